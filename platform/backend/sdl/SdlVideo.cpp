@@ -1,0 +1,53 @@
+#include "platform/backend/sdl/SdlVideo.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+namespace {
+
+bool NonEmptyEnv(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && value[0] != '\0';
+}
+
+}  // namespace
+
+bool SdlVideo::DisplayNamed() { return NonEmptyEnv("DISPLAY") || NonEmptyEnv("WAYLAND_DISPLAY"); }
+
+std::unique_ptr<SdlVideo> SdlVideo::Open(std::string* error) {
+    if (!DisplayNamed()) {
+        if (error) *error = "no DISPLAY or WAYLAND_DISPLAY set";
+        return nullptr;
+    }
+    // Ctrl+C should end the program as usual instead of turning into a quit event.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The window system decides when the program ends, not the last window closing.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // A click that activates a window is still a click for the control under it.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // Pressed buttons keep the mouse, so drags that leave the window go on.
+    SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "1");
+    // A desktop dialog must not switch the compositor off.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // Our pixels are composed on the CPU; the window system's own shared-memory
+    // framebuffer shows them without loading a GL driver.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (error) *error = SDL_GetError();
+        return nullptr;
+    }
+    return std::make_unique<SdlVideo>(OpenTag{});
+}
+
+SdlVideo::~SdlVideo() {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (SDL_WasInit(0) == 0) SDL_Quit();
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+// SDL opens a D-Bus connection for the screen saver and the input methods, and
+// libdbus keeps one buffer for the life of the process by design; that is not a
+// leak of ours, so sanitizer builds of every program using SDL ignore it.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+#endif

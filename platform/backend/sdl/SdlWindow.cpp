@@ -1,0 +1,98 @@
+#include "platform/backend/sdl/SdlWindow.h"
+
+#include "platform/backend/sdl/SdlSurface.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+namespace {
+
+Uint32 WindowFlags(SdlWindowKind kind, SdlResize resize) {
+    Uint32 flags = SDL_WINDOW_HIDDEN;
+    switch (kind) {
+    case SdlWindowKind::Frame:
+        if (resize == SdlResize::Resizable) flags |= SDL_WINDOW_RESIZABLE;
+        break;
+    case SdlWindowKind::PopupMenu:
+        flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR |
+                 SDL_WINDOW_ALWAYS_ON_TOP;
+        break;
+    case SdlWindowKind::Tooltip:
+        flags |= SDL_WINDOW_TOOLTIP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR |
+                 SDL_WINDOW_ALWAYS_ON_TOP;
+        break;
+    }
+    return flags;
+}
+
+// SDL refuses windows of no size; ours may legitimately be empty for a while.
+int AtLeastOne(LONG v) { return std::max<LONG>(v, 1); }
+
+}  // namespace
+
+std::unique_ptr<SdlWindow> SdlWindow::Create(SdlWindowKind kind, SdlResize resize,
+                                             const std::string& title, const RECT& clientRect,
+                                             std::string* error) {
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), clientRect.left, clientRect.top,
+                                          AtLeastOne(clientRect.right - clientRect.left),
+                                          AtLeastOne(clientRect.bottom - clientRect.top),
+                                          WindowFlags(kind, resize));
+    if (window == nullptr) {
+        if (error) *error = SDL_GetError();
+        return nullptr;
+    }
+    return std::make_unique<SdlWindow>(CreateTag{}, window, kind);
+}
+
+SdlWindow::SdlWindow(CreateTag, SDL_Window* window, SdlWindowKind kind)
+    : window_(window), id_(SDL_GetWindowID(window)), kind_(kind) {}
+
+SdlWindow::~SdlWindow() { SDL_DestroyWindow(window_); }
+
+void SdlWindow::SetTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
+
+void SdlWindow::SetResizable(SdlResize resize) {
+    if (kind_ != SdlWindowKind::Frame) return;
+    SDL_SetWindowResizable(window_, resize == SdlResize::Resizable ? SDL_TRUE : SDL_FALSE);
+}
+
+void SdlWindow::Show() { SDL_ShowWindow(window_); }
+
+void SdlWindow::Hide() { SDL_HideWindow(window_); }
+
+bool SdlWindow::IsShown() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) != 0; }
+
+void SdlWindow::Raise() { SDL_RaiseWindow(window_); }
+
+void SdlWindow::SetPosition(POINT screenTopLeft) {
+    SDL_SetWindowPosition(window_, screenTopLeft.x, screenTopLeft.y);
+}
+
+void SdlWindow::SetSize(SIZE size) {
+    SDL_SetWindowSize(window_, AtLeastOne(size.cx), AtLeastOne(size.cy));
+}
+
+POINT SdlWindow::Position() const {
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    return POINT{x, y};
+}
+
+SIZE SdlWindow::Size() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return SIZE{w, h};
+}
+
+bool SdlWindow::Present(const std::uint32_t* pixels, int width, int height, int stride) {
+    if (pixels == nullptr || width <= 0 || height <= 0 || stride < width * 4) return false;
+    SDL_Surface* target = SDL_GetWindowSurface(window_);  // owned by the window
+    if (target == nullptr) return false;
+    SdlSurface source = SdlSurface::Wrap(pixels, width, height, stride);
+    if (!source) return false;
+    // Our buffer is opaque already; copy it, do not blend it over stale pixels.
+    SDL_SetSurfaceBlendMode(source.get(), SDL_BLENDMODE_NONE);
+    if (SDL_BlitSurface(source.get(), nullptr, target, nullptr) != 0) return false;
+    return SDL_UpdateWindowSurface(window_) == 0;
+}

@@ -1,0 +1,67 @@
+// SDL windows on a private X server: what we present is what the screen shows.
+
+#include "platform/backend/sdl/SdlVideo.h"
+#include "platform/backend/sdl/SdlWindow.h"
+#include "support/ScopedDisplayEnv.h"
+#include "support/XvfbDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <vector>
+
+namespace {
+
+class SdlWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        server_ = XvfbDisplay::Start(640, 480, &error);
+        if (!server_) GTEST_SKIP() << error;
+        env_ = std::make_unique<ScopedDisplayEnv>(server_->Name());
+        video_ = SdlVideo::Open(&error);
+        ASSERT_TRUE(video_) << error;
+    }
+
+    // Lets SDL and the server settle: events drained until nothing came for a while.
+    static void Pump(int idleMs = 50) {
+        SDL_Event e;
+        while (SDL_WaitEventTimeout(&e, idleMs)) {
+        }
+    }
+
+    std::unique_ptr<XvfbDisplay> server_;
+    std::unique_ptr<ScopedDisplayEnv> env_;
+    std::unique_ptr<SdlVideo> video_;
+};
+
+TEST_F(SdlWindowTest, PresentedPixelsReachTheScreenAtTheWindowsPosition) {
+    const RECT where{100, 80, 100 + 64, 80 + 48};
+    auto window = SdlWindow::Create(SdlWindowKind::PopupMenu, SdlResize::Fixed, "t", where);
+    ASSERT_TRUE(window);
+    window->Show();
+    Pump();
+    // Left half red, right half blue, one green pixel at the top-left corner.
+    std::vector<std::uint32_t> pixels(64 * 48);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) pixels[y * 64 + x] = x < 32 ? 0xFFFF0000u : 0xFF0000FFu;
+    pixels[0] = 0xFF00FF00u;
+    ASSERT_TRUE(window->Present(pixels.data(), 64, 48, 64 * 4));
+    Pump();
+
+    auto shot = server_->Capture();
+    ASSERT_TRUE(shot);
+    struct Probe {
+        int x, y;
+        std::uint32_t rgb;
+    };
+    const Probe probes[] = {
+        {100, 80, 0x00FF00},  {101, 80, 0xFF0000},  {131, 100, 0xFF0000}, {132, 100, 0x0000FF},
+        {163, 127, 0x0000FF}, {164, 100, 0x000000}, {99, 80, 0x000000},   {120, 128, 0x000000},
+    };
+    for (const Probe& p : probes)
+        EXPECT_EQ(shot->At(p.x, p.y), p.rgb) << "at " << p.x << "," << p.y;
+}
+
+}  // namespace
