@@ -1,0 +1,344 @@
+#pragma once
+// The navigation-pane control: a caption, a windows area showing the selected
+// item's child window, a splitter, a column of stripes and a button bar ending in
+// a menu button, stacked in one of four orders. Looks, metrics, tooltips and the
+// owner's policy plug in through the five nested interfaces below.
+
+#include "platform/core/BaseTypes.h"
+#include "platform/core/CRect.h"
+#include "platform/core/CWnd.h"
+#include "platform/core/Geometry.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CDC;
+class CFont;
+class CImageList;
+class CToolTipCtrl;
+class CWinApp;
+struct LOGFONT;
+struct MSG;
+namespace Gdiplus {
+class Bitmap;
+}
+
+class PelmoraTabCtrl : public CWnd {
+public:
+    // One pane item. The record belongs to the control; an Item* stays valid until
+    // DeleteAllItems. The owner may write `visible` and `disabled` directly; the
+    // change shows at the next Update.
+    struct Item {
+        HWND wnd = nullptr;  // the owner's child window; moved, shown and hidden, never destroyed
+        int image = -1;      // index in the large strips, -1 = no picture
+        int imageSmall = -1; // index in the small strips, -1 = no picture
+        std::string text;
+        RECT rect{};         // stripe or button rectangle; kept while the item is hidden
+        bool inButtonBar = false;
+        bool visible = true;
+        bool disabled = false;
+    };
+
+    // What lies under a point: nothing, the splitter, the menu button or an item.
+    // Item records never sit at the addresses 1 or 2, so the cases never collide.
+    class HitResult {
+    public:
+        constexpr HitResult() = default;
+        constexpr HitResult(std::nullptr_t) {}
+        HitResult(Item* item) : value_(reinterpret_cast<std::uintptr_t>(item)) {}
+
+        static constexpr HitResult FromValue(std::uintptr_t value) {
+            HitResult r;
+            r.value_ = value;
+            return r;
+        }
+        constexpr std::uintptr_t GetValue() const { return value_; }
+        constexpr bool IsNone() const { return value_ == 0; }
+        constexpr bool IsItem() const { return value_ > 2; }
+        constexpr explicit operator bool() const { return value_ != 0; }
+        // The item, or null for nothing, the splitter and the menu button.
+        Item* GetItem() const { return IsItem() ? reinterpret_cast<Item*>(value_) : nullptr; }
+
+        friend constexpr bool operator==(HitResult, HitResult) = default;
+
+    private:
+        std::uintptr_t value_ = 0;
+    };
+    static const HitResult HitSplitter;   // the value 1
+    static const HitResult HitMenuButton; // the value 2
+
+    enum Layout : std::int32_t {
+        WindowsSplitterStripesButtons = 0,
+        WindowsSplitterButtonsStripes = 1,
+        ButtonsStripesSplitterWindows = 2,
+        StripesButtonsSplitterWindows = 3,
+    };
+    enum ButtonsAlign : std::int32_t {
+        ButtonsAlignRight = 0, // first button leftmost, placed towards the right
+        ButtonsAlignLeft = 1,  // first button rightmost, placed towards the left
+    };
+    enum CaptionAlign : std::int32_t {
+        CaptionAlignTop = 0,
+        CaptionAlignBottom = 1,
+    };
+
+    // The interfaces hold only virtual operations; the control never deletes one, so
+    // their destructors are protected and not virtual.
+
+    // Paints every element into the off-screen buffer `dc`.
+    class Draw {
+    public:
+        virtual void DrawBegin(PelmoraTabCtrl* ctrl, CDC* dc) = 0;
+        virtual void DrawBorder(PelmoraTabCtrl* ctrl, CDC* dc, const RECT* rect) = 0;
+        virtual void DrawCaption(PelmoraTabCtrl* ctrl, CDC* dc, const RECT* rect) = 0;
+        virtual void DrawWindowsArea(PelmoraTabCtrl* ctrl, CDC* dc, const RECT* rect) = 0;
+        virtual void DrawSplitter(PelmoraTabCtrl* ctrl, CDC* dc, const RECT* rect) = 0;
+        // `withSeparator`: the stripe's rectangle includes one separator row on the
+        // side facing the button bar.
+        virtual void DrawStripe(PelmoraTabCtrl* ctrl, CDC* dc, Item* item, bool withSeparator) = 0;
+        virtual void DrawButton(PelmoraTabCtrl* ctrl, CDC* dc, Item* item) = 0;
+        virtual void DrawButtonBar(PelmoraTabCtrl* ctrl, CDC* dc, const RECT* rect) = 0;
+        virtual void DrawMenuButton(PelmoraTabCtrl* ctrl, CDC* dc, const RECT* rect) = 0;
+        virtual void DrawEnd(PelmoraTabCtrl* ctrl, CDC* dc) = 0;
+
+    protected:
+        ~Draw() = default;
+    };
+
+    // The metrics that drive the layout, asked anew at every layout. `base` is the
+    // control's default implementation; an implementation may ask it (passing null as
+    // its `base`) and adjust the value.
+    class IRecalc {
+    public:
+        virtual int GetBorderWidth(PelmoraTabCtrl* ctrl, IRecalc* base) = 0;
+        virtual int GetCaptionHeight(PelmoraTabCtrl* ctrl, IRecalc* base) = 0;
+        virtual int GetSplitterHeight(PelmoraTabCtrl* ctrl, IRecalc* base) = 0;
+        // Height of a stripe without its separator row.
+        virtual int GetStripeHeight(PelmoraTabCtrl* ctrl, IRecalc* base) = 0;
+        virtual int GetButtonHeight(PelmoraTabCtrl* ctrl, IRecalc* base) = 0;
+        // Smallest width of a button.
+        virtual int GetButtonWidth(PelmoraTabCtrl* ctrl, IRecalc* base) = 0;
+        virtual int GetMenuButtonWidth(PelmoraTabCtrl* ctrl, IRecalc* base) = 0;
+
+    protected:
+        ~IRecalc() = default;
+    };
+
+    // Creates the tooltip control and decides which buttons get a tooltip.
+    class ToolTip {
+    public:
+        // Null on failure; the next layout asks again.
+        virtual CToolTipCtrl* CreateToolTip(PelmoraTabCtrl* ctrl) = 0;
+        // Destroys and frees a control made by CreateToolTip; null is ignored.
+        virtual void DestroyToolTip(CToolTipCtrl* toolTipCtrl) = 0;
+        virtual bool HasToolTip(PelmoraTabCtrl* ctrl, Item* item) = 0;
+
+    protected:
+        ~ToolTip() = default;
+    };
+
+    // May veto a selection the user makes with the mouse.
+    class Ability {
+    public:
+        virtual bool CanSelect(PelmoraTabCtrl* /*ctrl*/, Item* /*item*/) { return true; }
+
+    protected:
+        ~Ability() = default;
+    };
+
+    // Receives the control's notifications; every base body does nothing.
+    class Notify {
+    public:
+        // After a click selected an item; the new item is GetSelected().
+        virtual void OnSelect(PelmoraTabCtrl* /*ctrl*/) {}
+        // Right button released in the client area; `pt` in client coordinates.
+        virtual void OnRightButtonUp(PelmoraTabCtrl* /*ctrl*/, POINT /*pt*/) {}
+        // The menu button was clicked; `rect` is the control's menuButtonRect.
+        virtual void OnMenuButtonClicked(PelmoraTabCtrl* /*ctrl*/, const RECT* /*rect*/) {}
+
+    protected:
+        ~Notify() = default;
+    };
+
+    class Private;
+
+    PelmoraTabCtrl();
+    ~PelmoraTabCtrl() override;
+    PelmoraTabCtrl(const PelmoraTabCtrl&) = delete;
+    PelmoraTabCtrl& operator=(const PelmoraTabCtrl&) = delete;
+
+    // --- Window and resources ---
+
+    // Creates the control's window as a child of `parent`; `rect` in the parent's
+    // client coordinates.
+    bool Create(CWnd* parent, DWORD style, const RECT& rect, UINT id);
+    // The generic creation entry forwards style, rectangle, parent and id to the one
+    // above; the class name, window name and creation context are ignored.
+    BOOL Create(LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect,
+                CWnd* parent, UINT id, void* context = nullptr) override;
+
+    // Each setter copies the font's description and creates the control's own font.
+    bool SetCaptionFont(CFont* font);
+    bool SetStripeFont(CFont* font);
+    bool SetButtonFont(CFont* font);
+    bool SetCaptionFont(const LOGFONT* logFont);
+    bool SetStripeFont(const LOGFONT* logFont);
+    bool SetButtonFont(const LOGFONT* logFont);
+
+    bool LoadSplitterCursor();
+    bool LoadLargeImages();
+    bool LoadSmallImages();
+    // Loads PNG resource `id` into a new bitmap the caller owns; `bitmap` is null on failure.
+    bool LoadImageFromResource(int id, std::unique_ptr<Gdiplus::Bitmap>& bitmap);
+
+    // The user's arrangement (order, visibility, stripes/buttons, selection) in the
+    // application's profile.
+    bool SaveState(CWinApp* app);
+    bool LoadState(CWinApp* app);
+
+    // Converts an alpha image strip into a masked 24-bit image list for list controls.
+    // Partly transparent pixels are blended against `background`; CLR_NONE blends nothing.
+    static bool CreateImageListFromStrip(Gdiplus::Bitmap* strip, int imageWidth,
+                                         COLORREF background, CImageList* imageList);
+
+    // --- Options: setters only store; call Update afterwards ---
+
+    void SetLayout(Layout layout);
+    Layout GetLayout() const;
+    void SetButtonsAlign(ButtonsAlign align);
+    ButtonsAlign GetButtonsAlign() const;
+    void SetCaptionAlign(CaptionAlign align);
+    CaptionAlign GetCaptionAlign() const;
+    void SetShowBorder(bool show);
+    bool GetShowBorder() const;
+    void SetShowCaption(bool show);
+    bool GetShowCaption() const;
+    void SetActiveSplitter(bool active);
+    bool GetActiveSplitter() const;
+    void SetShowMenuButton(bool show);
+    bool GetShowMenuButton() const;
+    void SetHideEmptyButtonBar(bool hide);
+    bool GetHideEmptyButtonBar() const;
+    void SetShowButtonText(bool show);
+    bool GetShowButtonText() const;
+    void SetShowButtonSeparators(bool show);
+    bool GetShowButtonSeparators() const;
+
+    // Interface pointers are not owned; the owner keeps the objects alive while set.
+    void SetAbility(Ability* ability);
+    Ability* GetAbility() const;
+    void SetNotify(Notify* notify);
+    Notify* GetNotify() const;
+    void SetToolTip(ToolTip* toolTip);
+    ToolTip* GetToolTip() const;
+    void SetDraw(Draw* draw);
+    Draw* GetDraw() const;
+    // Null restores the control's default metrics.
+    void SetRecalc(IRecalc* recalc);
+    IRecalc* GetRecalc() const;
+
+    // --- State ---
+
+    Item* GetSelected() const;
+    HitResult GetHover() const;
+    HitResult GetPushed() const;
+    CToolTipCtrl* GetToolTipCtrl() const;
+    Item* GetFirstStripe() const;
+    Item* GetLastStripe() const;
+    const RECT& GetCaptionRect() const;
+    const RECT& GetWindowsRect() const;
+    const RECT& GetSplitterRect() const;
+    const RECT& GetMenuButtonRect() const;
+    const RECT& GetStripesRect() const;
+    const RECT& GetButtonBarRect() const;
+    Gdiplus::Bitmap* GetLargeImages() const;
+    Gdiplus::Bitmap* GetLargeImagesDisabled() const;
+    Gdiplus::Bitmap* GetSmallImages() const;
+    Gdiplus::Bitmap* GetSmallImagesDisabled() const;
+    int GetLargeImageWidth() const;
+    int GetLargeImageHeight() const;
+    int GetSmallImageWidth() const;
+    int GetSmallImageHeight() const;
+    CFont* GetCaptionFont() const;
+    CFont* GetStripeFont() const;
+    CFont* GetButtonFont() const;
+    HCURSOR GetSplitterCursor() const;
+
+    // --- Items ---
+
+    // Appends an item; it joins the group the list currently ends with. Null when the
+    // record cannot be allocated, and then nothing changes.
+    Item* AddItem(HWND wnd, LPCTSTR text, int image, int imageSmall);
+    // Destroys every record; the items' windows are left alone.
+    void DeleteAllItems();
+    int GetItemCount() const;
+    // Null when `index` is not below GetItemCount().
+    Item* GetItem(unsigned index) const;
+    std::string GetItemText(const Item* item) const;
+    // Position in display order, -1 when not in the list.
+    int GetItemIndex(const Item* item) const;
+    // Number of visible items before it, -1 when hidden or not in the list.
+    int GetVisibleItemIndex(const Item* item) const;
+    Item* FindItemByWindowId(int id) const;
+    Item* GetFirstSelectableItem() const;
+    // Shows the item's window in the windows area and hides the previous one. Does
+    // nothing for the selected, a hidden or a disabled item.
+    void SelectItem(Item* item);
+    // Replaces the display order. `order` must hold every current item exactly once;
+    // anything else changes nothing and returns false.
+    bool SetItemOrder(const std::vector<Item*>& order);
+
+    // --- Stripes and buttons ---
+
+    int GetStripeCount() const;
+    int GetButtonCount() const;
+    void ShowMore();
+    void ShowLess();
+    void SetStripeCount(int count);
+
+    // --- Hit testing (client coordinates) ---
+
+    // The first visible item whose rectangle holds `pt`, disabled ones included.
+    Item* GetItemFromPoint(POINT pt) const;
+    HitResult HitTest(POINT pt) const;
+
+    // --- Layout ---
+
+    bool IsButtonBarShown() const;
+    // Lays everything out and repaints the whole control.
+    void Update();
+
+    // The implementation record (control/PelmoraTabCtrlPrivate.h), for the control's
+    // own sources and for tests that set up interaction states directly.
+    Private* GetPrivate() const { return priv_.get(); }
+
+    BOOL PreTranslateMessage(MSG* msg) override;
+
+protected:
+    void OnSize(UINT type, int cx, int cy) override;
+    void OnDestroy() override;
+    void OnPaint() override;
+    LRESULT OnNcHitTest(CPoint point) override;
+    BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) override;
+    void OnNcLButtonDown(UINT hitTest, CPoint point) override;
+    void OnNcLButtonDblClk(UINT hitTest, CPoint point) override;
+    void OnLButtonDown(UINT flags, CPoint point) override;
+    void OnLButtonUp(UINT flags, CPoint point) override;
+    void OnMButtonDown(UINT flags, CPoint point) override;
+    void OnRButtonDown(UINT flags, CPoint point) override;
+    void OnRButtonUp(UINT flags, CPoint point) override;
+    void OnMouseMove(UINT flags, CPoint point) override;
+    void OnTimer(UINT_PTR id) override;
+    void OnCaptureChanged(CWnd* wnd) override;
+
+private:
+    std::unique_ptr<Private> priv_;
+};
+
+inline constexpr PelmoraTabCtrl::HitResult PelmoraTabCtrl::HitSplitter =
+    PelmoraTabCtrl::HitResult::FromValue(1);
+inline constexpr PelmoraTabCtrl::HitResult PelmoraTabCtrl::HitMenuButton =
+    PelmoraTabCtrl::HitResult::FromValue(2);

@@ -1,0 +1,112 @@
+#pragma once
+// The control's implementation record: items, options, interface pointers, drawing
+// resources, the layout's rectangles and the mouse state. It is also the control's
+// default metrics.
+
+#include "control/PelmoraTabCtrl.h"
+
+#include "platform/core/BaseTypes.h"
+#include "platform/core/Geometry.h"
+#include "platform/core/Messages.h"
+#include "platform/gfx/CBitmap.h"
+#include "platform/gfx/CDC.h"
+#include "platform/gfx/CFont.h"
+#include "platform/image/GdiplusBitmap.h"
+
+#include <memory>
+#include <vector>
+
+class PelmoraTabCtrl::Private : public PelmoraTabCtrl::IRecalc {
+public:
+    // The double buffer of one paint: a memory DC the size of the client area that is
+    // copied to the window when the object ends.
+    class VirtualWindow : public CDC {
+    public:
+        explicit VirtualWindow(CWnd* window);
+        ~VirtualWindow() override;
+        VirtualWindow(const VirtualWindow&) = delete;
+        VirtualWindow& operator=(const VirtualWindow&) = delete;
+
+        CWnd* window = nullptr;
+        PAINTSTRUCT paintStruct{};
+        CDC* paintDC = nullptr;
+        RECT clientRect{};
+        CBitmap bitmap;
+    };
+
+    explicit Private(PelmoraTabCtrl* owner);
+    ~Private();
+    Private(const Private&) = delete;
+    Private& operator=(const Private&) = delete;
+
+    // The layout: normalises the stripe/button split, computes every rectangle, keeps a
+    // selectable item selected and placed, refreshes the tooltips. Repaints nothing.
+    void Recalc();
+    // Re-registers one tooltip per button that the ToolTip wants, with ids 1, 2, ...
+    void UpdateToolTips();
+    // Makes the list a run of stripes followed by a run of buttons and finds the first
+    // and last visible stripes.
+    void Normalise();
+
+    // Height of "H" in `font`, measured on a screen DC; asked anew every time.
+    static int TextHeight(CFont& font);
+
+    // Default metrics; `ctrl` and `base` are not used.
+    int GetBorderWidth(PelmoraTabCtrl* ctrl, IRecalc* base) override;
+    int GetCaptionHeight(PelmoraTabCtrl* ctrl, IRecalc* base) override;
+    int GetSplitterHeight(PelmoraTabCtrl* ctrl, IRecalc* base) override;
+    int GetStripeHeight(PelmoraTabCtrl* ctrl, IRecalc* base) override;
+    int GetButtonHeight(PelmoraTabCtrl* ctrl, IRecalc* base) override;
+    int GetButtonWidth(PelmoraTabCtrl* ctrl, IRecalc* base) override;
+    int GetMenuButtonWidth(PelmoraTabCtrl* ctrl, IRecalc* base) override;
+
+    PelmoraTabCtrl* ctrl = nullptr;
+    ULONG_PTR gdiplusToken = 0;
+    Ability* ability = nullptr;
+    Notify* notify = nullptr;
+    ToolTip* toolTip = nullptr;
+    Draw* draw = nullptr;
+    IRecalc* recalc = this;
+    Layout layout = WindowsSplitterStripesButtons;
+    ButtonsAlign buttonsAlign = ButtonsAlignRight;
+    CaptionAlign captionAlign = CaptionAlignTop;
+    std::unique_ptr<Gdiplus::Bitmap> largeImages;
+    std::unique_ptr<Gdiplus::Bitmap> largeImagesDisabled;
+    std::unique_ptr<Gdiplus::Bitmap> smallImages;
+    std::unique_ptr<Gdiplus::Bitmap> smallImagesDisabled;
+    int largeImageWidth = 0;
+    int largeImageHeight = 0;
+    int smallImageWidth = 0;
+    int smallImageHeight = 0;
+    CFont captionFont;
+    CFont stripeFont;
+    CFont buttonFont;
+    HCURSOR splitterCursor = nullptr;
+    bool showBorder = true;
+    bool showCaption = true;
+    bool activeSplitter = true;
+    bool showMenuButton = true;
+    bool hideEmptyButtonBar = false;
+    bool showButtonText = true;
+    bool showButtonSeparators = true;
+    std::vector<std::unique_ptr<Item>> items; // display order; owns the records
+    Item* selected = nullptr;
+    HitResult hover;
+    HitResult pushed;
+    CToolTipCtrl* toolTipCtrl = nullptr; // made by `toolTip`, handed back to it at destruction
+    RECT captionRect{};
+    RECT windowsRect{};
+    RECT splitterRect{};
+    RECT menuButtonRect{};
+    RECT stripesRect{};
+    RECT buttonBarRect{};
+    Item* firstStripe = nullptr;
+    Item* lastStripe = nullptr;
+    UINT_PTR hoverTimer = 0;
+    POINT dragStartPoint{};
+    int dragStartStripeCount = 0;
+
+private:
+    void LayOutItems(int stripeHeight, int buttonWidth, int buttonCount, bool buttonBarShown);
+    void PlaceSelectedWindow();
+};
