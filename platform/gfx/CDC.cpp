@@ -1,21 +1,45 @@
 #include "platform/gfx/CDC.h"
 
+#include "platform/gfx/BitmapData.h"
+#include "platform/gfx/BrushData.h"
+#include "platform/gfx/CBitmap.h"
+#include "platform/gfx/CBrush.h"
+#include "platform/gfx/CFont.h"
+#include "platform/gfx/CPen.h"
+#include "platform/gfx/CRgn.h"
 #include "platform/gfx/CairoPtr.h"
+#include "platform/gfx/FontData.h"
+#include "platform/gfx/GdiFunctions.h"
+#include "platform/gfx/GdiHandleTable.h"
+#include "platform/gfx/PenData.h"
+#include "platform/gfx/RegionData.h"
+#include "platform/gfx/TextLayoutCache.h"
+
+#include <glib.h>
+#include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 #include <unordered_map>
 #include <utility>
 
 namespace {
+
+using gfx::GdiHandleTable;
+using gfx::GdiKind;
 
 // Live device contexts by handle. Handles are never reused, so a stale HDC of a
 // released DC finds nothing instead of another DC.
 class DcRegistry {
 public:
     static DcRegistry& Instance() {
-        static DcRegistry registry;
-        return registry;
+        // Never destroyed: DCs with static storage may detach during exit.
+        static DcRegistry* registry = new DcRegistry;
+        return *registry;
     }
     HDC Add(CDC* dc) {
         const auto h = reinterpret_cast<HDC>(static_cast<std::uintptr_t>(++m_next) << 4);
@@ -37,20 +61,160 @@ void SetSource(cairo_t* cr, COLORREF c) {
     cairo_set_source_rgb(cr, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0);
 }
 
+RECT Normalized(int left, int top, int right, int bottom) {
+    return RECT{std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
+}
+
+void AddRect(cairo_t* cr, const RECT& r) { cairo_rectangle(cr, r.left, r.top, RectWidth(r), RectHeight(r)); }
+
+template <class T>
+struct Selection {
+    HGDIOBJ handle = nullptr;
+    std::shared_ptr<T> data;
+
+    void Set(HGDIOBJ h) {
+        handle = h;
+        data = nullptr;
+        if (h) data = std::static_pointer_cast<T>(GdiHandleTable::Instance().Find(h));
+    }
+};
+
+// A pixel of an ARGB32 (premultiplied) or RGB24 surface as an opaque colour.
+std::uint32_t ToOpaqueRgb(std::uint32_t px, bool hasAlpha) {
+    const std::uint32_t a = hasAlpha ? px >> 24 : 255;
+    if (a == 255) return px & 0xFFFFFF;
+    if (a == 0) return 0;
+    auto un = [&](int shift) {
+        return std::min<std::uint32_t>(255, (((px >> shift) & 0xFF) * 255 + a / 2) / a) << shift;
+    };
+    return un(16) | un(8) | un(0);
+}
+
+bool IsPixelSurface(cairo_surface_t* s) {
+    if (!s || cairo_surface_get_type(s) != CAIRO_SURFACE_TYPE_IMAGE) return false;
+    const cairo_format_t f = cairo_image_surface_get_format(s);
+    return f == CAIRO_FORMAT_ARGB32 || f == CAIRO_FORMAT_RGB24;
+}
+
+// Text prepared for layout: prefix characters handled, control characters of a
+// single line flattened, invalid UTF-8 replaced.
+struct PreparedText {
+    std::string text;
+    std::vector<std::pair<int, int>> underlines;
+};
+
+PreparedText PrepareText(std::string_view in, UINT format) {
+    PreparedText out;
+    std::string valid;
+    if (!g_utf8_validate(in.data(), static_cast<gssize>(in.size()), nullptr)) {
+        gchar* fixed = g_utf8_make_valid(in.data(), static_cast<gssize>(in.size()));
+        valid = fixed ? fixed : "";
+        g_free(fixed);
+        in = valid;
+    }
+    const bool single = format & DT_SINGLELINE;
+    const bool prefix = !(format & DT_NOPREFIX);
+    const bool showUnderline = !(format & DT_HIDEPREFIX);
+    out.text.reserve(in.size());
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        char c = in[i];
+        if (single && (c == '\r' || c == '\n')) c = ' ';
+        if (prefix && c == '&') {
+            if (i + 1 >= in.size()) break;  // a trailing prefix shows nothing
+            if (in[i + 1] == '&') {
+                out.text += '&';
+                ++i;
+                continue;
+            }
+            // Underline the whole UTF-8 sequence of the next character.
+            const char* next = in.data() + i + 1;
+            const char* after = g_utf8_next_char(next);
+            const std::size_t len = std::min<std::size_t>(after - next, in.size() - i - 1);
+            const int start = static_cast<int>(out.text.size());
+            out.text.append(next, len);
+            if (showUnderline) out.underlines.emplace_back(start, start + static_cast<int>(len));
+            i += len;
+            continue;
+        }
+        out.text += c;
+    }
+    return out;
+}
+
+std::string_view CountedText(LPCTSTR text, int count) {
+    if (!text) return {};
+    if (count < 0) return std::string_view(text);
+    return std::string_view(text, static_cast<std::size_t>(count));
+}
+
 }  // namespace
 
 struct CDC::State {
+    struct Attributes {
+        bool hasUserClip = false;
+        RECT userClip{};  // DC coordinates
+        COLORREF textColor = RGB(0, 0, 0);
+        COLORREF bkColor = RGB(255, 255, 255);
+        int bkMode = OPAQUE;
+        POINT position{};
+        POINT brushOrg{};
+        Selection<gfx::FontData> font;
+        Selection<gfx::PenData> pen;
+        Selection<gfx::BrushData> brush;
+        Selection<gfx::BitmapData> bitmap;
+    };
+
     gfx::SurfacePtr target;
     gfx::ContextPtr cr;
     POINT origin{};
     std::vector<RECT> system;  // surface coordinates
-    bool hasUserClip = false;
-    RECT userClip{};  // DC coordinates
+    bool memory = false;
     bool clipDirty = true;
+    Attributes a;
+    std::vector<Attributes> saved;
 
-    COLORREF textColor = RGB(0, 0, 0);
-    COLORREF bkColor = RGB(255, 255, 255);
-    int bkMode = OPAQUE;
+    void ResetSelections() {
+        a.font.Set(::GetStockObject(SYSTEM_FONT));
+        a.pen.Set(::GetStockObject(BLACK_PEN));
+        a.brush.Set(::GetStockObject(WHITE_BRUSH));
+    }
+
+    bool SetTarget(cairo_surface_t* surface) {
+        cr.reset();
+        target = gfx::RefSurface(surface);
+        if (!surface) return false;
+        cr.reset(cairo_create(surface));
+        clipDirty = true;
+        if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) {
+            cr.reset();
+            target.reset();
+            return false;
+        }
+        return true;
+    }
+
+    // A memory DC draws on its selected bitmap, all of which is visible.
+    bool TargetBitmap() {
+        if (!a.bitmap.data || !a.bitmap.data->Surface()) return false;
+        origin = POINT{};
+        system = {RECT{0, 0, a.bitmap.data->Width(), a.bitmap.data->Height()}};
+        return SetTarget(a.bitmap.data->Surface());
+    }
+
+    // The visible rectangles in surface coordinates, user clip applied.
+    std::vector<RECT> EffectiveClip() const {
+        std::vector<RECT> out;
+        for (const RECT& s : system) {
+            RECT r = s;
+            if (a.hasUserClip) {
+                RECT u = a.userClip;
+                OffsetRect(&u, origin.x, origin.y);
+                if (!IntersectRect(&r, &s, &u)) continue;
+            }
+            if (!IsRectEmpty(&r)) out.push_back(r);
+        }
+        return out;
+    }
 
     // The context with a clean transform (DC coordinates), no antialiasing and the
     // current clip, or null without a surface.
@@ -60,36 +224,55 @@ struct CDC::State {
         if (clipDirty) {
             cairo_reset_clip(cr.get());
             cairo_new_path(cr.get());
-            for (const RECT& s : system) {
-                RECT r = s;
-                if (hasUserClip) {
-                    RECT u = userClip;
-                    OffsetRect(&u, origin.x, origin.y);
-                    if (!IntersectRect(&r, &s, &u)) continue;
-                }
-                if (IsRectEmpty(&r)) continue;
-                cairo_rectangle(cr.get(), r.left, r.top, RectWidth(r), RectHeight(r));
-            }
+            for (const RECT& r : EffectiveClip()) AddRect(cr.get(), r);
             cairo_clip(cr.get());
             clipDirty = false;
         }
+        cairo_new_path(cr.get());
         cairo_translate(cr.get(), origin.x, origin.y);
         cairo_set_antialias(cr.get(), CAIRO_ANTIALIAS_NONE);
         cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);
+        cairo_set_fill_rule(cr.get(), CAIRO_FILL_RULE_EVEN_ODD);
         cairo_set_line_width(cr.get(), 1.0);
+        cairo_set_line_cap(cr.get(), CAIRO_LINE_CAP_BUTT);
+        cairo_set_dash(cr.get(), nullptr, 0, 0);
         return cr.get();
     }
 
-    // Whether the surface pixel at (x, y) lies in the part this DC may touch.
+    // Whether the surface pixel (sx, sy) may be touched.
     bool Visible(int sx, int sy) const {
         const POINT p{sx, sy};
-        bool inSystem = std::any_of(system.begin(), system.end(),
-                                    [&](const RECT& r) { return PtInRect(&r, p) != FALSE; });
+        const bool inSystem = std::any_of(system.begin(), system.end(),
+                                          [&](const RECT& r) { return PtInRect(&r, p) != FALSE; });
         if (!inSystem) return false;
-        if (!hasUserClip) return true;
-        RECT u = userClip;
+        if (!a.hasUserClip) return true;
+        RECT u = a.userClip;
         OffsetRect(&u, origin.x, origin.y);
         return PtInRect(&u, p) != FALSE;
+    }
+
+    gfx::FontData* Font() const { return a.font.data.get(); }
+
+    // Sets the source to the brush (pattern brushes tiled from the brush origin);
+    // false for hollow or missing brushes.
+    bool SetBrushSource(cairo_t* c, const gfx::BrushData* brush) const {
+        if (!brush || brush->style == BS_NULL) return false;
+        if (brush->style == BS_SOLID) {
+            SetSource(c, brush->color);
+            return true;
+        }
+        if (!brush->pattern) return false;
+        gfx::SurfacePtr tile = brush->pattern->Render(a.textColor, a.bkColor);
+        if (!tile) return false;
+        cairo_pattern_t* pattern = cairo_pattern_create_for_surface(tile.get());
+        cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+        cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
+        cairo_matrix_t m;
+        cairo_matrix_init_translate(&m, -a.brushOrg.x, -a.brushOrg.y);
+        cairo_pattern_set_matrix(pattern, &m);
+        cairo_set_source(c, pattern);
+        cairo_pattern_destroy(pattern);
+        return true;
     }
 };
 
@@ -111,14 +294,11 @@ void CDC::UnregisterHandle() {
 bool CDC::AttachToSurface(cairo_surface_t* surface, POINT origin, std::vector<RECT> visibleRects) {
     Detach();
     if (!surface || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return false;
-    gfx::ContextPtr cr(cairo_create(surface));
-    if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) return false;
     State& s = S();
-    s = State{};
-    s.target = gfx::RefSurface(surface);
-    s.cr = std::move(cr);
+    if (!s.SetTarget(surface)) return false;
     s.origin = origin;
     s.system = std::move(visibleRects);
+    s.ResetSelections();
     RegisterHandle();
     return true;
 }
@@ -129,8 +309,8 @@ void CDC::Detach() {
 }
 
 cairo_surface_t* CDC::ScreenSurface() {
-    static const gfx::SurfacePtr screen(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1));
-    return screen.get();
+    static cairo_surface_t* screen = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    return screen;
 }
 
 bool CDC::AttachToScreen() { return AttachToSurface(ScreenSurface(), POINT{}, {RECT{0, 0, 1, 1}}); }
@@ -141,24 +321,220 @@ cairo_surface_t* CDC::GetTargetSurface() const { return S().target.get(); }
 
 POINT CDC::GetSurfaceOrigin() const { return S().origin; }
 
-COLORREF CDC::SetTextColor(COLORREF color) { return std::exchange(S().textColor, color & 0xFFFFFF); }
-COLORREF CDC::GetTextColor() const { return S().textColor; }
-COLORREF CDC::SetBkColor(COLORREF color) { return std::exchange(S().bkColor, color & 0xFFFFFF); }
-COLORREF CDC::GetBkColor() const { return S().bkColor; }
+// --- Memory DCs ---
+
+BOOL CDC::CreateCompatibleDC(CDC* /*compatible*/) {
+    Detach();
+    State& s = S();
+    s.memory = true;
+    s.ResetSelections();
+    s.a.bitmap.Set(::GetStockObject(gfx::kDefaultBitmapStock));
+    if (!s.TargetBitmap()) {
+        Detach();
+        return FALSE;
+    }
+    RegisterHandle();
+    return TRUE;
+}
+
+BOOL CDC::DeleteDC() {
+    if (!m_hDC) return FALSE;
+    Detach();
+    return TRUE;
+}
+
+// --- Selection ---
+
+HGDIOBJ CDC::SelectObject(HGDIOBJ object) {
+    if (!m_hDC || !object) return nullptr;
+    const auto data = GdiHandleTable::Instance().Find(object);
+    if (!data) return nullptr;
+    State& s = S();
+    switch (data->Kind()) {
+    case GdiKind::Font: {
+        const HGDIOBJ previous = s.a.font.handle;
+        s.a.font.Set(object);
+        return previous;
+    }
+    case GdiKind::Pen: {
+        const HGDIOBJ previous = s.a.pen.handle;
+        s.a.pen.Set(object);
+        return previous;
+    }
+    case GdiKind::Brush: {
+        const HGDIOBJ previous = s.a.brush.handle;
+        s.a.brush.Set(object);
+        return previous;
+    }
+    case GdiKind::Bitmap: {
+        auto bitmap = std::static_pointer_cast<gfx::BitmapData>(data);
+        if (!s.memory || !bitmap->Surface()) return nullptr;
+        const auto previous = s.a.bitmap;
+        s.a.bitmap.Set(object);
+        if (!s.TargetBitmap()) {
+            s.a.bitmap = previous;
+            s.TargetBitmap();
+            return nullptr;
+        }
+        return previous.handle;
+    }
+    case GdiKind::Region: {
+        const int result = ExtSelectClipRgn(static_cast<HRGN>(object), RGN_COPY);
+        return reinterpret_cast<HGDIOBJ>(static_cast<std::intptr_t>(result));
+    }
+    }
+    return nullptr;
+}
+
+CFont* CDC::SelectObject(CFont* font) {
+    return font ? CFont::FromHandle(SelectObject(font->GetSafeHandle())) : nullptr;
+}
+CPen* CDC::SelectObject(CPen* pen) {
+    return pen ? CPen::FromHandle(SelectObject(pen->GetSafeHandle())) : nullptr;
+}
+CBrush* CDC::SelectObject(CBrush* brush) {
+    return brush ? CBrush::FromHandle(SelectObject(brush->GetSafeHandle())) : nullptr;
+}
+CBitmap* CDC::SelectObject(CBitmap* bitmap) {
+    return bitmap ? CBitmap::FromHandle(SelectObject(bitmap->GetSafeHandle())) : nullptr;
+}
+int CDC::SelectObject(CRgn* region) { return SelectClipRgn(region); }
+
+CGdiObject* CDC::SelectStockObject(int index) {
+    return CGdiObject::FromHandle(SelectObject(::GetStockObject(index)));
+}
+
+CFont* CDC::GetCurrentFont() const { return CFont::FromHandle(S().a.font.handle); }
+CPen* CDC::GetCurrentPen() const { return CPen::FromHandle(S().a.pen.handle); }
+CBrush* CDC::GetCurrentBrush() const { return CBrush::FromHandle(S().a.brush.handle); }
+CBitmap* CDC::GetCurrentBitmap() const { return CBitmap::FromHandle(S().a.bitmap.handle); }
+
+// --- Saved states ---
+
+int CDC::SaveDC() {
+    if (!m_hDC) return 0;
+    S().saved.push_back(S().a);
+    return static_cast<int>(S().saved.size());
+}
+
+BOOL CDC::RestoreDC(int saved) {
+    State& s = S();
+    if (!m_hDC || saved == 0) return FALSE;
+    const int depth = static_cast<int>(s.saved.size());
+    const int level = saved > 0 ? saved : depth + saved + 1;
+    if (level < 1 || level > depth) return FALSE;
+    const bool bitmapChanged = s.saved[level - 1].bitmap.handle != s.a.bitmap.handle;
+    s.a = s.saved[level - 1];
+    s.saved.resize(level - 1);
+    s.clipDirty = true;
+    if (s.memory && bitmapChanged) s.TargetBitmap();
+    return TRUE;
+}
+
+// --- Colours and modes ---
+
+COLORREF CDC::SetTextColor(COLORREF color) { return std::exchange(S().a.textColor, color & 0xFFFFFF); }
+COLORREF CDC::GetTextColor() const { return S().a.textColor; }
+COLORREF CDC::SetBkColor(COLORREF color) { return std::exchange(S().a.bkColor, color & 0xFFFFFF); }
+COLORREF CDC::GetBkColor() const { return S().a.bkColor; }
 
 int CDC::SetBkMode(int mode) {
     if (mode != TRANSPARENT && mode != OPAQUE) return 0;
-    return std::exchange(S().bkMode, mode);
+    return std::exchange(S().a.bkMode, mode);
 }
-int CDC::GetBkMode() const { return S().bkMode; }
+int CDC::GetBkMode() const { return S().a.bkMode; }
+
+CPoint CDC::SetBrushOrg(int x, int y) { return CPoint(std::exchange(S().a.brushOrg, POINT{x, y})); }
+CPoint CDC::GetBrushOrg() const { return CPoint(S().a.brushOrg); }
+
+// --- Clipping ---
+
+int CDC::ClipResult() const {
+    const auto rects = S().EffectiveClip();
+    if (rects.empty()) return NULLREGION;
+    return rects.size() == 1 ? SIMPLEREGION : COMPLEXREGION;
+}
+
+int CDC::SelectClipRgn(CRgn* region) { return ExtSelectClipRgn(region, RGN_COPY); }
+
+int CDC::ExtSelectClipRgn(CRgn* region, int mode) {
+    return ExtSelectClipRgn(region ? static_cast<HRGN>(region->GetSafeHandle()) : nullptr, mode);
+}
+
+int CDC::ExtSelectClipRgn(HRGN region, int mode) {
+    if (!m_hDC) return RGN_ERROR;
+    State& s = S();
+    const auto data = GdiHandleTable::Instance().FindAs<gfx::RegionData>(region, GdiKind::Region);
+    if (region && !data) return RGN_ERROR;
+    switch (mode) {
+    case RGN_COPY:
+        s.a.hasUserClip = data != nullptr;
+        s.a.userClip = data ? data->rect : RECT{};
+        break;
+    case RGN_AND:
+        if (!data) return RGN_ERROR;
+        if (s.a.hasUserClip) {
+            RECT r{};
+            IntersectRect(&r, &s.a.userClip, &data->rect);
+            s.a.userClip = r;
+        } else {
+            s.a.hasUserClip = true;
+            s.a.userClip = data->rect;
+        }
+        break;
+    default: return RGN_ERROR;
+    }
+    s.clipDirty = true;
+    return ClipResult();
+}
+
+int CDC::IntersectClipRect(int left, int top, int right, int bottom) {
+    if (!m_hDC) return RGN_ERROR;
+    State& s = S();
+    const RECT r = Normalized(left, top, right, bottom);
+    if (s.a.hasUserClip) {
+        RECT out{};
+        IntersectRect(&out, &s.a.userClip, &r);
+        s.a.userClip = out;
+    } else {
+        s.a.hasUserClip = true;
+        s.a.userClip = r;
+    }
+    s.clipDirty = true;
+    return ClipResult();
+}
+
+int CDC::IntersectClipRect(const RECT* rect) {
+    return rect ? IntersectClipRect(rect->left, rect->top, rect->right, rect->bottom) : RGN_ERROR;
+}
+
+int CDC::GetClipBox(RECT* rect) const {
+    if (!rect) return RGN_ERROR;
+    *rect = RECT{};
+    if (!m_hDC) return RGN_ERROR;
+    const auto rects = S().EffectiveClip();
+    RECT box{};
+    for (const RECT& r : rects) UnionRect(&box, &box, &r);
+    OffsetRect(&box, -S().origin.x, -S().origin.y);
+    if (!rects.empty()) *rect = box;
+    return ClipResult();
+}
+
+BOOL CDC::PtVisible(int x, int y) const {
+    return m_hDC && S().Visible(x + S().origin.x, y + S().origin.y);
+}
+
+// --- Filling and frames ---
 
 void CDC::FillSolidRect(const RECT* rect, COLORREF color) {
     SetBkColor(color);
-    if (!rect || IsRectEmpty(rect)) return;
+    if (!rect) return;
+    const RECT r = Normalized(rect->left, rect->top, rect->right, rect->bottom);
+    if (IsRectEmpty(&r)) return;
     cairo_t* cr = S().Prepare();
     if (!cr) return;
     SetSource(cr, color);
-    cairo_rectangle(cr, rect->left, rect->top, RectWidth(*rect), RectHeight(*rect));
+    AddRect(cr, r);
     cairo_fill(cr);
 }
 
@@ -167,26 +543,555 @@ void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF color) {
     FillSolidRect(&r, color);
 }
 
+bool CDC::FillWithBrush(const RECT& rect, HBRUSH brush) {
+    const auto data = GdiHandleTable::Instance().FindAs<gfx::BrushData>(brush, GdiKind::Brush);
+    if (!data || IsRectEmpty(&rect)) return false;
+    cairo_t* cr = S().Prepare();
+    if (!cr || !S().SetBrushSource(cr, data.get())) return false;
+    AddRect(cr, rect);
+    cairo_fill(cr);
+    return true;
+}
+
+void CDC::FillRect(const RECT* rect, HBRUSH brush) {
+    if (rect) FillWithBrush(*rect, brush);
+}
+
+void CDC::FillRect(const RECT* rect, CBrush* brush) {
+    if (brush) FillRect(rect, static_cast<HBRUSH>(brush->GetSafeHandle()));
+}
+
+void CDC::FrameRect(const RECT* rect, CBrush* brush) {
+    if (!rect || !brush || IsRectEmpty(rect)) return;
+    const RECT& r = *rect;
+    const HBRUSH h = brush->GetSafeHandle();
+    FillWithBrush(RECT{r.left, r.top, r.right, r.top + 1}, h);
+    FillWithBrush(RECT{r.left, r.bottom - 1, r.right, r.bottom}, h);
+    FillWithBrush(RECT{r.left, r.top + 1, r.left + 1, r.bottom - 1}, h);
+    FillWithBrush(RECT{r.right - 1, r.top + 1, r.right, r.bottom - 1}, h);
+}
+
+void CDC::InvertRect(const RECT* rect) {
+    if (!rect || IsRectEmpty(rect)) return;
+    cairo_t* cr = S().Prepare();
+    if (!cr) return;
+    cairo_set_operator(cr, CAIRO_OPERATOR_DIFFERENCE);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    AddRect(cr, *rect);
+    cairo_fill(cr);
+}
+
+void CDC::Draw3dRect(const RECT* rect, COLORREF topLeft, COLORREF bottomRight) {
+    if (rect) Draw3dRect(rect->left, rect->top, RectWidth(*rect), RectHeight(*rect), topLeft, bottomRight);
+}
+
+void CDC::Draw3dRect(int x, int y, int cx, int cy, COLORREF topLeft, COLORREF bottomRight) {
+    // The corners top-right and bottom-left belong to the second colour.
+    FillSolidRect(x, y, cx - 1, 1, topLeft);
+    FillSolidRect(x, y, 1, cy - 1, topLeft);
+    FillSolidRect(x + cx - 1, y, 1, cy, bottomRight);
+    FillSolidRect(x, y + cy - 1, cx, 1, bottomRight);
+}
+
+void CDC::DrawFocusRect(const RECT* rect) {
+    if (!rect || IsRectEmpty(rect)) return;
+    cairo_t* cr = S().Prepare();
+    if (!cr) return;
+    // Every other pixel, checkered from the DC's origin, is inverted.
+    static cairo_surface_t* dots = [] {
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 2, 2);
+        cairo_surface_flush(s);
+        auto* data = cairo_image_surface_get_data(s);
+        const int stride = cairo_image_surface_get_stride(s);
+        reinterpret_cast<std::uint32_t*>(data)[0] = 0xFFFFFFFF;
+        reinterpret_cast<std::uint32_t*>(data + stride)[1] = 0xFFFFFFFF;
+        cairo_surface_mark_dirty(s);
+        return s;
+    }();
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(dots);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
+    cairo_set_source(cr, pattern);
+    cairo_pattern_destroy(pattern);
+    cairo_set_operator(cr, CAIRO_OPERATOR_DIFFERENCE);
+    const RECT& r = *rect;
+    // Four non-overlapping edges, so no pixel is inverted twice.
+    AddRect(cr, RECT{r.left, r.top, r.right, r.top + 1});
+    if (r.bottom - 1 > r.top) AddRect(cr, RECT{r.left, r.bottom - 1, r.right, r.bottom});
+    if (r.bottom - r.top > 2) {
+        AddRect(cr, RECT{r.left, r.top + 1, r.left + 1, r.bottom - 1});
+        if (r.right - 1 > r.left) AddRect(cr, RECT{r.right - 1, r.top + 1, r.right, r.bottom - 1});
+    }
+    cairo_fill(cr);
+}
+
+BOOL CDC::Rectangle(int left, int top, int right, int bottom) {
+    if (!m_hDC) return FALSE;
+    const RECT r = Normalized(left, top, right, bottom);
+    if (IsRectEmpty(&r)) return TRUE;
+    const gfx::PenData* pen = S().a.pen.data.get();
+    const bool outline = pen && pen->style != PS_NULL;
+    const int w = outline ? std::min({pen->width, RectWidth(r), RectHeight(r)}) : 0;
+    RECT inner = r;
+    InflateRect(&inner, -w, -w);
+    FillWithBrush(inner, S().a.brush.handle);
+    if (outline) {
+        cairo_t* cr = S().Prepare();
+        SetSource(cr, pen->color);
+        AddRect(cr, r);
+        if (!IsRectEmpty(&inner)) AddRect(cr, inner);
+        cairo_fill(cr);  // even-odd: the frame between the two
+    }
+    return TRUE;
+}
+
+BOOL CDC::Ellipse(int left, int top, int right, int bottom) {
+    cairo_t* cr = S().Prepare();
+    if (!cr) return FALSE;
+    const RECT r = Normalized(left, top, right, bottom);
+    if (IsRectEmpty(&r)) return TRUE;
+    // Curves are smoothed; only axis-aligned edges are kept hard.
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
+    auto path = [&](double inset) {
+        cairo_new_path(cr);
+        cairo_save(cr);
+        cairo_translate(cr, (r.left + r.right) / 2.0, (r.top + r.bottom) / 2.0);
+        cairo_scale(cr, std::max(0.01, RectWidth(r) / 2.0 - inset), std::max(0.01, RectHeight(r) / 2.0 - inset));
+        cairo_arc(cr, 0, 0, 1, 0, 2 * G_PI);
+        cairo_restore(cr);
+    };
+    if (S().SetBrushSource(cr, S().a.brush.data.get())) {
+        path(0);
+        cairo_fill(cr);
+    }
+    const gfx::PenData* pen = S().a.pen.data.get();
+    if (pen && pen->style != PS_NULL) {
+        path(pen->width / 2.0);
+        SetSource(cr, pen->color);
+        cairo_set_line_width(cr, pen->width);
+        cairo_stroke(cr);
+    }
+    return TRUE;
+}
+
+BOOL CDC::RoundRect(int left, int top, int right, int bottom, int width, int height) {
+    cairo_t* cr = S().Prepare();
+    if (!cr) return FALSE;
+    const RECT r = Normalized(left, top, right, bottom);
+    if (IsRectEmpty(&r)) return TRUE;
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
+    auto path = [&](double inset) {
+        const double x0 = r.left + inset, y0 = r.top + inset, x1 = r.right - inset, y1 = r.bottom - inset;
+        const double rx = std::clamp(width / 2.0, 0.0, (x1 - x0) / 2.0);
+        const double ry = std::clamp(height / 2.0, 0.0, (y1 - y0) / 2.0);
+        cairo_new_path(cr);
+        if (rx <= 0 || ry <= 0) {
+            cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+            return;
+        }
+        auto corner = [&](double cx, double cy, double a0) {
+            cairo_save(cr);
+            cairo_translate(cr, cx, cy);
+            cairo_scale(cr, rx, ry);
+            cairo_arc(cr, 0, 0, 1, a0, a0 + G_PI / 2);
+            cairo_restore(cr);
+        };
+        corner(x1 - rx, y0 + ry, -G_PI / 2);
+        corner(x1 - rx, y1 - ry, 0);
+        corner(x0 + rx, y1 - ry, G_PI / 2);
+        corner(x0 + rx, y0 + ry, G_PI);
+        cairo_close_path(cr);
+    };
+    if (S().SetBrushSource(cr, S().a.brush.data.get())) {
+        path(0);
+        cairo_fill(cr);
+    }
+    const gfx::PenData* pen = S().a.pen.data.get();
+    if (pen && pen->style != PS_NULL) {
+        path(pen->width / 2.0);
+        SetSource(cr, pen->color);
+        cairo_set_line_width(cr, pen->width);
+        cairo_stroke(cr);
+    }
+    return TRUE;
+}
+
+BOOL CDC::Polygon(const POINT* points, int count) {
+    if (!points || count < 2) return FALSE;
+    cairo_t* cr = S().Prepare();
+    if (!cr) return FALSE;
+    if (S().SetBrushSource(cr, S().a.brush.data.get())) {
+        // Through pixel centres, so the fill meets the outline drawn below.
+        cairo_move_to(cr, points[0].x + 0.5, points[0].y + 0.5);
+        for (int i = 1; i < count; ++i) cairo_line_to(cr, points[i].x + 0.5, points[i].y + 0.5);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+    }
+    StrokeClosedOutline(points, count);
+    return TRUE;
+}
+
+BOOL CDC::Polyline(const POINT* points, int count) {
+    if (!points || count < 2 || !m_hDC) return FALSE;
+    for (int i = 1; i < count; ++i) StrokeLine(points[i - 1], points[i]);
+    return TRUE;
+}
+
+void CDC::StrokeClosedOutline(const POINT* points, int count) {
+    for (int i = 0; i < count; ++i) StrokeLine(points[i], points[(i + 1) % count]);
+}
+
+// --- Lines ---
+
+void CDC::StrokeLine(POINT from, POINT to) {
+    const gfx::PenData* pen = S().a.pen.data.get();
+    if (!pen || pen->style == PS_NULL || (from.x == to.x && from.y == to.y)) return;
+    cairo_t* cr = S().Prepare();
+    if (!cr) return;
+    SetSource(cr, pen->color);
+    if (pen->width > 1) {
+        cairo_set_line_width(cr, pen->width);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_move_to(cr, from.x + 0.5, from.y + 0.5);
+        cairo_line_to(cr, to.x + 0.5, to.y + 0.5);
+        cairo_stroke(cr);
+        return;
+    }
+    // A one-pixel line: Bresenham's pixels from `from` up to, not including, `to`.
+    const int dx = std::abs(to.x - from.x), dy = -std::abs(to.y - from.y);
+    const int sx = from.x < to.x ? 1 : -1, sy = from.y < to.y ? 1 : -1;
+    int err = dx + dy, x = from.x, y = from.y;
+    for (int i = 0; !(x == to.x && y == to.y); ++i) {
+        const bool on = pen->style == PS_DOT ? i % 2 == 0 : pen->style == PS_DASH ? i % 6 < 4 : true;
+        if (on) cairo_rectangle(cr, x, y, 1, 1);
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    cairo_fill(cr);
+}
+
+CPoint CDC::MoveTo(int x, int y) { return CPoint(std::exchange(S().a.position, POINT{x, y})); }
+
+BOOL CDC::LineTo(int x, int y) {
+    if (!m_hDC) return FALSE;
+    StrokeLine(S().a.position, POINT{x, y});
+    S().a.position = POINT{x, y};
+    return TRUE;
+}
+
+CPoint CDC::GetCurrentPosition() const { return CPoint(S().a.position); }
+
+// --- Pixels ---
+
 COLORREF CDC::GetPixel(int x, int y) const {
     cairo_surface_t* surface = S().target.get();
-    if (!surface || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE) return CLR_INVALID;
-    const cairo_format_t format = cairo_image_surface_get_format(surface);
-    if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) return CLR_INVALID;
+    if (!IsPixelSurface(surface)) return CLR_INVALID;
     const int sx = x + S().origin.x;
     const int sy = y + S().origin.y;
     if (sx < 0 || sy < 0 || sx >= cairo_image_surface_get_width(surface) ||
         sy >= cairo_image_surface_get_height(surface) || !S().Visible(sx, sy))
         return CLR_INVALID;
     cairo_surface_flush(surface);
-    const unsigned char* row =
-        cairo_image_surface_get_data(surface) + sy * cairo_image_surface_get_stride(surface);
-    std::uint32_t px = reinterpret_cast<const std::uint32_t*>(row)[sx];
-    std::uint32_t a = format == CAIRO_FORMAT_ARGB32 ? px >> 24 : 255;
-    auto channel = [&](int shift) -> BYTE {
-        const std::uint32_t v = (px >> shift) & 0xFF;
-        if (a == 255) return static_cast<BYTE>(v);
-        if (a == 0) return 0;
-        return static_cast<BYTE>(std::min<std::uint32_t>(255, (v * 255 + a / 2) / a));
-    };
-    return RGB(channel(16), channel(8), channel(0));
+    const unsigned char* row = cairo_image_surface_get_data(surface) + sy * cairo_image_surface_get_stride(surface);
+    const std::uint32_t rgb = ToOpaqueRgb(reinterpret_cast<const std::uint32_t*>(row)[sx],
+                                          cairo_image_surface_get_format(surface) == CAIRO_FORMAT_ARGB32);
+    return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
+
+COLORREF CDC::SetPixel(int x, int y, COLORREF color) {
+    if (!m_hDC || !S().Visible(x + S().origin.x, y + S().origin.y)) return CLR_INVALID;
+    cairo_t* cr = S().Prepare();
+    SetSource(cr, color);
+    cairo_rectangle(cr, x, y, 1, 1);
+    cairo_fill(cr);
+    return color & 0xFFFFFF;
+}
+
+// --- Text ---
+
+int CDC::DrawText(LPCTSTR text, int count, LPRECT rect, UINT format) {
+    return DrawText(CountedText(text, count), rect, format);
+}
+
+int CDC::DrawText(std::string_view text, LPRECT rect, UINT format) {
+    if (!m_hDC || !rect) return 0;
+    State& s = S();
+    gfx::FontData* font = s.Font();
+    if (!font) return 0;
+    const bool single = format & DT_SINGLELINE;
+    const int width = std::max(0, RectWidth(*rect));
+    const PreparedText prepared = PrepareText(text, format);
+
+    gfx::TextRequest request;
+    request.text = prepared.text;
+    request.underlines = prepared.underlines;
+    if ((format & DT_WORDBREAK) && !single && !(format & DT_CALCRECT && width == 0)) {
+        request.wrap = gfx::TextWrap::Words;
+        request.width = width;
+    } else if (format & DT_END_ELLIPSIS) {
+        request.ellipsis = gfx::TextEllipsis::End;
+        request.width = width;
+    }
+    if (format & DT_CENTER) request.alignment = PANGO_ALIGN_CENTER;
+    else if (format & DT_RIGHT) request.alignment = PANGO_ALIGN_RIGHT;
+    if (format & DT_CALCRECT) {
+        // Measuring reports the natural size, not a cut one.
+        request.ellipsis = gfx::TextEllipsis::None;
+        if (request.wrap == gfx::TextWrap::None) request.width = -1;
+    }
+    const gfx::ShapedText* shaped = gfx::TextLayoutCache::Instance().Shape(*font, request);
+    if (!shaped) return 0;
+    const PangoRectangle& logical = shaped->logical;
+    const int textHeight = prepared.text.empty() ? font->Height() : logical.height;
+
+    if (format & DT_CALCRECT) {
+        rect->right = rect->left + logical.width;
+        rect->bottom = rect->top + textHeight;
+        return textHeight;
+    }
+
+    int x = rect->left;
+    if (format & DT_CENTER) x += (width - logical.width) / 2;
+    else if (format & DT_RIGHT) x += width - logical.width;
+    int y = rect->top;
+    if (single && (format & DT_VCENTER)) y += (RectHeight(*rect) - textHeight) / 2;
+    else if (single && (format & DT_BOTTOM)) y = rect->bottom - textHeight;
+
+    cairo_t* cr = s.Prepare();
+    if (!cr) return textHeight;
+    cairo_save(cr);
+    if (!(format & DT_NOCLIP)) {
+        AddRect(cr, *rect);
+        cairo_clip(cr);
+    }
+    if (s.a.bkMode == OPAQUE && !prepared.text.empty()) {
+        SetSource(cr, s.a.bkColor);
+        cairo_rectangle(cr, x, y, logical.width, textHeight);
+        cairo_fill(cr);
+    }
+    SetSource(cr, s.a.textColor);
+    cairo_move_to(cr, x - logical.x, y - logical.y);
+    pango_cairo_show_layout(cr, shaped->layout.get());
+    cairo_restore(cr);
+    return textHeight;
+}
+
+BOOL CDC::TextOut(int x, int y, LPCTSTR text, int count) { return TextOut(x, y, CountedText(text, count)); }
+
+BOOL CDC::TextOut(int x, int y, std::string_view text) {
+    if (!m_hDC) return FALSE;
+    State& s = S();
+    gfx::FontData* font = s.Font();
+    if (!font) return FALSE;
+    const PreparedText prepared = PrepareText(text, DT_NOPREFIX);
+    gfx::TextRequest request;
+    request.text = prepared.text;
+    const gfx::ShapedText* shaped = gfx::TextLayoutCache::Instance().Shape(*font, request);
+    cairo_t* cr = s.Prepare();
+    if (!shaped || !cr) return FALSE;
+    if (s.a.bkMode == OPAQUE && !prepared.text.empty()) {
+        SetSource(cr, s.a.bkColor);
+        cairo_rectangle(cr, x, y, shaped->logical.width, shaped->logical.height);
+        cairo_fill(cr);
+    }
+    SetSource(cr, s.a.textColor);
+    cairo_move_to(cr, x - shaped->logical.x, y - shaped->logical.y);
+    pango_cairo_show_layout(cr, shaped->layout.get());
+    return TRUE;
+}
+
+CSize CDC::GetTextExtent(LPCTSTR text, int count) const { return GetTextExtent(CountedText(text, count)); }
+
+CSize CDC::GetTextExtent(std::string_view text) const {
+    gfx::FontData* font = S().Font();
+    if (!m_hDC || !font) return CSize(0, 0);
+    if (text.empty()) return CSize(0, font->Height());
+    const PreparedText prepared = PrepareText(text, DT_NOPREFIX);
+    gfx::TextRequest request;
+    request.text = prepared.text;
+    const gfx::ShapedText* shaped = gfx::TextLayoutCache::Instance().Shape(*font, request);
+    if (!shaped) return CSize(0, font->Height());
+    return CSize(shaped->logical.width, font->Height());
+}
+
+BOOL CDC::GetTextMetrics(TEXTMETRIC* metrics) const {
+    gfx::FontData* font = S().Font();
+    if (!metrics || !m_hDC || !font) return FALSE;
+    *metrics = TEXTMETRIC{};
+    metrics->tmHeight = font->Height();
+    metrics->tmAscent = font->Ascent();
+    metrics->tmDescent = font->Descent();
+    const LONG em = font->LogFont().lfHeight < 0 ? -font->LogFont().lfHeight : font->Height();
+    metrics->tmInternalLeading = std::max<LONG>(0, font->Height() - em);
+    metrics->tmAveCharWidth = font->AveCharWidth();
+    metrics->tmMaxCharWidth = font->MaxCharWidth();
+    metrics->tmWeight = font->LogFont().lfWeight;
+    return TRUE;
+}
+
+// --- Copies between surfaces ---
+
+namespace {
+
+// An ARGB32 copy of a DC rectangle (DC coordinates of `source`): opaque pixels, with
+// the key colour (if any) and everything outside the source surface left transparent.
+gfx::SurfacePtr CopySourceRect(cairo_surface_t* surface, POINT origin, const RECT& r, COLORREF key, bool keyed) {
+    if (!IsPixelSurface(surface) || IsRectEmpty(&r)) return nullptr;
+    const int w = RectWidth(r), h = RectHeight(r);
+    if (w > gfx::BitmapData::kMaxSide || h > gfx::BitmapData::kMaxSide) return nullptr;
+    gfx::SurfacePtr out(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+    if (cairo_surface_status(out.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+    cairo_surface_flush(surface);
+    const unsigned char* src = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const int sw = cairo_image_surface_get_width(surface), sh = cairo_image_surface_get_height(surface);
+    const bool alpha = cairo_image_surface_get_format(surface) == CAIRO_FORMAT_ARGB32;
+    unsigned char* dst = cairo_image_surface_get_data(out.get());
+    const int dstStride = cairo_image_surface_get_stride(out.get());
+    const std::uint32_t keyRgb = (static_cast<std::uint32_t>(GetRValue(key)) << 16) |
+                                 (static_cast<std::uint32_t>(GetGValue(key)) << 8) | GetBValue(key);
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(dst + y * dstStride);
+        const int syy = r.top + y + origin.y;
+        for (int x = 0; x < w; ++x) {
+            const int sxx = r.left + x + origin.x;
+            if (sxx < 0 || syy < 0 || sxx >= sw || syy >= sh) {
+                row[x] = 0;
+                continue;
+            }
+            const std::uint32_t rgb =
+                ToOpaqueRgb(reinterpret_cast<const std::uint32_t*>(src + syy * stride)[sxx], alpha);
+            row[x] = keyed && rgb == keyRgb ? 0 : (0xFF000000u | rgb);
+        }
+    }
+    cairo_surface_mark_dirty(out.get());
+    return out;
+}
+
+}  // namespace
+
+BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int xSource, int ySource, DWORD rop) {
+    if (!m_hDC || width <= 0 || height <= 0) return FALSE;
+    const RECT dest{x, y, x + width, y + height};
+    switch (rop) {
+    case SRCCOPY: break;
+    case BLACKNESS: FillSolidRect(&dest, RGB(0, 0, 0)); return TRUE;
+    case WHITENESS: FillSolidRect(&dest, RGB(255, 255, 255)); return TRUE;
+    case DSTINVERT: InvertRect(&dest); return TRUE;
+    case PATCOPY: FillWithBrush(dest, S().a.brush.handle); return TRUE;
+    default: return FALSE;
+    }
+    if (!source || !source->m_hDC || !source->GetTargetSurface()) return FALSE;
+    cairo_surface_t* srcSurface = source->GetTargetSurface();
+    const POINT so = source->GetSurfaceOrigin();
+    // Only the part of the source rectangle that lies on the source surface is copied.
+    RECT src{xSource + so.x, ySource + so.y, xSource + so.x + width, ySource + so.y + height};
+    const RECT bounds{0, 0, cairo_image_surface_get_width(srcSurface), cairo_image_surface_get_height(srcSurface)};
+    if (!IntersectRect(&src, &src, &bounds)) return TRUE;
+    const int dx = x - xSource - so.x, dy = y - ySource - so.y;  // source surface -> DC coordinates
+
+    gfx::SurfacePtr copy;
+    cairo_surface_t* from = srcSurface;
+    int fromX = dx, fromY = dy;
+    if (srcSurface == GetTargetSurface()) {
+        // Copying within one surface: take the source out first so overlaps copy correctly.
+        copy.reset(cairo_image_surface_create(cairo_image_surface_get_format(srcSurface), RectWidth(src),
+                                              RectHeight(src)));
+        gfx::ContextPtr c(cairo_create(copy.get()));
+        cairo_set_source_surface(c.get(), srcSurface, -src.left, -src.top);
+        cairo_set_operator(c.get(), CAIRO_OPERATOR_SOURCE);
+        cairo_paint(c.get());
+        from = copy.get();
+        fromX = dx + src.left;
+        fromY = dy + src.top;
+    }
+    cairo_t* cr = S().Prepare();
+    cairo_set_source_surface(cr, from, fromX, fromY);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_rectangle(cr, src.left + dx, src.top + dy, RectWidth(src), RectHeight(src));
+    cairo_fill(cr);
+    return TRUE;
+}
+
+BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* source, int xSource, int ySource,
+                     int sourceWidth, int sourceHeight, DWORD rop) {
+    if (rop != SRCCOPY) return width == sourceWidth && height == sourceHeight
+                                   ? BitBlt(x, y, width, height, source, xSource, ySource, rop)
+                                   : FALSE;
+    if (!m_hDC || !source || width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0) return FALSE;
+    const RECT srcRect{xSource, ySource, xSource + sourceWidth, ySource + sourceHeight};
+    gfx::SurfacePtr copy =
+        CopySourceRect(source->GetTargetSurface(), source->GetSurfaceOrigin(), srcRect, 0, false);
+    cairo_t* cr = S().Prepare();
+    if (!copy || !cr) return FALSE;
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, static_cast<double>(width) / sourceWidth, static_cast<double>(height) / sourceHeight);
+    cairo_set_source_surface(cr, copy.get(), 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_rectangle(cr, 0, 0, sourceWidth, sourceHeight);
+    cairo_fill(cr);
+    return TRUE;
+}
+
+BOOL CDC::TransparentBlt(int x, int y, int width, int height, CDC* source, int xSource, int ySource,
+                         int sourceWidth, int sourceHeight, UINT keyColor) {
+    if (!m_hDC || !source || width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0) return FALSE;
+    const RECT srcRect{xSource, ySource, xSource + sourceWidth, ySource + sourceHeight};
+    gfx::SurfacePtr copy =
+        CopySourceRect(source->GetTargetSurface(), source->GetSurfaceOrigin(), srcRect, keyColor, true);
+    cairo_t* cr = S().Prepare();
+    if (!copy || !cr) return FALSE;
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, static_cast<double>(width) / sourceWidth, static_cast<double>(height) / sourceHeight);
+    cairo_set_source_surface(cr, copy.get(), 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_rectangle(cr, 0, 0, sourceWidth, sourceHeight);
+    cairo_fill(cr);
+    return TRUE;
+}
+
+BOOL CDC::GradientFill(const TRIVERTEX* vertices, ULONG vertexCount, const void* mesh, ULONG meshCount,
+                       ULONG mode) {
+    if (!m_hDC || !vertices || !mesh || (mode != GRADIENT_FILL_RECT_V && mode != GRADIENT_FILL_RECT_H))
+        return FALSE;
+    const auto* rects = static_cast<const GRADIENT_RECT*>(mesh);
+    for (ULONG i = 0; i < meshCount; ++i)
+        if (rects[i].UpperLeft >= vertexCount || rects[i].LowerRight >= vertexCount) return FALSE;
+    cairo_t* cr = S().Prepare();
+    if (!cr) return FALSE;
+    const bool vertical = mode == GRADIENT_FILL_RECT_V;
+    for (ULONG i = 0; i < meshCount; ++i) {
+        const TRIVERTEX* v1 = &vertices[rects[i].UpperLeft];
+        const TRIVERTEX* v2 = &vertices[rects[i].LowerRight];
+        const RECT r = Normalized(v1->x, v1->y, v2->x, v2->y);
+        if (IsRectEmpty(&r)) continue;
+        // The vertex nearer the start edge gives the first row's (column's) colour.
+        if (vertical ? v1->y > v2->y : v1->x > v2->x) std::swap(v1, v2);
+        const int steps = vertical ? RectHeight(r) : RectWidth(r);
+        const int c1[3] = {v1->Red >> 8, v1->Green >> 8, v1->Blue >> 8};
+        const int c2[3] = {v2->Red >> 8, v2->Green >> 8, v2->Blue >> 8};
+        for (int k = 0; k < steps; ++k) {
+            int c[3];
+            for (int ch = 0; ch < 3; ++ch) {
+                // Rounded linear blend; exact end colours on the first and last row.
+                c[ch] = steps == 1 ? c1[ch]
+                                   : c1[ch] + static_cast<int>(std::lround(
+                                                  static_cast<double>(c2[ch] - c1[ch]) * k / (steps - 1)));
+            }
+            cairo_set_source_rgb(cr, c[0] / 255.0, c[1] / 255.0, c[2] / 255.0);
+            if (vertical) cairo_rectangle(cr, r.left, r.top + k, RectWidth(r), 1);
+            else cairo_rectangle(cr, r.left + k, r.top, 1, RectHeight(r));
+            cairo_fill(cr);
+        }
+    }
+    return TRUE;
 }

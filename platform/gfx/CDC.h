@@ -3,6 +3,11 @@
 // origin) over a cairo image surface. Coordinates are integer pixels with right
 // and bottom edges exclusive; rectangles and one-pixel lines are drawn without
 // antialiasing so every edge lands on whole pixels.
+//
+// A DC gets its surface in one of three ways: the window system attaches it to
+// a window's pixel buffer (AttachToSurface), it becomes a memory DC whose
+// surface is the bitmap selected into it (CreateCompatibleDC), or it measures
+// on the screen surface (AttachToScreen).
 
 #include "platform/core/BaseTypes.h"
 #include "platform/core/CRect.h"
@@ -15,6 +20,13 @@
 #include <string_view>
 #include <vector>
 
+class CBitmap;
+class CBrush;
+class CFont;
+class CGdiObject;
+class CPen;
+class CRgn;
+
 class CDC {
 public:
     CDC();
@@ -25,6 +37,7 @@ public:
     // The live device context behind a handle, or null for an unknown or released handle.
     static CDC* FromHandle(HDC hdc);
     HDC GetSafeHdc() const { return m_hDC; }
+    operator HDC() const { return m_hDC; }
 
     // --- Attachment (platform-internal: the window system and the image layer use it) ---
 
@@ -42,9 +55,36 @@ public:
     // clip set; null when the DC has no surface. Callers bracket their drawing with
     // cairo_save/cairo_restore so the DC's state stays as it was.
     cairo_t* GetCairoContext();
-    // The surface drawn on (may be the selected memory bitmap's), or null.
+    // The surface drawn on (a memory DC's is its selected bitmap's), or null.
     cairo_surface_t* GetTargetSurface() const;
     POINT GetSurfaceOrigin() const;
+
+    // --- Memory DCs ---
+    // A memory DC; `compatible` may be null. Its surface is the bitmap selected into it
+    // (a 1 x 1 bitmap until then).
+    BOOL CreateCompatibleDC(CDC* compatible);
+    BOOL DeleteDC();
+
+    // --- Selection ---
+    // Each returns the object selected before (to be selected again later), or null on failure.
+    CFont* SelectObject(CFont* font);
+    CPen* SelectObject(CPen* pen);
+    CBrush* SelectObject(CBrush* brush);
+    // Only memory DCs take bitmaps, and only 32-bit ones.
+    CBitmap* SelectObject(CBitmap* bitmap);
+    // Same as SelectClipRgn.
+    int SelectObject(CRgn* region);
+    HGDIOBJ SelectObject(HGDIOBJ object);
+    CGdiObject* SelectStockObject(int index);
+    CFont* GetCurrentFont() const;
+    CPen* GetCurrentPen() const;
+    CBrush* GetCurrentBrush() const;
+    CBitmap* GetCurrentBitmap() const;
+
+    // --- Saved states: colours, modes, selections, clip, positions ---
+    int SaveDC();
+    // `saved` > 0 restores that level; < 0 goes back that many levels.
+    BOOL RestoreDC(int saved);
 
     // --- Colours and modes ---
     COLORREF SetTextColor(COLORREF color);
@@ -53,26 +93,99 @@ public:
     COLORREF GetBkColor() const;
     int SetBkMode(int mode);
     int GetBkMode() const;
+    CPoint SetBrushOrg(int x, int y);
+    CPoint SetBrushOrg(POINT pt) { return SetBrushOrg(pt.x, pt.y); }
+    CPoint GetBrushOrg() const;
 
-    // --- Filling ---
+    // --- Clipping (regions are rectangles in DC coordinates) ---
+    // Null removes the clip region. The region is copied; changing it later has no effect.
+    int SelectClipRgn(CRgn* region);
+    // RGN_COPY replaces the clip (null removes it); RGN_AND intersects with it.
+    // Other modes would need non-rectangular regions and fail with RGN_ERROR.
+    int SelectClipRgn(CRgn* region, int mode) { return ExtSelectClipRgn(region, mode); }
+    int ExtSelectClipRgn(CRgn* region, int mode);
+    int ExtSelectClipRgn(HRGN region, int mode);
+    int IntersectClipRect(int left, int top, int right, int bottom);
+    int IntersectClipRect(const RECT* rect);
+    // The bounding box of everything this DC may paint, in DC coordinates.
+    int GetClipBox(RECT* rect) const;
+    BOOL PtVisible(int x, int y) const;
+
+    // --- Filling and frames ---
     // Fills with one colour and leaves that colour as the background colour.
     void FillSolidRect(const RECT* rect, COLORREF color);
     void FillSolidRect(int x, int y, int cx, int cy, COLORREF color);
+    void FillRect(const RECT* rect, CBrush* brush);
+    void FillRect(const RECT* rect, HBRUSH brush);
+    void FrameRect(const RECT* rect, CBrush* brush);
+    void InvertRect(const RECT* rect);
+    // Top row and left column in `topLeft`, right column and bottom row in `bottomRight`.
+    void Draw3dRect(const RECT* rect, COLORREF topLeft, COLORREF bottomRight);
+    void Draw3dRect(int x, int y, int cx, int cy, COLORREF topLeft, COLORREF bottomRight);
+    // A dotted frame that inverts its pixels; drawing it twice removes it.
+    void DrawFocusRect(const RECT* rect);
+    // Interior in the brush, outline in the pen (right and bottom exclusive).
+    BOOL Rectangle(int left, int top, int right, int bottom);
+    BOOL Rectangle(const RECT* rect) { return rect && Rectangle(rect->left, rect->top, rect->right, rect->bottom); }
+    BOOL Ellipse(int left, int top, int right, int bottom);
+    BOOL Ellipse(const RECT* rect) { return rect && Ellipse(rect->left, rect->top, rect->right, rect->bottom); }
+    BOOL RoundRect(int left, int top, int right, int bottom, int width, int height);
+    BOOL Polygon(const POINT* points, int count);
+    BOOL Polyline(const POINT* points, int count);
+
+    // --- Lines: the end point is not drawn ---
+    CPoint MoveTo(int x, int y);
+    CPoint MoveTo(POINT pt) { return MoveTo(pt.x, pt.y); }
+    BOOL LineTo(int x, int y);
+    BOOL LineTo(POINT pt) { return LineTo(pt.x, pt.y); }
+    CPoint GetCurrentPosition() const;
 
     // --- Pixels ---
     // CLR_INVALID outside the surface or the visible part of it.
     COLORREF GetPixel(int x, int y) const;
     COLORREF GetPixel(POINT pt) const { return GetPixel(pt.x, pt.y); }
+    COLORREF SetPixel(int x, int y, COLORREF color);
+    COLORREF SetPixel(POINT pt, COLORREF color) { return SetPixel(pt.x, pt.y, color); }
+
+    // --- Text (UTF-8) ---
+    // DT_SINGLELINE, DT_VCENTER, DT_BOTTOM, DT_LEFT/DT_CENTER/DT_RIGHT, DT_WORDBREAK,
+    // DT_END_ELLIPSIS, DT_CALCRECT, DT_NOPREFIX, DT_HIDEPREFIX, DT_NOCLIP. Unless DT_NOPREFIX
+    // is given, "&x" underlines x and "&&" shows "&". Returns the height of the text.
+    int DrawText(LPCTSTR text, int count, LPRECT rect, UINT format);
+    int DrawText(std::string_view text, LPRECT rect, UINT format);
+    BOOL TextOut(int x, int y, LPCTSTR text, int count);
+    BOOL TextOut(int x, int y, std::string_view text);
+    // cx is the advance width, cy the font's height.
+    CSize GetTextExtent(LPCTSTR text, int count) const;
+    CSize GetTextExtent(std::string_view text) const;
+    CSize GetOutputTextExtent(std::string_view text) const { return GetTextExtent(text); }
+    BOOL GetTextMetrics(TEXTMETRIC* metrics) const;
+
+    // --- Copies between surfaces ---
+    // SRCCOPY copies the source unchanged; PATCOPY, BLACKNESS, WHITENESS and DSTINVERT
+    // need no source. Other operations fail.
+    BOOL BitBlt(int x, int y, int width, int height, CDC* source, int xSource, int ySource, DWORD rop);
+    BOOL StretchBlt(int x, int y, int width, int height, CDC* source, int xSource, int ySource,
+                    int sourceWidth, int sourceHeight, DWORD rop);
+    // Copies (and scales) leaving out every source pixel of the key colour.
+    BOOL TransparentBlt(int x, int y, int width, int height, CDC* source, int xSource, int ySource,
+                        int sourceWidth, int sourceHeight, UINT keyColor);
+    // GRADIENT_FILL_RECT_V / _H: the first and last row (column) show the two vertex colours
+    // exactly, the rows between a linear blend.
+    BOOL GradientFill(const TRIVERTEX* vertices, ULONG vertexCount, const void* mesh, ULONG meshCount,
+                      ULONG mode);
 
     HDC m_hDC = nullptr;
 
-protected:
+private:
     struct State;
     State& S() const { return *m_state; }
-
-private:
     void RegisterHandle();
     void UnregisterHandle();
+    bool FillWithBrush(const RECT& rect, HBRUSH brush);
+    void StrokeLine(POINT from, POINT to);
+    void StrokeClosedOutline(const POINT* points, int count);
+    int ClipResult() const;
 
     std::unique_ptr<State> m_state;
 };

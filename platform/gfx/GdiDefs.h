@@ -9,8 +9,12 @@
 constexpr int TRANSPARENT = 1;
 constexpr int OPAQUE = 2;
 
-// Raster operations (only plain copies are supported).
+// Raster operations.
 constexpr DWORD SRCCOPY = 0x00CC0020;
+constexpr DWORD PATCOPY = 0x00F00021;
+constexpr DWORD DSTINVERT = 0x00550009;
+constexpr DWORD BLACKNESS = 0x00000042;
+constexpr DWORD WHITENESS = 0x00FF0062;
 
 // Clip-region combination modes.
 constexpr int RGN_AND = 1;

@@ -1,0 +1,21 @@
+#pragma once
+// A font made from a LOGFONT. The face name goes through fontconfig, so a face
+// that is not installed falls back to a real one.
+
+#include "platform/gfx/CGdiObject.h"
+#include "platform/gfx/GdiDefs.h"
+
+class CFont : public CGdiObject {
+public:
+    static CFont* FromHandle(HFONT handle);
+
+    BOOL CreateFontIndirect(const LOGFONT* logFont);
+    // Height in pixels as in LOGFONT::lfHeight; weight FW_*; the face may be null.
+    BOOL CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,
+                    BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outPrecision,
+                    BYTE clipPrecision, BYTE quality, BYTE pitchAndFamily, LPCTSTR faceName);
+    // Size in tenths of a point at 96 dpi.
+    BOOL CreatePointFont(int pointSize, LPCTSTR faceName);
+    int GetLogFont(LOGFONT* logFont) const;
+    operator HFONT() const { return m_hObject; }
+};

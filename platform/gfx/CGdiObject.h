@@ -1,0 +1,39 @@
+#pragma once
+// The owner of one drawing-object handle. Deleting the wrapper deletes the
+// handle; a wrapper made by FromHandle for a handle it does not own only
+// borrows it and lives as long as the handle.
+
+#include "platform/core/BaseTypes.h"
+
+namespace gfx {
+class GdiHandleTable;
+}
+
+class CGdiObject {
+public:
+    CGdiObject() = default;
+    virtual ~CGdiObject();
+    CGdiObject(const CGdiObject&) = delete;
+    CGdiObject& operator=(const CGdiObject&) = delete;
+
+    // The wrapper of a live handle, or null.
+    static CGdiObject* FromHandle(HGDIOBJ handle);
+
+    HGDIOBJ GetSafeHandle() const { return m_hObject; }
+    operator HGDIOBJ() const { return m_hObject; }
+
+    // Takes ownership of a handle that no other wrapper owns.
+    BOOL Attach(HGDIOBJ handle);
+    // Gives up ownership; the handle stays alive.
+    HGDIOBJ Detach();
+    BOOL DeleteObject();
+    int GetObject(int size, void* buffer) const;
+    BOOL CreateStockObject(int index);
+
+    HGDIOBJ m_hObject = nullptr;
+
+private:
+    friend class gfx::GdiHandleTable;
+    // Set when this wrapper only borrows the handle (stock objects, FromHandle wrappers).
+    bool m_borrowed = false;
+};

@@ -1,0 +1,44 @@
+#pragma once
+// A realised font: the LOGFONT it was made from, the installed family it
+// resolved to, its Pango description and its pixel metrics.
+
+#include "platform/gfx/CairoPtr.h"
+#include "platform/gfx/GdiDefs.h"
+#include "platform/gfx/GdiObject.h"
+
+#include <cstdint>
+#include <string>
+
+namespace gfx {
+
+class FontData : public GdiObject {
+public:
+    explicit FontData(const LOGFONT& lf);
+
+    const LOGFONT& LogFont() const { return m_logFont; }
+    const std::string& Family() const { return m_family; }
+    const PangoFontDescription* Description() const { return m_description.get(); }
+    // Identifies this font in the layout cache; never reused.
+    std::uint64_t Serial() const { return m_serial; }
+
+    int Ascent() const { return m_ascent; }
+    int Descent() const { return m_descent; }
+    // Cell height: ascent plus descent, the height of one line of text.
+    int Height() const { return m_ascent + m_descent; }
+    int AveCharWidth() const { return m_aveCharWidth; }
+    int MaxCharWidth() const { return m_maxCharWidth; }
+
+private:
+    void Measure(double emPixels);
+
+    LOGFONT m_logFont;
+    std::string m_family;
+    FontDescriptionPtr m_description;
+    std::uint64_t m_serial;
+    int m_ascent = 0;
+    int m_descent = 0;
+    int m_aveCharWidth = 0;
+    int m_maxCharWidth = 0;
+};
+
+}  // namespace gfx

@@ -1,0 +1,19 @@
+#pragma once
+// Maps a requested face name to a family that is really installed, through
+// fontconfig. The faces Windows-era programs ask for by default ("Tahoma",
+// "MS Shell Dlg", ...) resolve to the desktop's sans-serif face.
+
+#include <string>
+#include <string_view>
+
+namespace gfx {
+
+class FontResolver {
+public:
+    // The installed family fontconfig picks for `face` (never empty while any font exists).
+    static std::string ResolveFamily(std::string_view face);
+    // The family used for the default UI font.
+    static std::string DefaultUiFamily();
+};
+
+}  // namespace gfx

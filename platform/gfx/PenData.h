@@ -1,0 +1,19 @@
+#pragma once
+// A cosmetic or wide pen: style, width in pixels and colour.
+
+#include "platform/gfx/GdiDefs.h"
+#include "platform/gfx/GdiObject.h"
+
+namespace gfx {
+
+class PenData : public GdiObject {
+public:
+    PenData(int style, int width, COLORREF color)
+        : GdiObject(GdiKind::Pen), style(style), width(width < 1 ? 1 : width), color(color & 0xFFFFFF) {}
+
+    const int style;
+    const int width;
+    const COLORREF color;
+};
+
+}  // namespace gfx

@@ -1,0 +1,18 @@
+#pragma once
+// A rectangular region in device coordinates; an empty rectangle is the empty region.
+
+#include "platform/core/Geometry.h"
+#include "platform/gfx/GdiObject.h"
+
+namespace gfx {
+
+class RegionData : public GdiObject {
+public:
+    explicit RegionData(const RECT& r) : GdiObject(GdiKind::Region) { Set(r); }
+
+    void Set(const RECT& r) { rect = IsRectEmpty(&r) ? RECT{} : r; }
+
+    RECT rect{};
+};
+
+}  // namespace gfx

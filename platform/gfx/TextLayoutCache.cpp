@@ -1,0 +1,116 @@
+#include "platform/gfx/TextLayoutCache.h"
+
+#include "platform/gfx/FontData.h"
+
+#include <pango/pangocairo.h>
+
+namespace gfx {
+
+namespace {
+
+struct FontOptionsFree {
+    void operator()(cairo_font_options_t* o) const { cairo_font_options_destroy(o); }
+};
+
+std::string KeyOf(const FontData& font, const TextRequest& r) {
+    std::string key;
+    key.reserve(r.text.size() + 48);
+    key += std::to_string(font.Serial());
+    key += ':';
+    key += std::to_string(r.width);
+    key += ':';
+    key += static_cast<char>('0' + static_cast<int>(r.wrap));
+    key += static_cast<char>('0' + static_cast<int>(r.ellipsis));
+    key += static_cast<char>('0' + static_cast<int>(r.alignment));
+    for (const auto& [first, last] : r.underlines) {
+        key += ':';
+        key += std::to_string(first);
+        key += '-';
+        key += std::to_string(last);
+    }
+    key += '|';
+    key.append(r.text);
+    return key;
+}
+
+}  // namespace
+
+TextLayoutCache& TextLayoutCache::Instance() {
+    static TextLayoutCache cache;
+    return cache;
+}
+
+TextLayoutCache::TextLayoutCache() {
+    m_fontMap.reset(pango_cairo_font_map_new());
+    pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(m_fontMap.get()), 96.0);
+    m_context.reset(pango_font_map_create_context(m_fontMap.get()));
+    std::unique_ptr<cairo_font_options_t, FontOptionsFree> options(cairo_font_options_create());
+    cairo_font_options_set_antialias(options.get(), CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_hint_style(options.get(), CAIRO_HINT_STYLE_SLIGHT);
+    cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_ON);
+    cairo_font_options_set_subpixel_order(options.get(), CAIRO_SUBPIXEL_ORDER_DEFAULT);
+    pango_cairo_context_set_font_options(m_context.get(), options.get());
+    pango_cairo_context_set_resolution(m_context.get(), 96.0);
+    pango_context_set_language(m_context.get(), pango_language_from_string("en"));
+}
+
+void TextLayoutCache::Clear() {
+    m_index.clear();
+    m_entries.clear();
+}
+
+ShapedText TextLayoutCache::Build(const FontData& font, const TextRequest& r) const {
+    ShapedText shaped;
+    shaped.layout.reset(pango_layout_new(m_context.get()));
+    PangoLayout* layout = shaped.layout.get();
+    pango_layout_set_font_description(layout, font.Description());
+    pango_layout_set_text(layout, r.text.data(), static_cast<int>(r.text.size()));
+
+    AttrListPtr attrs(pango_attr_list_new());
+    const LOGFONT& lf = font.LogFont();
+    if (lf.lfUnderline) pango_attr_list_insert(attrs.get(), pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+    if (lf.lfStrikeOut) pango_attr_list_insert(attrs.get(), pango_attr_strikethrough_new(TRUE));
+    for (const auto& [first, last] : r.underlines) {
+        PangoAttribute* a = pango_attr_underline_new(PANGO_UNDERLINE_SINGLE);
+        a->start_index = static_cast<guint>(first);
+        a->end_index = static_cast<guint>(last);
+        pango_attr_list_insert(attrs.get(), a);
+    }
+    pango_layout_set_attributes(layout, attrs.get());
+
+    if (r.width >= 0 && r.wrap == TextWrap::Words) {
+        pango_layout_set_width(layout, r.width * PANGO_SCALE);
+        pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    } else if (r.width >= 0 && r.ellipsis == TextEllipsis::End) {
+        // With no height limit each paragraph stays on one line and is cut at its end.
+        pango_layout_set_width(layout, r.width * PANGO_SCALE);
+        pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
+    }
+    pango_layout_set_alignment(layout, r.alignment);
+
+    PangoRectangle ink{};
+    pango_layout_get_pixel_extents(layout, &ink, &shaped.logical);
+    shaped.lineCount = pango_layout_get_line_count(layout);
+    return shaped;
+}
+
+const ShapedText* TextLayoutCache::Shape(const FontData& font, const TextRequest& request) {
+    std::string key = KeyOf(font, request);
+    if (const auto it = m_index.find(key); it != m_index.end()) {
+        ++m_hits;
+        m_entries.splice(m_entries.begin(), m_entries, it->second);
+        return &m_entries.front().shaped;
+    }
+    ++m_misses;
+    ShapedText shaped = Build(font, request);
+    if (!shaped.layout) return nullptr;
+    m_entries.push_front(Entry{std::move(key), std::move(shaped)});
+    m_index.emplace(m_entries.front().key, m_entries.begin());
+    while (m_entries.size() > kCapacity) {
+        m_index.erase(m_entries.back().key);
+        m_entries.pop_back();
+    }
+    return &m_entries.front().shaped;
+}
+
+}  // namespace gfx

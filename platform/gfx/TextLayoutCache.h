@@ -1,0 +1,76 @@
+#pragma once
+// Shaped text for the device contexts. Shaping is the expensive part of text
+// output, so layouts are kept by font and text (least recently used first out)
+// and a repaint of unchanged labels only draws them again.
+//
+// All text goes through one Pango context with fixed rendering options (96 dpi,
+// greyscale antialiasing, slight hinting, hinted metrics) so output does not
+// depend on the desktop's font settings beyond which faces are installed.
+
+#include "platform/gfx/CairoPtr.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace gfx {
+
+class FontData;
+
+enum class TextWrap { None, Words };
+enum class TextEllipsis { None, End };
+
+struct TextRequest {
+    std::string_view text;  // valid UTF-8
+    int width = -1;         // layout width in pixels for wrapping, ellipsis and alignment; -1: none
+    TextWrap wrap = TextWrap::None;
+    TextEllipsis ellipsis = TextEllipsis::None;
+    PangoAlignment alignment = PANGO_ALIGN_LEFT;
+    // Byte ranges [first, second) of `text` to underline (keyboard mnemonics).
+    std::vector<std::pair<int, int>> underlines;
+};
+
+struct ShapedText {
+    LayoutPtr layout;
+    PangoRectangle logical{};  // pixels, relative to the layout origin
+    int lineCount = 0;
+};
+
+class TextLayoutCache {
+public:
+    static constexpr std::size_t kCapacity = 512;
+
+    static TextLayoutCache& Instance();
+
+    PangoContext* Context() const { return m_context.get(); }
+    // The shaped layout for the request; valid until the next call. Null only if Pango fails.
+    const ShapedText* Shape(const FontData& font, const TextRequest& request);
+
+    std::size_t Size() const { return m_entries.size(); }
+    std::uint64_t Misses() const { return m_misses; }
+    std::uint64_t Hits() const { return m_hits; }
+    void Clear();
+
+private:
+    TextLayoutCache();
+    ShapedText Build(const FontData& font, const TextRequest& request) const;
+
+    struct Entry {
+        std::string key;
+        ShapedText shaped;
+    };
+
+    FontMapPtr m_fontMap;
+    PangoContextPtr m_context;
+    std::list<Entry> m_entries;  // most recently used first
+    std::unordered_map<std::string_view, std::list<Entry>::iterator> m_index;
+    std::uint64_t m_hits = 0;
+    std::uint64_t m_misses = 0;
+};
+
+}  // namespace gfx

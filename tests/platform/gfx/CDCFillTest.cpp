@@ -1,0 +1,218 @@
+#include "GfxTestSurface.h"
+
+#include "platform/gfx/Gdi.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+namespace {
+
+using gfxtest::TestSurface;
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+constexpr COLORREF kInk = RGB(10, 20, 30);
+
+TEST(CDCFill, FillSolidRectCoversExactlyItsRectangle) {
+    struct Case {
+        RECT rect;
+        const char* row2;  // row y = 2 of an 8-wide surface
+    };
+    const Case cases[] = {
+        {{1, 1, 4, 3}, ".###...."},
+        {{0, 2, 8, 3}, "########"},
+        {{4, 1, 1, 3}, ".###...."},  // given the wrong way round: normalised
+        {{3, 3, 6, 5}, "........"},  // row 2 is above it
+        {{2, 2, 2, 5}, "........"},  // empty
+        {{-5, 0, 2, 9}, "##......"},  // partly off the surface
+    };
+    for (const Case& c : cases) {
+        TestSurface s(8, 5);
+        s.dc.FillSolidRect(&c.rect, kRed);
+        EXPECT_EQ(s.Row(2, kRed), c.row2) << c.rect.left << "," << c.rect.top << "," << c.rect.right;
+    }
+}
+
+TEST(CDCFill, Draw3dRectEdgesAndCorners) {
+    TestSurface s(6, 5);
+    s.dc.Draw3dRect(CRect(1, 1, 5, 5), kRed, kBlue);
+    // Top row and left column red, right column and bottom row blue; the top-right
+    // and bottom-left corners are blue.
+    const char* expected[] = {
+        "......",
+        ".rrrb.",
+        ".r..b.",
+        ".r..b.",
+        ".bbbb.",
+    };
+    for (int y = 0; y < 5; ++y) {
+        std::string row;
+        for (int x = 0; x < 6; ++x) {
+            const COLORREF c = s.At(x, y);
+            row += c == kRed ? 'r' : c == kBlue ? 'b' : '.';
+        }
+        EXPECT_EQ(row, expected[y]) << "row " << y;
+    }
+    EXPECT_EQ(s.dc.GetBkColor(), kBlue);  // the last fill's colour stays as background
+}
+
+TEST(CDCFill, ClipRegionReplacesAndNullRemoves) {
+    TestSurface s(10, 1);
+    CRgn rgn;
+    ASSERT_TRUE(rgn.CreateRectRgn(0, 0, 0, 0));
+    rgn.SetRectRgn(2, 0, 4, 1);
+    EXPECT_EQ(s.dc.SelectClipRgn(&rgn), SIMPLEREGION);
+    s.dc.FillSolidRect(0, 0, 10, 1, kRed);
+    EXPECT_EQ(s.Row(0, kRed), "..##......");
+
+    rgn.SetRectRgn(6, 0, 9, 1);  // the DC keeps its own copy until selected again
+    s.dc.FillSolidRect(0, 0, 10, 1, kBlue);
+    EXPECT_EQ(s.Row(0, kBlue), "..##......");
+
+    EXPECT_EQ(s.dc.ExtSelectClipRgn(&rgn, RGN_COPY), SIMPLEREGION);  // replaces, not intersects
+    s.dc.FillSolidRect(0, 0, 10, 1, kInk);
+    EXPECT_EQ(s.Row(0, kInk), "......###.");
+
+    EXPECT_EQ(s.dc.SelectClipRgn(nullptr), SIMPLEREGION);
+    s.dc.FillSolidRect(0, 0, 10, 1, kWhite);
+    EXPECT_EQ(s.Row(0, kWhite), "##########");
+}
+
+TEST(CDCFill, ClipModesAndBox) {
+    TestSurface s(10, 10);
+    CRgn a, b;
+    a.CreateRectRgn(1, 1, 6, 6);
+    b.CreateRectRgn(4, 4, 9, 9);
+    RECT box;
+    s.dc.SelectClipRgn(&a);
+    EXPECT_EQ(s.dc.ExtSelectClipRgn(&b, RGN_AND), SIMPLEREGION);
+    s.dc.GetClipBox(&box);
+    EXPECT_EQ(box, (RECT{4, 4, 6, 6}));
+    EXPECT_EQ(s.dc.ExtSelectClipRgn(&b, RGN_OR), RGN_ERROR);  // not a rectangle any more
+    CRgn empty;
+    empty.CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(s.dc.SelectClipRgn(&empty), NULLREGION);
+    s.dc.FillSolidRect(0, 0, 10, 10, kRed);
+    EXPECT_EQ(s.InkBox(kWhite), RECT{});
+    EXPECT_EQ(s.dc.IntersectClipRect(0, 0, 5, 5), NULLREGION);
+    s.dc.SelectClipRgn(nullptr);
+    EXPECT_EQ(s.dc.IntersectClipRect(2, 3, 7, 8), SIMPLEREGION);
+    s.dc.FillSolidRect(0, 0, 10, 10, kRed);
+    EXPECT_EQ(s.InkBox(kWhite), (RECT{2, 3, 7, 8}));
+}
+
+TEST(CDCFill, UserClipIntersectsTheSystemClipInDcCoordinates) {
+    gfx::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 12, 1));
+    CDC dc;
+    // DC origin at surface x = 4; the system lets surface x 4..9 be painted.
+    dc.AttachToSurface(surface.get(), POINT{4, 0}, {RECT{4, 0, 10, 1}});
+    CRgn rgn;
+    rgn.CreateRectRgn(-3, 0, 3, 1);  // DC x -3..2 = surface 1..6
+    dc.SelectClipRgn(&rgn);
+    dc.FillSolidRect(-10, 0, 30, 1, kRed);
+    std::string row;
+    for (int x = -4; x < 8; ++x) row += dc.GetPixel(x, 0) == kRed ? '#' : '.';
+    EXPECT_EQ(row, "....###.....");  // surface 4..6
+}
+
+// The 8 x 13 monochrome glyph of a menu button: 0 bits are glyph pixels.
+constexpr std::array<BYTE, 26> kGlyph = {0x33, 0, 0x99, 0, 0xCC, 0, 0x99, 0, 0x33, 0, 0xFF, 0, 0xFF,
+                                         0,    0xFF, 0, 0xFF, 0, 0xFF, 0, 0xC1, 0, 0xE3, 0, 0xF7, 0};
+
+TEST(CDCFill, MonochromePatternUsesTextAndBackgroundColours) {
+    CBitmap bmp;
+    ASSERT_TRUE(bmp.CreateBitmap(8, 13, 1, 1, kGlyph.data()));
+    CBrush brush;
+    ASSERT_TRUE(brush.CreatePatternBrush(&bmp));
+    bmp.DeleteObject();  // the brush has its own copy
+
+    TestSurface s(8, 13);
+    s.dc.SetTextColor(kInk);
+    s.dc.SetBkColor(kRed);
+    ::SetBrushOrgEx(s.dc.GetSafeHdc(), 0, 0, nullptr);
+    const RECT all{0, 0, 8, 13};
+    s.dc.FillRect(&all, &brush);
+    const char* expected[] = {"##..##..", ".##..##.", "..##..##", ".##..##.", "##..##..", "........",
+                              "........", "........", "........", "........", "..#####.", "...###..",
+                              "....#..."};
+    for (int y = 0; y < 13; ++y) EXPECT_EQ(s.Row(y, kInk), expected[y]) << "row " << y;
+    for (int y = 0; y < 13; ++y)
+        for (int x = 0; x < 8; ++x) EXPECT_TRUE(s.At(x, y) == kInk || s.At(x, y) == kRed);
+}
+
+TEST(CDCFill, PatternTilesFromTheBrushOrigin) {
+    // A 4-pixel row pattern with one 0 bit at column 0: ink every fourth pixel.
+    const BYTE bits[] = {0x7F, 0x00};
+    CBitmap bmp;
+    ASSERT_TRUE(bmp.CreateBitmap(4, 1, 1, 1, bits));
+    CBrush brush;
+    brush.CreatePatternBrush(&bmp);
+    struct Case {
+        int originX;
+        const char* row;
+    };
+    const Case cases[] = {{0, "#...#...#..."}, {1, ".#...#...#.."}, {3, "...#...#...#"}, {-1, "...#...#...#"},
+                          {6, "..#...#...#."}};
+    for (const Case& c : cases) {
+        TestSurface s(12, 1);
+        s.dc.SetTextColor(kInk);
+        s.dc.SetBkColor(kWhite);
+        s.dc.SetBrushOrg(c.originX, 0);
+        const RECT r{0, 0, 12, 1};
+        s.dc.FillRect(&r, &brush);
+        EXPECT_EQ(s.Row(0, kInk), c.row) << "origin " << c.originX;
+    }
+    // A fill that starts right of the origin keeps the alignment to the origin.
+    TestSurface s(12, 1);
+    s.dc.SetTextColor(kInk);
+    const RECT part{5, 0, 12, 1};
+    s.dc.FillRect(&part, &brush);
+    EXPECT_EQ(s.Row(0, kInk), "........#...");
+}
+
+TEST(CDCFill, SolidAndHollowBrushesAndFrames) {
+    TestSurface s(6, 4);
+    CBrush red(kRed);
+    const RECT r{1, 0, 5, 4};
+    s.dc.FillRect(&r, &red);
+    EXPECT_EQ(s.Row(1, kRed), ".####.");
+    s.dc.FillRect(&r, static_cast<HBRUSH>(::GetStockObject(NULL_BRUSH)));
+    EXPECT_EQ(s.Row(1, kRed), ".####.");
+    CBrush blue(kBlue);
+    s.dc.FrameRect(&r, &blue);
+    EXPECT_EQ(s.Row(0, kBlue), ".####.");
+    EXPECT_EQ(s.Row(1, kBlue), ".#..#.");
+    EXPECT_EQ(s.Row(3, kBlue), ".####.");
+    EXPECT_EQ(::FillRect(s.dc.GetSafeHdc(), &r, reinterpret_cast<HBRUSH>(0x12345)), 0);
+}
+
+TEST(CDCFill, FocusRectInvertsEveryOtherPixelAndUndoesItself) {
+    TestSurface s(6, 4, RGB(0, 0, 0));
+    const RECT r{0, 0, 6, 4};
+    s.dc.DrawFocusRect(&r);
+    EXPECT_EQ(s.Row(0, kWhite), "#.#.#.");
+    EXPECT_EQ(s.Row(1, kWhite), ".....#");
+    EXPECT_EQ(s.Row(2, kWhite), "#.....");
+    EXPECT_EQ(s.Row(3, kWhite), ".#.#.#");
+    s.dc.DrawFocusRect(&r);
+    EXPECT_EQ(s.InkBox(RGB(0, 0, 0)), RECT{});
+}
+
+TEST(CDCFill, PixelsInsideAndOutside) {
+    TestSurface s(3, 3);
+    EXPECT_EQ(s.dc.SetPixel(1, 1, kRed), kRed);
+    EXPECT_EQ(s.At(1, 1), kRed);
+    EXPECT_EQ(s.dc.SetPixel(3, 0, kRed), CLR_INVALID);
+    EXPECT_EQ(s.dc.GetPixel(1, 1), kRed);
+    EXPECT_EQ(s.dc.GetPixel(-1, 0), CLR_INVALID);
+    EXPECT_EQ(s.dc.GetPixel(0, 3), CLR_INVALID);
+    s.dc.IntersectClipRect(0, 0, 1, 1);  // outside the clip reads as invalid too
+    EXPECT_EQ(s.dc.GetPixel(1, 1), CLR_INVALID);
+    EXPECT_EQ(s.dc.SetPixel(1, 1, kWhite), CLR_INVALID);
+    EXPECT_EQ(s.At(1, 1), kRed);
+}
+
+}  // namespace
