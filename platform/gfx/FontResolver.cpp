@@ -33,6 +33,7 @@ bool IsUiAlias(const std::string& lower) {
 }
 
 std::string Match(const std::string& family) {
+    FontResolver::EnsureConfig();
     PatternPtr pattern(FcPatternCreate());
     if (!pattern) return {};
     FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
@@ -46,7 +47,46 @@ std::string Match(const std::string& family) {
     return reinterpret_cast<const char*>(name);
 }
 
+// The font configuration of this program: the installed fonts, the metric-compatible
+// aliases, and generic families that prefer the faces the UI is laid out with. The
+// desktop's own configuration (hinting, substitutions, user rules) is left out, so
+// text looks and measures the same on every machine with the same fonts.
+constexpr const char* kConfig = R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <dir>/usr/share/fonts</dir>
+  <dir>/usr/local/share/fonts</dir>
+  <dir prefix="xdg">fonts</dir>
+  <cachedir>/var/cache/fontconfig</cachedir>
+  <cachedir prefix="xdg">fontconfig</cachedir>
+  <include ignore_missing="yes">/etc/fonts/conf.d/30-metric-aliases.conf</include>
+  <alias><family>sans-serif</family>
+    <prefer><family>DejaVu Sans</family><family>Liberation Sans</family></prefer></alias>
+  <alias><family>serif</family>
+    <prefer><family>DejaVu Serif</family><family>Liberation Serif</family></prefer></alias>
+  <alias><family>monospace</family>
+    <prefer><family>DejaVu Sans Mono</family><family>Liberation Mono</family></prefer></alias>
+  <match target="pattern">
+    <edit name="family" mode="append_last"><string>sans-serif</string></edit>
+  </match>
+</fontconfig>
+)";
+
 }  // namespace
+
+void FontResolver::EnsureConfig() {
+    static const bool done = [] {
+        FcConfig* config = FcConfigCreate();
+        if (!config) return false;
+        const bool ok = FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kConfig), FcTrue) &&
+                        FcConfigBuildFonts(config);
+        // SetCurrent takes its own reference; ours is dropped either way.
+        if (ok) FcConfigSetCurrent(config);
+        FcConfigDestroy(config);
+        return ok;
+    }();
+    (void)done;
+}
 
 std::string FontResolver::DefaultUiFamily() {
     static const std::string family = [] {
@@ -76,3 +116,4 @@ std::string FontResolver::ResolveFamily(std::string_view face) {
 }
 
 }  // namespace gfx
+

@@ -12,6 +12,9 @@ class FontResolver {
 public:
     // The installed family fontconfig picks for `face` (never empty while any font exists).
     static std::string ResolveFamily(std::string_view face);
+    // Installs the program's font configuration as fontconfig's current one; called
+    // before anything asks fontconfig (or Pango) for a font.
+    static void EnsureConfig();
     // The family used for the default UI font.
     static std::string DefaultUiFamily();
 };

@@ -1,6 +1,7 @@
 #include "platform/gfx/TextLayoutCache.h"
 
 #include "platform/gfx/FontData.h"
+#include "platform/gfx/FontResolver.h"
 
 #include <pango/pangocairo.h>
 
@@ -41,6 +42,7 @@ TextLayoutCache& TextLayoutCache::Instance() {
 }
 
 TextLayoutCache::TextLayoutCache() {
+    FontResolver::EnsureConfig();
     m_fontMap.reset(pango_cairo_font_map_new());
     pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(m_fontMap.get()), 96.0);
     m_context.reset(pango_font_map_create_context(m_fontMap.get()));
