@@ -1,0 +1,149 @@
+#include "platform/widgets/WidgetTheme.h"
+
+#include "platform/gfx/CDC.h"
+
+#include <algorithm>
+
+namespace {
+
+void SetSource(cairo_t* cr, COLORREF c) {
+    cairo_set_source_rgb(cr, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0);
+}
+
+// A cairo context on the DC bracketed by save/restore; null when the DC cannot draw.
+class CairoScope {
+public:
+    explicit CairoScope(CDC& dc) : cr_(dc.GetCairoContext()) {
+        if (cr_) cairo_save(cr_);
+    }
+    ~CairoScope() {
+        if (cr_) cairo_restore(cr_);
+    }
+    CairoScope(const CairoScope&) = delete;
+    CairoScope& operator=(const CairoScope&) = delete;
+    cairo_t* get() const { return cr_; }
+
+private:
+    cairo_t* cr_;
+};
+
+}  // namespace
+
+COLORREF WidgetTheme::DialogFace() { return RGB(0xF3, 0xF3, 0xF3); }
+COLORREF WidgetTheme::Text() { return RGB(0x1B, 0x1B, 0x1B); }
+COLORREF WidgetTheme::DisabledText() { return RGB(0x9A, 0x9A, 0x9A); }
+COLORREF WidgetTheme::Accent() { return RGB(0x00, 0x67, 0xC0); }
+COLORREF WidgetTheme::AccentText() { return RGB(0xFF, 0xFF, 0xFF); }
+COLORREF WidgetTheme::InactiveSelection() { return RGB(0xD9, 0xD9, 0xD9); }
+COLORREF WidgetTheme::Window() { return RGB(0xFF, 0xFF, 0xFF); }
+COLORREF WidgetTheme::GridLine() { return RGB(0xE3, 0xE3, 0xE3); }
+COLORREF WidgetTheme::MenuFace() { return RGB(0xF9, 0xF9, 0xF9); }
+COLORREF WidgetTheme::MenuHighlight() { return RGB(0xCC, 0xE4, 0xF7); }
+COLORREF WidgetTheme::ToolTipFace() { return RGB(0xFF, 0xFF, 0xF7); }
+COLORREF WidgetTheme::ToolTipFrame() { return RGB(0x76, 0x76, 0x76); }
+COLORREF WidgetTheme::ToolTipText() { return RGB(0x1B, 0x1B, 0x1B); }
+COLORREF WidgetTheme::Shadow() { return RGB(0x9C, 0x9C, 0x9C); }
+
+COLORREF WidgetTheme::Frame(Look look) {
+    switch (look) {
+    case Look::Hover: return RGB(0x00, 0x78, 0xD4);
+    case Look::Pressed: return RGB(0x00, 0x54, 0x99);
+    case Look::Disabled: return RGB(0xCC, 0xCC, 0xCC);
+    case Look::Normal: break;
+    }
+    return RGB(0x8A, 0x8A, 0x8A);
+}
+
+COLORREF WidgetTheme::Face(Look look) {
+    switch (look) {
+    case Look::Hover: return RGB(0xE5, 0xF1, 0xFB);
+    case Look::Pressed: return RGB(0xCC, 0xE4, 0xF7);
+    case Look::Disabled: return RGB(0xF5, 0xF5, 0xF5);
+    case Look::Normal: break;
+    }
+    return RGB(0xFD, 0xFD, 0xFD);
+}
+
+void WidgetTheme::FrameRect(CDC& dc, const RECT& r, COLORREF color, int thickness) {
+    int w = RectWidth(r), h = RectHeight(r);
+    if (w <= 0 || h <= 0) return;
+    thickness = std::min({thickness, (w + 1) / 2, (h + 1) / 2});
+    dc.FillSolidRect(r.left, r.top, w, thickness, color);
+    dc.FillSolidRect(r.left, r.bottom - thickness, w, thickness, color);
+    dc.FillSolidRect(r.left, r.top, thickness, h, color);
+    dc.FillSolidRect(r.right - thickness, r.top, thickness, h, color);
+}
+
+void WidgetTheme::FocusRect(CDC& dc, const RECT& r) {
+    // Every other pixel along the edges, starting at the corner.
+    COLORREF c = Text();
+    for (int x = r.left; x < r.right; x += 2) {
+        dc.FillSolidRect(x, r.top, 1, 1, c);
+        dc.FillSolidRect(x, r.bottom - 1, 1, 1, c);
+    }
+    for (int y = r.top; y < r.bottom; y += 2) {
+        dc.FillSolidRect(r.left, y, 1, 1, c);
+        dc.FillSolidRect(r.right - 1, y, 1, 1, c);
+    }
+}
+
+void WidgetTheme::PushButton(CDC& dc, const RECT& r, Look look, bool isDefault) {
+    dc.FillSolidRect(&r, Face(look));
+    if (isDefault && look != Look::Disabled) {
+        FrameRect(dc, r, look == Look::Normal ? Accent() : Frame(look), 2);
+    } else {
+        FrameRect(dc, r, Frame(look));
+    }
+}
+
+void WidgetTheme::CheckBox(CDC& dc, const RECT& box, Look look, Mark mark) {
+    RECT r{box.left, box.top, box.left + kCheckSize, box.top + kCheckSize};
+    bool on = mark == Mark::On;
+    COLORREF fill = on ? (look == Look::Disabled ? Frame(Look::Disabled) : look == Look::Normal ? Accent() : Frame(look))
+                       : (look == Look::Disabled ? Face(Look::Disabled) : look == Look::Normal ? Window() : Face(look));
+    dc.FillSolidRect(&r, fill);
+    FrameRect(dc, r, on ? fill : Frame(look == Look::Normal ? Look::Normal : look));
+    if (!on) return;
+    CairoScope cr(dc);
+    if (!cr.get()) return;
+    SetSource(cr.get(), AccentText());
+    cairo_set_line_width(cr.get(), 1.6);
+    cairo_set_line_cap(cr.get(), CAIRO_LINE_CAP_ROUND);
+    cairo_move_to(cr.get(), r.left + 3.0, r.top + 6.5);
+    cairo_line_to(cr.get(), r.left + 5.5, r.top + 9.0);
+    cairo_line_to(cr.get(), r.left + 10.0, r.top + 4.0);
+    cairo_stroke(cr.get());
+}
+
+void WidgetTheme::RadioButton(CDC& dc, const RECT& box, Look look, Mark mark) {
+    CairoScope cr(dc);
+    if (!cr.get()) return;
+    double cx = box.left + kCheckSize / 2.0, cy = box.top + kCheckSize / 2.0;
+    bool on = mark == Mark::On;
+    COLORREF ring = on && look != Look::Disabled ? (look == Look::Normal ? Accent() : Frame(look)) : Frame(look);
+    cairo_arc(cr.get(), cx, cy, kCheckSize / 2.0 - 0.5, 0, 6.283185307);
+    SetSource(cr.get(), look == Look::Disabled ? Face(Look::Disabled) : look == Look::Normal ? Window() : Face(look));
+    cairo_fill_preserve(cr.get());
+    SetSource(cr.get(), ring);
+    cairo_set_line_width(cr.get(), 1.0);
+    cairo_stroke(cr.get());
+    if (!on) return;
+    cairo_arc(cr.get(), cx, cy, 3.0, 0, 6.283185307);
+    SetSource(cr.get(), ring);
+    cairo_fill(cr.get());
+}
+
+void WidgetTheme::ArrowGlyph(CDC& dc, const RECT& r, Arrow arrow, COLORREF color) {
+    // A solid triangle 7 pixels wide and 4 high, centred, drawn row by row so its
+    // edges stay crisp.
+    int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
+    for (int i = 0; i < 4; ++i) {
+        int half = 3 - i;
+        switch (arrow) {
+        case Arrow::Down: dc.FillSolidRect(cx - half, cy - 2 + i, 2 * half + 1, 1, color); break;
+        case Arrow::Up: dc.FillSolidRect(cx - half, cy + 1 - i, 2 * half + 1, 1, color); break;
+        case Arrow::Right: dc.FillSolidRect(cx - 2 + i, cy - half, 1, 2 * half + 1, color); break;
+        case Arrow::Left: dc.FillSolidRect(cx + 1 - i, cy - half, 1, 2 * half + 1, color); break;
+        }
+    }
+}
