@@ -1,6 +1,7 @@
 #include "platform/widgets/WidgetTheme.h"
 
 #include "platform/gfx/CDC.h"
+#include "platform/gfx/SysColors.h"
 
 #include <algorithm>
 
@@ -29,19 +30,19 @@ private:
 
 }  // namespace
 
-COLORREF WidgetTheme::DialogFace() { return RGB(0xF3, 0xF3, 0xF3); }
-COLORREF WidgetTheme::Text() { return RGB(0x1B, 0x1B, 0x1B); }
-COLORREF WidgetTheme::DisabledText() { return RGB(0x9A, 0x9A, 0x9A); }
-COLORREF WidgetTheme::Accent() { return RGB(0x00, 0x67, 0xC0); }
-COLORREF WidgetTheme::AccentText() { return RGB(0xFF, 0xFF, 0xFF); }
+COLORREF WidgetTheme::DialogFace() { return GetSysColor(COLOR_BTNFACE); }
+COLORREF WidgetTheme::Text() { return GetSysColor(COLOR_BTNTEXT); }
+COLORREF WidgetTheme::DisabledText() { return GetSysColor(COLOR_GRAYTEXT); }
+COLORREF WidgetTheme::Accent() { return GetSysColor(COLOR_HIGHLIGHT); }
+COLORREF WidgetTheme::AccentText() { return GetSysColor(COLOR_HIGHLIGHTTEXT); }
 COLORREF WidgetTheme::InactiveSelection() { return RGB(0xD9, 0xD9, 0xD9); }
-COLORREF WidgetTheme::Window() { return RGB(0xFF, 0xFF, 0xFF); }
+COLORREF WidgetTheme::Window() { return GetSysColor(COLOR_WINDOW); }
 COLORREF WidgetTheme::GridLine() { return RGB(0xE3, 0xE3, 0xE3); }
-COLORREF WidgetTheme::MenuFace() { return RGB(0xF9, 0xF9, 0xF9); }
+COLORREF WidgetTheme::MenuFace() { return GetSysColor(COLOR_MENU); }
 COLORREF WidgetTheme::MenuHighlight() { return RGB(0xCC, 0xE4, 0xF7); }
-COLORREF WidgetTheme::ToolTipFace() { return RGB(0xFF, 0xFF, 0xF7); }
+COLORREF WidgetTheme::ToolTipFace() { return GetSysColor(COLOR_INFOBK); }
 COLORREF WidgetTheme::ToolTipFrame() { return RGB(0x76, 0x76, 0x76); }
-COLORREF WidgetTheme::ToolTipText() { return RGB(0x1B, 0x1B, 0x1B); }
+COLORREF WidgetTheme::ToolTipText() { return GetSysColor(COLOR_INFOTEXT); }
 COLORREF WidgetTheme::Shadow() { return RGB(0x9C, 0x9C, 0x9C); }
 
 COLORREF WidgetTheme::Frame(Look look) {

@@ -1,0 +1,59 @@
+#pragma once
+// Where the parts of a report-mode list view lie inside its client area: the
+// header, the rows, the vertical scroll bar, and within a row its check box, image
+// and text. Pure geometry; the list view supplies the measures.
+
+#include "platform/core/Geometry.h"
+
+class ListViewLayout {
+public:
+    enum class Header { Shown, Hidden };
+    enum class CheckBoxes { Off, On };
+
+    struct Measures {
+        int textHeight = 13;   // of the list's font
+        int imageWidth = 0;    // of the small image list; 0 without one
+        int imageHeight = 0;
+        Header header = Header::Shown;
+        CheckBoxes checkBoxes = CheckBoxes::Off;
+    };
+
+    // Lays out `client` for `rowCount` rows; the scroll bar appears when they do not
+    // all fit.
+    ListViewLayout(const RECT& client, const Measures& measures, int rowCount);
+
+    int RowHeight() const { return rowHeight_; }
+    int HeaderHeight() const { return headerHeight_; }
+    RECT HeaderRect() const;
+    // The area rows are drawn in (below the header, left of the scroll bar).
+    RECT RowsRect() const { return rows_; }
+    bool HasScrollBar() const { return scrollBar_; }
+    RECT ScrollBarRect() const;
+    // Rows that fit the rows area, counting only whole ones (at least 1).
+    int VisibleRows() const;
+
+    // Row `index`'s rectangle when the first shown row is `top` (may lie outside).
+    RECT RowRect(int index, int top) const;
+    RECT CheckBoxRect(const RECT& row) const;  // empty without check boxes
+    RECT ImageRect(const RECT& row) const;     // empty without images
+    RECT TextRect(const RECT& row, int columnRight) const;
+
+    enum class Part { None, CheckBox, Row };
+    struct Hit {
+        int row = -1;
+        Part part = Part::None;
+    };
+    // Which row (and whether its check box) lies under `p`, given `top`.
+    Hit HitTest(POINT p, int top, int rowCount) const;
+
+    static constexpr int kTextPadding = 4;
+    static constexpr int kHeaderPadding = 8;
+
+private:
+    RECT client_;
+    Measures measures_;
+    int rowHeight_ = 0;
+    int headerHeight_ = 0;
+    RECT rows_{};
+    bool scrollBar_ = false;
+};

@@ -1,0 +1,140 @@
+#include "platform/widgets/ListViewPainter.h"
+
+#include "platform/gfx/CDC.h"
+#include "platform/gfx/CFont.h"
+#include "platform/widgets/ControlConstants.h"
+#include "platform/widgets/WidgetTheme.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr UINT kCellText = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX;
+
+UINT AlignOf(int format) {
+    if (format == LVCFMT_RIGHT) return DT_RIGHT;
+    if (format == LVCFMT_CENTER) return DT_CENTER;
+    return DT_LEFT;
+}
+
+// Right edge of each column, in client coordinates.
+std::vector<int> ColumnEdges(const ListViewModel& model, int left) {
+    std::vector<int> edges;
+    int x = left;
+    for (int c = 0; c < model.GetColumnCount(); ++c) {
+        x += std::max(0, model.GetColumn(c)->width);
+        edges.push_back(x);
+    }
+    return edges;
+}
+
+}  // namespace
+
+void ListViewPainter::Paint(CDC& dc, const RECT& client, const ListViewModel& model, const ListViewLayout& layout,
+                            const Visual& v, CFont* font) {
+    CFont* oldFont = font ? dc.SelectObject(font) : nullptr;
+    dc.SetBkMode(TRANSPARENT);
+    dc.FillSolidRect(&client, WidgetTheme::Window());
+    const RECT rows = layout.RowsRect();
+    const std::vector<int> edges = ColumnEdges(model, rows.left);
+    const bool grid = (v.exStyle & LVS_EX_GRIDLINES) != 0;
+    const bool checks = (v.exStyle & LVS_EX_CHECKBOXES) != 0;
+    const bool fullRow = (v.exStyle & LVS_EX_FULLROWSELECT) != 0;
+    const bool focused = v.focus == Focus::With;
+    const bool showSelection = focused || (v.style & LVS_SHOWSELALWAYS);
+    const WidgetTheme::Look look = v.enabled ? WidgetTheme::Look::Normal : WidgetTheme::Look::Disabled;
+
+    // Header.
+    RECT header = layout.HeaderRect();
+    if (!IsRectEmpty(&header)) {
+        dc.FillSolidRect(&header, WidgetTheme::Window());
+        dc.FillSolidRect(header.left, header.bottom - 1, RectWidth(header), 1, WidgetTheme::GridLine());
+        dc.SetTextColor(v.enabled ? WidgetTheme::Text() : WidgetTheme::DisabledText());
+        int x = header.left;
+        for (int c = 0; c < model.GetColumnCount(); ++c) {
+            const auto* col = model.GetColumn(c);
+            RECT cell{x + ListViewLayout::kHeaderPadding, header.top, edges[c] - ListViewLayout::kHeaderPadding / 2,
+                      header.bottom - 1};
+            if (cell.right > cell.left) dc.DrawText(col->heading, &cell, kCellText | AlignOf(col->format));
+            if (edges[c] - 1 >= header.left && edges[c] - 1 < header.right)
+                dc.FillSolidRect(edges[c] - 1, header.top + 4, 1, RectHeight(header) - 8, WidgetTheme::GridLine());
+            x = edges[c];
+        }
+    }
+
+    // Rows: draw only inside the rows area.
+    dc.SaveDC();
+    dc.IntersectClipRect(&rows);
+    const int top = model.GetTopIndex();
+    const int last = std::min(model.GetRowCount(), top + layout.VisibleRows() + 1);
+    const int col0Right = edges.empty() ? rows.right : edges[0];
+    for (int i = top; i < last; ++i) {
+        const auto* row = model.GetRow(i);
+        RECT r = layout.RowRect(i, top);
+        RECT text = layout.TextRect(r, col0Right);
+        bool selected = row->selected && showSelection;
+        COLORREF selFace = focused ? WidgetTheme::Accent() : WidgetTheme::InactiveSelection();
+        COLORREF selText = focused ? WidgetTheme::AccentText() : WidgetTheme::Text();
+        COLORREF normalText = v.enabled ? WidgetTheme::Text() : WidgetTheme::DisabledText();
+        RECT highlight = fullRow ? RECT{r.left, r.top, std::max<LONG>(r.right, edges.empty() ? r.right : edges.back()), r.bottom}
+                                 : RECT{text.left - ListViewLayout::kTextPadding / 2, r.top,
+                                        std::min<LONG>(text.right + ListViewLayout::kTextPadding / 2, col0Right), r.bottom};
+        if (selected) dc.FillSolidRect(&highlight, selFace);
+        if (checks)
+            WidgetTheme::CheckBox(dc, layout.CheckBoxRect(r), look,
+                                  row->checked ? WidgetTheme::Mark::On : WidgetTheme::Mark::Off);
+        RECT image = layout.ImageRect(r);
+        if (v.smallImages && row->image >= 0 && !IsRectEmpty(&image))
+            ImageList_Draw(v.smallImages, row->image, dc.GetSafeHdc(), image.left, image.top,
+                           ILD_TRANSPARENT | (selected && focused ? ILD_BLEND25 : 0));
+        dc.SetTextColor(selected ? selText : normalText);
+        if (text.right > text.left && !edges.empty()) dc.DrawText(row->text, &text, kCellText | AlignOf(model.GetColumn(0)->format));
+        for (int c = 1; c < model.GetColumnCount(); ++c) {
+            if (static_cast<std::size_t>(c - 1) >= row->subItems.size()) break;
+            dc.SetTextColor(selected && fullRow ? selText : normalText);
+            RECT cell{edges[c - 1] + ListViewLayout::kTextPadding, r.top, edges[c] - ListViewLayout::kTextPadding, r.bottom};
+            if (cell.right > cell.left) dc.DrawText(row->subItems[c - 1], &cell, kCellText | AlignOf(model.GetColumn(c)->format));
+        }
+        if (focused && i == model.GetFocused()) WidgetTheme::FocusRect(dc, highlight);
+    }
+    if (grid) {
+        const int rowHeight = layout.RowHeight();
+        for (int y = rows.top + rowHeight - 1; y < rows.bottom; y += rowHeight)
+            dc.FillSolidRect(rows.left, y, RectWidth(rows), 1, WidgetTheme::GridLine());
+        for (int e : edges)
+            if (e - 1 >= rows.left && e - 1 < rows.right)
+                dc.FillSolidRect(e - 1, rows.top, 1, RectHeight(rows), WidgetTheme::GridLine());
+    }
+    dc.RestoreDC(-1);
+
+    if (layout.HasScrollBar()) {
+        RECT bar = layout.ScrollBarRect();
+        ScrollBarGeometry g(bar, model.GetRowCount(), layout.VisibleRows(), model.GetTopIndex());
+        PaintScrollBar(dc, g, bar, v.scrollHover, v.scrollPressed, v.enabled);
+    }
+    if (oldFont) dc.SelectObject(oldFont);
+}
+
+void ListViewPainter::PaintScrollBar(CDC& dc, const ScrollBarGeometry& g, const RECT& rect,
+                                     ScrollBarGeometry::Part hover, ScrollBarGeometry::Part pressed, bool enabled) {
+    using Part = ScrollBarGeometry::Part;
+    dc.FillSolidRect(&rect, RGB(0xF0, 0xF0, 0xF0));
+    auto partColor = [&](Part part, COLORREF normal, COLORREF hot, COLORREF down) {
+        if (!enabled) return normal;
+        if (pressed == part) return down;
+        if (hover == part) return hot;
+        return normal;
+    };
+    const bool canScroll = enabled && g.MaxPosition() > 0;
+    for (Part part : {Part::UpArrow, Part::DownArrow}) {
+        RECT r = part == Part::UpArrow ? g.UpArrow() : g.DownArrow();
+        dc.FillSolidRect(&r, partColor(part, RGB(0xF0, 0xF0, 0xF0), RGB(0xDA, 0xDA, 0xDA), RGB(0x60, 0x60, 0x60)));
+        COLORREF glyph = !canScroll ? RGB(0xBF, 0xBF, 0xBF) : pressed == part ? RGB(0xFF, 0xFF, 0xFF) : RGB(0x60, 0x60, 0x60);
+        WidgetTheme::ArrowGlyph(dc, r, part == Part::UpArrow ? WidgetTheme::Arrow::Up : WidgetTheme::Arrow::Down, glyph);
+    }
+    RECT thumb = g.Thumb();
+    if (!IsRectEmpty(&thumb)) {
+        RECT inner{thumb.left + 3, thumb.top, thumb.right - 3, thumb.bottom};
+        dc.FillSolidRect(&inner, partColor(Part::Thumb, RGB(0xC2, 0xC2, 0xC2), RGB(0xA6, 0xA6, 0xA6), RGB(0x60, 0x60, 0x60)));
+    }
+}

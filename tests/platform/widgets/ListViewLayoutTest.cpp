@@ -1,0 +1,81 @@
+#include "platform/widgets/ListViewLayout.h"
+
+#include "platform/widgets/WidgetTheme.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Part = ListViewLayout::Part;
+
+ListViewLayout::Measures Measures(ListViewLayout::Header header, ListViewLayout::CheckBoxes boxes, int imageSize) {
+    ListViewLayout::Measures m;
+    m.textHeight = 13;
+    m.header = header;
+    m.checkBoxes = boxes;
+    m.imageWidth = m.imageHeight = imageSize;
+    return m;
+}
+
+TEST(ListViewLayout, HeaderRowsAndScrollBar) {
+    using H = ListViewLayout::Header;
+    using B = ListViewLayout::CheckBoxes;
+    struct Case {
+        H header;
+        int rows;
+        int rowsTop;
+        bool scrollBar;
+    };
+    const RECT client{0, 0, 200, 100};
+    const Case cases[] = {
+        {H::Shown, 3, 21, false},
+        {H::Hidden, 3, 0, false},
+        {H::Hidden, 5, 0, false},   // 5 rows of 17 = 85 fit in 100
+        {H::Hidden, 6, 0, true},    // 102 do not
+        {H::Shown, 5, 21, true},    // the header takes room
+    };
+    for (const Case& c : cases) {
+        ListViewLayout l(client, Measures(c.header, B::Off, 0), c.rows);
+        EXPECT_EQ(l.RowHeight(), 17);
+        EXPECT_EQ(l.RowsRect().top, c.rowsTop);
+        EXPECT_EQ(l.HasScrollBar(), c.scrollBar) << c.rows;
+        EXPECT_EQ(l.RowsRect().right, c.scrollBar ? 200 - WidgetTheme::kScrollBarWidth : 200);
+    }
+}
+
+TEST(ListViewLayout, RowHeightFitsImagesAndBoxes) {
+    using H = ListViewLayout::Header;
+    using B = ListViewLayout::CheckBoxes;
+    EXPECT_EQ(ListViewLayout({0, 0, 100, 100}, Measures(H::Hidden, B::Off, 24), 1).RowHeight(), 26);
+    EXPECT_EQ(ListViewLayout({0, 0, 100, 100}, Measures(H::Hidden, B::On, 16), 1).RowHeight(), 18);
+}
+
+TEST(ListViewLayout, HitTest) {
+    ListViewLayout l({0, 0, 200, 100}, Measures(ListViewLayout::Header::Hidden, ListViewLayout::CheckBoxes::On, 16), 20);
+    // Rows of 18 pixels; the box sits at x 4..16 of each row.
+    struct Case {
+        POINT p;
+        int top;
+        int row;
+        Part part;
+    };
+    const Case cases[] = {
+        {{50, 0}, 0, 0, Part::Row},     {{50, 17}, 0, 0, Part::Row},      {{50, 18}, 0, 1, Part::Row},
+        {{50, 18}, 5, 6, Part::Row},    {{8, 9}, 0, 0, Part::CheckBox},   {{3, 9}, 0, 0, Part::CheckBox},
+        {{20, 9}, 0, 0, Part::Row},     {{190, 9}, 0, -1, Part::None},    // on the scroll bar
+        {{50, 99}, 17, -1, Part::None},  // past the last row
+        {{50, -1}, 0, -1, Part::None},
+    };
+    for (const Case& c : cases) {
+        auto hit = l.HitTest(c.p, c.top, 20);
+        EXPECT_EQ(hit.row, c.row) << c.p.x << "," << c.p.y << " top " << c.top;
+        EXPECT_EQ(hit.part, c.part) << c.p.x << "," << c.p.y << " top " << c.top;
+    }
+    // Image and text follow the box, in that order.
+    RECT row = l.RowRect(0, 0);
+    EXPECT_GT(l.ImageRect(row).left, l.CheckBoxRect(row).right);
+    EXPECT_GT(l.TextRect(row, 100).left, l.ImageRect(row).right);
+    EXPECT_EQ(l.TextRect(row, 100).right, 100 - ListViewLayout::kTextPadding);
+}
+
+}  // namespace
