@@ -1,0 +1,307 @@
+#include "GfxTestSurface.h"
+
+#include "platform/gfx/FontData.h"
+#include "platform/gfx/Gdi.h"
+#include "platform/gfx/GdiHandleTable.h"
+#include "platform/gfx/TextLayoutCache.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+using gfxtest::TestSurface;
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+
+LOGFONT Face(const char* face, LONG height, LONG weight = FW_NORMAL) {
+    LOGFONT lf;
+    lf.lfHeight = height;
+    lf.lfWeight = weight;
+    std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+    return lf;
+}
+
+CSize Extent(const LOGFONT& lf, const char* text) {
+    CDC dc;
+    dc.AttachToScreen();
+    CFont font;
+    font.CreateFontIndirect(&lf);
+    CFont* old = dc.SelectObject(&font);
+    SIZE size{};
+    ::GetTextExtentPoint32(dc.GetSafeHdc(), text, static_cast<int>(std::strlen(text)), &size);
+    dc.SelectObject(old);
+    return CSize(size);
+}
+
+TEST(CDCText, HeightOfHIsTheFontsHeightAndSane) {
+    const LOGFONT lf = Face("Tahoma", -11);
+    const CSize h = Extent(lf, "H");
+    EXPECT_GE(h.cy, 12);
+    EXPECT_LE(h.cy, 16);
+    EXPECT_GT(h.cx, 4);
+    EXPECT_LT(h.cx, 12);
+    // The height is the font's, whatever the text.
+    EXPECT_EQ(Extent(lf, "g").cy, h.cy);
+    EXPECT_EQ(Extent(lf, "").cy, h.cy);
+    EXPECT_EQ(Extent(lf, "").cx, 0);
+    // A bigger character height gives a taller font.
+    EXPECT_GT(Extent(Face("Tahoma", -20), "H").cy, h.cy + 6);
+}
+
+TEST(CDCText, PositiveHeightIsTheCellHeight) {
+    for (LONG cell : {12, 16, 24, 40}) {
+        const CSize s = Extent(Face("DejaVu Sans", cell), "H");
+        EXPECT_NEAR(s.cy, cell, 1) << cell;
+    }
+}
+
+TEST(CDCText, WidthGrowsWithTheText) {
+    const LOGFONT lf = Face("MS Shell Dlg", -11);
+    const char* texts[] = {"i", "in", "inbox", "inbox items", "inbox items and more"};
+    LONG previous = 0;
+    for (const char* t : texts) {
+        const LONG w = Extent(lf, t).cx;
+        EXPECT_GT(w, previous) << t;
+        previous = w;
+    }
+    EXPECT_GT(Extent(Face("Tahoma", -11, FW_BOLD), "Contacts").cx, Extent(lf, "Contacts").cx);
+}
+
+TEST(CDCText, MissingFaceFallsBackToARealFace) {
+    CFont font;
+    LOGFONT lf = Face("No Such Face Anywhere", -11);
+    ASSERT_TRUE(font.CreateFontIndirect(&lf));
+    const auto data = std::static_pointer_cast<gfx::FontData>(
+        gfx::GdiHandleTable::Instance().Find(font.GetSafeHandle()));
+    ASSERT_TRUE(data);
+    EXPECT_FALSE(data->Family().empty());
+    EXPECT_NE(data->Family(), "No Such Face Anywhere");
+    EXPECT_GT(Extent(lf, "Calendar").cx, 20);
+    // The font keeps the description it was made from.
+    LOGFONT back;
+    EXPECT_EQ(font.GetLogFont(&back), static_cast<int>(sizeof(LOGFONT)));
+    EXPECT_STREQ(back.lfFaceName, "No Such Face Anywhere");
+    EXPECT_EQ(back.lfHeight, -11);
+}
+
+TEST(CDCText, DefaultGuiFontIsElevenPixelSans) {
+    LOGFONT lf;
+    ASSERT_EQ(::GetObject(::GetStockObject(DEFAULT_GUI_FONT), sizeof(lf), &lf), static_cast<int>(sizeof(lf)));
+    EXPECT_EQ(lf.lfHeight, -11);
+    EXPECT_EQ(lf.lfWeight, FW_NORMAL);
+    EXPECT_GT(std::strlen(lf.lfFaceName), 0u);
+    EXPECT_EQ(::GetObject(::GetStockObject(DEFAULT_GUI_FONT), 0, nullptr), static_cast<int>(sizeof(lf)));
+    EXPECT_EQ(::GetObject(::GetStockObject(DEFAULT_GUI_FONT), 10, &lf), 0);  // buffer too small
+}
+
+// Pixels of text colour (anything darker than mid grey on white) as a bounding box.
+RECT DarkBox(const TestSurface& s) {
+    RECT box{s.Width(), s.Height(), 0, 0};
+    for (int y = 0; y < s.Height(); ++y)
+        for (int x = 0; x < s.Width(); ++x)
+            if (GetRValue(s.At(x, y)) < 128) {
+                box.left = std::min<LONG>(box.left, x);
+                box.top = std::min<LONG>(box.top, y);
+                box.right = std::max<LONG>(box.right, x + 1);
+                box.bottom = std::max<LONG>(box.bottom, y + 1);
+            }
+    return box.right > box.left ? box : RECT{};
+}
+
+TEST(CDCText, EllipsisNeverPassesTheRightEdge) {
+    const char* text = "A caption text that is far too long for its rectangle";
+    for (int right : {20, 41, 60, 97, 150}) {
+        TestSurface s(200, 20);
+        s.dc.SelectObject(CFont::FromHandle(::GetStockObject(DEFAULT_GUI_FONT)));
+        s.dc.SetBkMode(TRANSPARENT);
+        s.dc.SetTextColor(kBlack);
+        // Clip off: a cut text must fit by itself, not only because of the clip.
+        RECT r{5, 0, right, 20};
+        s.dc.DrawText(text, -1, &r, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOCLIP);
+        const RECT ink = DarkBox(s);
+        EXPECT_LE(ink.right, right) << right;
+        EXPECT_GE(ink.left, 5) << right;
+    }
+}
+
+TEST(CDCText, EllipsisEndsTheCutText) {
+    CFont font;
+    LOGFONT lf = Face("Tahoma", -11);
+    font.CreateFontIndirect(&lf);
+    const auto data =
+        std::static_pointer_cast<gfx::FontData>(gfx::GdiHandleTable::Instance().Find(font.GetSafeHandle()));
+    gfx::TextRequest request;
+    request.text = "Contacts and calendars";
+    request.ellipsis = gfx::TextEllipsis::End;
+    request.width = 60;
+    const gfx::ShapedText* shaped = gfx::TextLayoutCache::Instance().Shape(*data, request);
+    ASSERT_NE(shaped, nullptr);
+    EXPECT_LE(shaped->logical.width, 60);
+    EXPECT_TRUE(pango_layout_is_ellipsized(shaped->layout.get()));
+    // The ellipsis is the last glyph of the line: the line's text ends with U+2026.
+    PangoLayoutIter* iter = pango_layout_get_iter(shaped->layout.get());
+    PangoLayoutRun* last = nullptr;
+    do {
+        if (PangoLayoutRun* run = pango_layout_iter_get_run_readonly(iter)) last = run;
+    } while (pango_layout_iter_next_run(iter));
+    pango_layout_iter_free(iter);
+    ASSERT_NE(last, nullptr);
+    EXPECT_TRUE(last->item->analysis.flags & PANGO_ANALYSIS_FLAG_IS_ELLIPSIS);
+
+    request.text = "Mail";  // fits: unchanged
+    shaped = gfx::TextLayoutCache::Instance().Shape(*data, request);
+    EXPECT_FALSE(pango_layout_is_ellipsized(shaped->layout.get()));
+}
+
+TEST(CDCText, VerticalCentringWithinAPixel) {
+    for (int height : {14, 15, 20, 25, 31}) {
+        TestSurface s(60, 40);
+        s.dc.SelectObject(CFont::FromHandle(::GetStockObject(DEFAULT_GUI_FONT)));
+        s.dc.SetBkMode(OPAQUE);
+        s.dc.SetBkColor(RGB(0, 0, 255));  // the text's cell shows as a blue box
+        RECT r{0, 3, 60, 3 + height};
+        s.dc.DrawText("Hg", -1, &r, DT_SINGLELINE | DT_VCENTER);
+        int top = -1, bottom = -1;
+        for (int y = 0; y < 40; ++y)
+            if (s.At(0, y) == RGB(0, 0, 255)) {
+                if (top < 0) top = y;
+                bottom = y + 1;
+            }
+        ASSERT_GE(top, 0) << height;
+        const int above = top - r.top, below = r.bottom - bottom;
+        EXPECT_LE(std::abs(above - below), 1) << height;
+        EXPECT_EQ(bottom - top, s.dc.GetTextExtent("Hg").cy);
+    }
+}
+
+TEST(CDCText, AlignmentAndCalcRect) {
+    TestSurface s(100, 20);
+    s.dc.SelectObject(CFont::FromHandle(::GetStockObject(DEFAULT_GUI_FONT)));
+    s.dc.SetBkMode(TRANSPARENT);
+    const CSize size = s.dc.GetTextExtent("Notes");
+    RECT calc{10, 2, 10, 2};
+    const int h = s.dc.DrawText("Notes", -1, &calc, DT_SINGLELINE | DT_CALCRECT);
+    EXPECT_EQ(calc, (RECT{10, 2, 10 + size.cx, 2 + size.cy}));
+    EXPECT_EQ(h, size.cy);
+    EXPECT_EQ(DarkBox(s), RECT{});  // measuring draws nothing
+
+    struct Case {
+        UINT align;
+        int expectedLeft;  // of the layout box; ink lies within a pixel or two of it
+    };
+    const Case cases[] = {{DT_LEFT, 0}, {DT_CENTER, (100 - size.cx) / 2}, {DT_RIGHT, 100 - size.cx}};
+    for (const Case& c : cases) {
+        TestSurface t(100, 20);
+        t.dc.SelectObject(CFont::FromHandle(::GetStockObject(DEFAULT_GUI_FONT)));
+        t.dc.SetBkMode(TRANSPARENT);
+        RECT r{0, 0, 100, 20};
+        t.dc.DrawText("Notes", -1, &r, DT_SINGLELINE | DT_VCENTER | c.align);
+        const RECT ink = DarkBox(t);
+        EXPECT_GE(ink.left, c.expectedLeft) << c.align;
+        EXPECT_LE(ink.left, c.expectedLeft + 2) << c.align;
+        EXPECT_LE(ink.right, c.expectedLeft + size.cx) << c.align;
+    }
+}
+
+TEST(CDCText, TransparentModeLeavesTheBackground) {
+    TestSurface s(60, 20, RGB(0, 200, 0));
+    s.dc.SelectObject(CFont::FromHandle(::GetStockObject(DEFAULT_GUI_FONT)));
+    s.dc.SetBkMode(TRANSPARENT);
+    s.dc.SetBkColor(RGB(0, 0, 255));
+    s.dc.TextOut(2, 2, "Tasks");
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 60; ++x) EXPECT_NE(s.At(x, y), RGB(0, 0, 255));
+    s.dc.SetBkMode(OPAQUE);
+    s.dc.TextOut(2, 2, "Tasks");
+    EXPECT_EQ(s.At(2, 2), RGB(0, 0, 255));
+}
+
+TEST(CDCText, PrefixUnderlinesAndDoubleAmpersandShowsOne) {
+    auto width = [](const char* text, UINT format) {
+        CDC dc;
+        dc.AttachToScreen();
+        RECT r{0, 0, 0, 0};
+        dc.DrawText(text, -1, &r, format | DT_SINGLELINE | DT_CALCRECT);
+        return r.right;
+    };
+    EXPECT_EQ(width("&Open", 0), width("Open", 0));
+    EXPECT_EQ(width("&Open", DT_NOPREFIX), width("&Open", DT_NOPREFIX));
+    EXPECT_GT(width("&Open", DT_NOPREFIX), width("Open", 0));
+    EXPECT_EQ(width("A&&B", 0), width("A&B", DT_NOPREFIX));
+    EXPECT_EQ(width("Trailing&", 0), width("Trailing", 0));
+
+    // The mnemonic's underline adds ink below the baseline, under the "M" only.
+    auto draw = [](const char* text) {
+        auto s = std::make_unique<TestSurface>(60, 20);
+        s->dc.SelectObject(CFont::FromHandle(::GetStockObject(DEFAULT_GUI_FONT)));
+        s->dc.SetBkMode(TRANSPARENT);
+        RECT r{0, 0, 60, 20};
+        s->dc.DrawText(text, -1, &r, DT_SINGLELINE | DT_VCENTER);
+        return s;
+    };
+    const auto plain = draw("Mail"), marked = draw("&Mail");
+    const RECT plainInk = DarkBox(*plain), markedInk = DarkBox(*marked);
+    ASSERT_GT(markedInk.bottom, plainInk.bottom);
+    const int underlineRow = markedInk.bottom - 1;
+    const LONG mWidth = plain->dc.GetTextExtent("M").cx;
+    for (int x = 0; x < 60; ++x) {
+        const bool ink = GetRValue(marked->At(x, underlineRow)) < 128;
+        if (ink) {
+            EXPECT_LT(x, mWidth + 1) << x;
+        }
+    }
+}
+
+TEST(CDCText, InvalidUtf8AndControlCharactersAreSafe) {
+    TestSurface s(80, 20);
+    s.dc.SelectObject(CFont::FromHandle(::GetStockObject(DEFAULT_GUI_FONT)));
+    const char bad[] = {'A', static_cast<char>(0xC3), static_cast<char>(0x28), 'B', 0};
+    RECT r{0, 0, 80, 20};
+    EXPECT_GT(s.dc.DrawText(bad, -1, &r, DT_SINGLELINE), 0);
+    EXPECT_GT(s.dc.GetTextExtent(bad).cx, 0);
+    EXPECT_TRUE(s.dc.TextOut(0, 0, "Line\r\nbreak"));
+    RECT two{0, 0, 80, 0};
+    const int h1 = s.dc.DrawText("one", -1, &two, DT_CALCRECT);
+    const int h2 = s.dc.DrawText("one\ntwo", -1, &two, DT_CALCRECT);
+    EXPECT_EQ(h2, 2 * h1);
+    EXPECT_EQ(s.dc.DrawText("one\ntwo", -1, &two, DT_CALCRECT | DT_SINGLELINE), h1);
+    EXPECT_EQ(::DrawText(nullptr, "x", -1, &r, 0), 0);
+    SIZE size{};
+    EXPECT_FALSE(::GetTextExtentPoint32(reinterpret_cast<HDC>(0x777), "x", 1, &size));
+}
+
+TEST(CDCText, WordBreakWrapsWithinTheWidth) {
+    CDC dc;
+    dc.AttachToScreen();
+    dc.SelectObject(CFont::FromHandle(::GetStockObject(DEFAULT_GUI_FONT)));
+    const int line = dc.GetTextExtent("x").cy;
+    RECT r{0, 0, 80, 0};
+    const int h = dc.DrawText("You can not select this item.", -1, &r, DT_WORDBREAK | DT_CALCRECT);
+    EXPECT_GE(h, 2 * line);
+    EXPECT_LE(r.right, 80);
+}
+
+TEST(CDCText, UnchangedRepaintDoesNotShapeAgain) {
+    TestSurface s(100, 20);
+    s.dc.SelectObject(CFont::FromHandle(::GetStockObject(DEFAULT_GUI_FONT)));
+    RECT r{0, 0, 100, 20};
+    const UINT format = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS;
+    s.dc.DrawText("Calendar", -1, &r, format);
+    auto& cache = gfx::TextLayoutCache::Instance();
+    const auto misses = cache.Misses();
+    for (int i = 0; i < 3; ++i) s.dc.DrawText("Calendar", -1, &r, format);
+    EXPECT_EQ(cache.Misses(), misses);
+    s.dc.DrawText("Calendar!", -1, &r, format);
+    EXPECT_EQ(cache.Misses(), misses + 1);
+    // The cache stays bounded.
+    for (int i = 0; i < static_cast<int>(gfx::TextLayoutCache::kCapacity) + 50; ++i)
+        s.dc.DrawText(std::to_string(i), &r, format);
+    EXPECT_LE(cache.Size(), gfx::TextLayoutCache::kCapacity);
+}
+
+}  // namespace
