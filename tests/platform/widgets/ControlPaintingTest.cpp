@@ -6,6 +6,8 @@
 #include "platform/widgets/ButtonPainter.h"
 #include "platform/widgets/ControlConstants.h"
 #include "platform/widgets/ListViewPainter.h"
+#include "platform/widgets/MenuPainter.h"
+#include "platform/widgets/ToolTipPainter.h"
 #include "platform/widgets/WidgetTheme.h"
 
 #include <gtest/gtest.h>
@@ -100,7 +102,7 @@ TEST(ControlPainting, Gallery) {
         ButtonPainter::Paint(c.dc, RECT{90, y, 165, y + 23}, {K::DefaultPush, "Default", Mark::Off, look, F::With}, &c.font);
         ButtonPainter::Paint(c.dc, RECT{172, y + 4, 262, y + 19}, {K::CheckBox, "Check box", look == Look::Disabled ? Mark::On : Mark::Off, look,
                                                              look == Look::Normal ? F::With : F::Without}, &c.font);
-        ButtonPainter::Paint(c.dc, RECT{270, y + 4, 350, y + 19}, {K::Radio, "Radio", Mark::On, look}, &c.font);
+        ButtonPainter::Paint(c.dc, RECT{290, y + 4, 370, y + 19}, {K::Radio, "Radio", Mark::On, look}, &c.font);
         y += 30;
     }
     ListViewModel model(ListViewModel::Selection::Single);
@@ -122,6 +124,27 @@ TEST(ControlPainting, Gallery) {
     v.exStyle = LVS_EX_GRIDLINES | LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT;
     v.focus = ListViewPainter::Focus::With;
     ListViewPainter::Paint(c.dc, list, model, layout, v, &c.font);
+
+    std::vector<MenuPainter::Entry> menu{{MenuLayout::Kind::Command, "Show more", false, false},
+                                         {MenuLayout::Kind::Command, "Show less", true, false},
+                                         {MenuLayout::Kind::Separator, "", false, false},
+                                         {MenuLayout::Kind::Command, "Item's state...", false, true},
+                                         {MenuLayout::Kind::Popup, "More", false, false}};
+    std::vector<MenuLayout::Entry> entries;
+    for (const auto& e : menu) entries.push_back({e.kind, c.dc.GetTextExtent(e.text).cx});
+    MenuLayout menuLayout(entries, 13);
+    {
+        c.dc.SaveDC();
+        // Painters draw at the client origin; shift the surface origin to place the menu.
+        CDC menuDc;
+        menuDc.AttachToSurface(c.surface.get(), POINT{270, 130}, {RECT{270, 130, 420, 260}});
+        MenuPainter::Paint(menuDc, menuLayout, menu, 0, &c.font);
+        CDC tipDc;
+        tipDc.AttachToSurface(c.surface.get(), POINT{270, 8}, {RECT{270, 8, 420, 40}});
+        SIZE tip = ToolTipPainter::Measure(tipDc, "Folder List", &c.font, ToolTipPainter::Shadow::With);
+        ToolTipPainter::Paint(tipDc, RECT{0, 0, tip.cx, tip.cy}, "Folder List", &c.font, ToolTipPainter::Shadow::With);
+        c.dc.RestoreDC(-1);
+    }
     c.Save("widgets-gallery.png");
     // The selected row carries the accent colour over its full width.
     RECT sel = layout.RowRect(2, 0);

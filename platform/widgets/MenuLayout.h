@@ -1,0 +1,42 @@
+#pragma once
+// Geometry of a popup menu window: the size it needs and where each entry lies,
+// from the entries' kinds and measured text widths; and the keyboard walk over
+// its entries (separators are skipped, greyed commands can be highlighted).
+
+#include "platform/core/Geometry.h"
+
+#include <span>
+#include <vector>
+
+class MenuLayout {
+public:
+    enum class Kind { Command, Separator, Popup };
+    enum class Direction { Down, Up };
+
+    struct Entry {
+        Kind kind = Kind::Command;
+        int textWidth = 0;
+    };
+
+    MenuLayout(std::span<const Entry> entries, int textHeight);
+
+    SIZE Size() const { return size_; }
+    RECT EntryRect(int index) const;
+    // The entry under `p` (client coordinates), or -1; separators count as none.
+    int HitTest(POINT p) const;
+    // The next entry from `current` (-1: from outside) that can be highlighted,
+    // wrapping around; -1 when there is none.
+    int Next(int current, Direction direction) const;
+
+    static constexpr int kFrame = 1;
+    static constexpr int kPadding = 3;     // between the frame and the first entry
+    static constexpr int kGutter = 28;     // left of the text: room for a check mark
+    static constexpr int kArrowRoom = 24;  // right of the text: room for a popup arrow
+    static constexpr int kSeparatorHeight = 9;
+    static constexpr int kMinWidth = 120;
+
+private:
+    std::vector<Entry> entries_;
+    std::vector<RECT> rects_;
+    SIZE size_{};
+};
