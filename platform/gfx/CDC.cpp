@@ -169,7 +169,6 @@ struct CDC::State {
     POINT origin{};
     std::vector<RECT> system;  // surface coordinates
     bool memory = false;
-    bool clipDirty = true;
     Attributes a;
     std::vector<Attributes> saved;
 
@@ -184,7 +183,6 @@ struct CDC::State {
         target = gfx::RefSurface(surface);
         if (!surface) return false;
         cr.reset(cairo_create(surface));
-        clipDirty = true;
         if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) {
             cr.reset();
             target.reset();
@@ -201,18 +199,20 @@ struct CDC::State {
         return SetTarget(a.bitmap.data->Surface());
     }
 
-    // The visible rectangles in surface coordinates, user clip applied.
-    std::vector<RECT> EffectiveClip() const {
-        std::vector<RECT> out;
+    // Calls `f` with each visible rectangle in surface coordinates, user clip applied.
+    template <class F>
+    void ForEachVisibleRect(F&& f) const {
+        RECT u = a.userClip;
+        OffsetRect(&u, origin.x, origin.y);
         for (const RECT& s : system) {
             RECT r = s;
-            if (a.hasUserClip) {
-                RECT u = a.userClip;
-                OffsetRect(&u, origin.x, origin.y);
-                if (!IntersectRect(&r, &s, &u)) continue;
-            }
-            if (!IsRectEmpty(&r)) out.push_back(r);
+            if (a.hasUserClip && !IntersectRect(&r, &s, &u)) continue;
+            if (!IsRectEmpty(&r)) f(r);
         }
+    }
+    std::vector<RECT> EffectiveClip() const {
+        std::vector<RECT> out;
+        ForEachVisibleRect([&](const RECT& r) { out.push_back(r); });
         return out;
     }
 
@@ -221,13 +221,12 @@ struct CDC::State {
     cairo_t* Prepare() {
         if (!cr) return nullptr;
         cairo_identity_matrix(cr.get());
-        if (clipDirty) {
-            cairo_reset_clip(cr.get());
-            cairo_new_path(cr.get());
-            for (const RECT& r : EffectiveClip()) AddRect(cr.get(), r);
-            cairo_clip(cr.get());
-            clipDirty = false;
-        }
+        // Applied every time: a caller of GetCairoContext may have saved and restored
+        // the context's state around our calls, so no clip can be assumed to persist.
+        cairo_reset_clip(cr.get());
+        cairo_new_path(cr.get());
+        ForEachVisibleRect([&](const RECT& r) { AddRect(cr.get(), r); });
+        cairo_clip(cr.get());
         cairo_new_path(cr.get());
         cairo_translate(cr.get(), origin.x, origin.y);
         cairo_set_antialias(cr.get(), CAIRO_ANTIALIAS_NONE);
@@ -426,7 +425,6 @@ BOOL CDC::RestoreDC(int saved) {
     const bool bitmapChanged = s.saved[level - 1].bitmap.handle != s.a.bitmap.handle;
     s.a = s.saved[level - 1];
     s.saved.resize(level - 1);
-    s.clipDirty = true;
     if (s.memory && bitmapChanged) s.TargetBitmap();
     return TRUE;
 }
@@ -484,7 +482,6 @@ int CDC::ExtSelectClipRgn(HRGN region, int mode) {
         break;
     default: return RGN_ERROR;
     }
-    s.clipDirty = true;
     return ClipResult();
 }
 
@@ -500,7 +497,6 @@ int CDC::IntersectClipRect(int left, int top, int right, int bottom) {
         s.a.hasUserClip = true;
         s.a.userClip = r;
     }
-    s.clipDirty = true;
     return ClipResult();
 }
 

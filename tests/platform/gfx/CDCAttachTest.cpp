@@ -84,3 +84,22 @@ TEST(CDCAttach, ScreenDcMeasuresWithoutAWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CDCAttach, ClipHoldsAcrossCallersSavingTheCairoContext) {
+    auto surface = MakeSurface(6, 1);
+    CDC dc;
+    ASSERT_TRUE(dc.AttachToSurface(surface.get(), POINT{}, {RECT{0, 0, 6, 1}}));
+    cairo_t* cr = dc.GetCairoContext();
+    ASSERT_NE(cr, nullptr);
+    cairo_save(cr);
+    dc.IntersectClipRect(0, 0, 2, 1);
+    dc.FillSolidRect(0, 0, 6, 1, kRed);
+    cairo_restore(cr);  // rolls cairo's clip back, but not the DC's
+    dc.FillSolidRect(0, 0, 6, 1, RGB(0, 0, 255));
+    EXPECT_EQ(dc.GetPixel(1, 0), RGB(0, 0, 255));
+    EXPECT_EQ(RawPixel(surface.get(), 3, 0), 0u);
+}
+
+}  // namespace
