@@ -5,19 +5,8 @@
 
 CBitmap* CBitmap::FromHandle(HBITMAP handle) { return dynamic_cast<CBitmap*>(CGdiObject::FromHandle(handle)); }
 
-namespace {
-
-BOOL AttachNew(CBitmap& self, HBITMAP bitmap) {
-    if (!bitmap) return FALSE;
-    if (self.Attach(bitmap)) return TRUE;
-    ::DeleteObject(bitmap);
-    return FALSE;
-}
-
-}  // namespace
-
 BOOL CBitmap::CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits) {
-    return AttachNew(*this, ::CreateBitmap(width, height, planes, bitsPerPixel, bits));
+    return AttachNew(::CreateBitmap(width, height, planes, bitsPerPixel, bits));
 }
 
 BOOL CBitmap::CreateBitmapIndirect(const BITMAP* bitmap) {
@@ -27,7 +16,7 @@ BOOL CBitmap::CreateBitmapIndirect(const BITMAP* bitmap) {
 }
 
 BOOL CBitmap::CreateCompatibleBitmap(CDC* dc, int width, int height) {
-    return AttachNew(*this, ::CreateCompatibleBitmap(dc ? dc->GetSafeHdc() : nullptr, width, height));
+    return AttachNew(::CreateCompatibleBitmap(dc ? dc->GetSafeHdc() : nullptr, width, height));
 }
 
 DWORD CBitmap::SetBitmapBits(DWORD count, const void* bits) {

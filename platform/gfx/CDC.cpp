@@ -252,6 +252,23 @@ struct CDC::State {
 
     gfx::FontData* Font() const { return a.font.data.get(); }
 
+    // Fills the path `path(0)` with the brush, then strokes `path(inset)` with the pen,
+    // inset by half the pen's width so the outline stays inside the shape.
+    template <class Path>
+    void FillAndOutline(cairo_t* c, Path&& path) const {
+        if (SetBrushSource(c, a.brush.data.get())) {
+            path(0.0);
+            cairo_fill(c);
+        }
+        const gfx::PenData* pen = a.pen.data.get();
+        if (pen && pen->style != PS_NULL) {
+            path(pen->width / 2.0);
+            SetSource(c, pen->color);
+            cairo_set_line_width(c, pen->width);
+            cairo_stroke(c);
+        }
+    }
+
     // Sets the source to the brush (pattern brushes tiled from the brush origin);
     // false for hollow or missing brushes.
     bool SetBrushSource(cairo_t* c, const gfx::BrushData* brush) const {
@@ -656,17 +673,7 @@ BOOL CDC::Ellipse(int left, int top, int right, int bottom) {
         cairo_arc(cr, 0, 0, 1, 0, 2 * G_PI);
         cairo_restore(cr);
     };
-    if (S().SetBrushSource(cr, S().a.brush.data.get())) {
-        path(0);
-        cairo_fill(cr);
-    }
-    const gfx::PenData* pen = S().a.pen.data.get();
-    if (pen && pen->style != PS_NULL) {
-        path(pen->width / 2.0);
-        SetSource(cr, pen->color);
-        cairo_set_line_width(cr, pen->width);
-        cairo_stroke(cr);
-    }
+    S().FillAndOutline(cr, path);
     return TRUE;
 }
 
@@ -698,17 +705,7 @@ BOOL CDC::RoundRect(int left, int top, int right, int bottom, int width, int hei
         corner(x0 + rx, y0 + ry, G_PI);
         cairo_close_path(cr);
     };
-    if (S().SetBrushSource(cr, S().a.brush.data.get())) {
-        path(0);
-        cairo_fill(cr);
-    }
-    const gfx::PenData* pen = S().a.pen.data.get();
-    if (pen && pen->style != PS_NULL) {
-        path(pen->width / 2.0);
-        SetSource(cr, pen->color);
-        cairo_set_line_width(cr, pen->width);
-        cairo_stroke(cr);
-    }
+    S().FillAndOutline(cr, path);
     return TRUE;
 }
 
@@ -1018,41 +1015,38 @@ BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int xSource, 
     return TRUE;
 }
 
+BOOL CDC::CopyScaled(const RECT& dest, CDC* source, const RECT& src, const COLORREF* key) {
+    if (!m_hDC || !source || IsRectEmpty(&dest) || IsRectEmpty(&src)) return FALSE;
+    gfx::SurfacePtr copy =
+        CopySourceRect(source->GetTargetSurface(), source->GetSurfaceOrigin(), src, key ? *key : 0, key != nullptr);
+    cairo_t* cr = S().Prepare();
+    if (!copy || !cr) return FALSE;
+    cairo_translate(cr, dest.left, dest.top);
+    cairo_scale(cr, static_cast<double>(RectWidth(dest)) / RectWidth(src),
+                static_cast<double>(RectHeight(dest)) / RectHeight(src));
+    cairo_set_source_surface(cr, copy.get(), 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_rectangle(cr, 0, 0, RectWidth(src), RectHeight(src));
+    cairo_fill(cr);
+    return TRUE;
+}
+
 BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* source, int xSource, int ySource,
                      int sourceWidth, int sourceHeight, DWORD rop) {
     if (rop != SRCCOPY) return width == sourceWidth && height == sourceHeight
                                    ? BitBlt(x, y, width, height, source, xSource, ySource, rop)
                                    : FALSE;
-    if (!m_hDC || !source || width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0) return FALSE;
-    const RECT srcRect{xSource, ySource, xSource + sourceWidth, ySource + sourceHeight};
-    gfx::SurfacePtr copy =
-        CopySourceRect(source->GetTargetSurface(), source->GetSurfaceOrigin(), srcRect, 0, false);
-    cairo_t* cr = S().Prepare();
-    if (!copy || !cr) return FALSE;
-    cairo_translate(cr, x, y);
-    cairo_scale(cr, static_cast<double>(width) / sourceWidth, static_cast<double>(height) / sourceHeight);
-    cairo_set_source_surface(cr, copy.get(), 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-    cairo_rectangle(cr, 0, 0, sourceWidth, sourceHeight);
-    cairo_fill(cr);
-    return TRUE;
+    if (width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0) return FALSE;
+    return CopyScaled(RECT{x, y, x + width, y + height}, source,
+                      RECT{xSource, ySource, xSource + sourceWidth, ySource + sourceHeight}, nullptr);
 }
 
 BOOL CDC::TransparentBlt(int x, int y, int width, int height, CDC* source, int xSource, int ySource,
                          int sourceWidth, int sourceHeight, UINT keyColor) {
-    if (!m_hDC || !source || width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0) return FALSE;
-    const RECT srcRect{xSource, ySource, xSource + sourceWidth, ySource + sourceHeight};
-    gfx::SurfacePtr copy =
-        CopySourceRect(source->GetTargetSurface(), source->GetSurfaceOrigin(), srcRect, keyColor, true);
-    cairo_t* cr = S().Prepare();
-    if (!copy || !cr) return FALSE;
-    cairo_translate(cr, x, y);
-    cairo_scale(cr, static_cast<double>(width) / sourceWidth, static_cast<double>(height) / sourceHeight);
-    cairo_set_source_surface(cr, copy.get(), 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-    cairo_rectangle(cr, 0, 0, sourceWidth, sourceHeight);
-    cairo_fill(cr);
-    return TRUE;
+    if (width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0) return FALSE;
+    const COLORREF key = keyColor & 0xFFFFFF;
+    return CopyScaled(RECT{x, y, x + width, y + height}, source,
+                      RECT{xSource, ySource, xSource + sourceWidth, ySource + sourceHeight}, &key);
 }
 
 BOOL CDC::GradientFill(const TRIVERTEX* vertices, ULONG vertexCount, const void* mesh, ULONG meshCount,

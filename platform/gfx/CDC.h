@@ -186,6 +186,8 @@ private:
     void StrokeLine(POINT from, POINT to);
     void StrokeClosedOutline(const POINT* points, int count);
     int ClipResult() const;
+    // Copies `src` of `source` scaled onto `dest`, leaving out pixels of `*key` if given.
+    BOOL CopyScaled(const RECT& dest, CDC* source, const RECT& src, const COLORREF* key);
 
     std::unique_ptr<State> m_state;
 };

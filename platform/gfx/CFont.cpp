@@ -7,11 +7,7 @@
 CFont* CFont::FromHandle(HFONT handle) { return dynamic_cast<CFont*>(CGdiObject::FromHandle(handle)); }
 
 BOOL CFont::CreateFontIndirect(const LOGFONT* logFont) {
-    HFONT font = ::CreateFontIndirect(logFont);
-    if (!font) return FALSE;
-    if (Attach(font)) return TRUE;
-    ::DeleteObject(font);
-    return FALSE;
+    return AttachNew(::CreateFontIndirect(logFont));
 }
 
 BOOL CFont::CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,

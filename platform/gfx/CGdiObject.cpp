@@ -45,3 +45,10 @@ BOOL CGdiObject::CreateStockObject(int index) {
     HGDIOBJ stock = ::GetStockObject(index);
     return stock ? Attach(stock) : FALSE;
 }
+
+BOOL CGdiObject::AttachNew(HGDIOBJ handle) {
+    if (!handle) return FALSE;
+    if (Attach(handle)) return TRUE;
+    ::DeleteObject(handle);
+    return FALSE;
+}

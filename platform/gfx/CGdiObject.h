@@ -32,6 +32,10 @@ public:
 
     HGDIOBJ m_hObject = nullptr;
 
+protected:
+    // Takes a freshly created handle; deletes it if it cannot be taken. Null fails.
+    BOOL AttachNew(HGDIOBJ handle);
+
 private:
     friend class gfx::GdiHandleTable;
     // Set when this wrapper only borrows the handle (stock objects, FromHandle wrappers).

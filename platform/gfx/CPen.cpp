@@ -5,11 +5,7 @@
 CPen* CPen::FromHandle(HPEN handle) { return dynamic_cast<CPen*>(CGdiObject::FromHandle(handle)); }
 
 BOOL CPen::CreatePen(int style, int width, COLORREF color) {
-    HPEN pen = ::CreatePen(style, width, color);
-    if (!pen) return FALSE;
-    if (Attach(pen)) return TRUE;
-    ::DeleteObject(pen);
-    return FALSE;
+    return AttachNew(::CreatePen(style, width, color));
 }
 
 int CPen::GetLogPen(LOGPEN* logPen) const {

@@ -5,11 +5,7 @@
 CRgn* CRgn::FromHandle(HRGN handle) { return dynamic_cast<CRgn*>(CGdiObject::FromHandle(handle)); }
 
 BOOL CRgn::CreateRectRgn(int left, int top, int right, int bottom) {
-    HRGN region = ::CreateRectRgn(left, top, right, bottom);
-    if (!region) return FALSE;
-    if (Attach(region)) return TRUE;
-    ::DeleteObject(region);
-    return FALSE;
+    return AttachNew(::CreateRectRgn(left, top, right, bottom));
 }
 
 BOOL CRgn::CreateRectRgnIndirect(const RECT* rect) {

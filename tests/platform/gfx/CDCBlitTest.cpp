@@ -82,6 +82,18 @@ TEST(CDCBlit, TransparentBltLeavesOutTheKeyColour) {
     EXPECT_FALSE(::TransparentBlt(t.dc.GetSafeHdc(), 0, 0, 1, 1, nullptr, 0, 0, 1, 1, kKey));
 }
 
+TEST(CDCBlit, StretchBltScalesWithNearestPixels) {
+    TestSurface src(2, 1);
+    src.dc.SetPixel(0, 0, kInk);
+    src.dc.SetPixel(1, 0, kRed);
+    TestSurface s(6, 3);
+    ASSERT_TRUE(s.dc.StretchBlt(1, 0, 4, 2, &src.dc, 0, 0, 2, 1, SRCCOPY));
+    EXPECT_EQ(s.Row(0, kInk), ".##...");
+    EXPECT_EQ(s.Row(1, kRed), "...##.");
+    EXPECT_EQ(s.Row(2, kWhite), "######");
+    EXPECT_FALSE(s.dc.StretchBlt(0, 0, 4, 2, &src.dc, 0, 0, 0, 1, SRCCOPY));
+}
+
 TEST(CDCBlit, GradientEndRowsExactAndLinearBetween) {
     struct Case {
         int height;

@@ -111,6 +111,25 @@ TEST(CDCLine, PolygonFillsAndOutlinesATriangle) {
     EXPECT_EQ(s.Row(5, kInk), ".........");
 }
 
+TEST(CDCLine, RoundShapesStayInsideTheirRectangle) {
+    for (int shape = 0; shape < 2; ++shape) {
+        TestSurface s(20, 14);
+        CPen pen(PS_SOLID, 1, kInk);
+        CBrush brush(RGB(0, 0, 255));
+        s.dc.SelectObject(&pen);
+        s.dc.SelectObject(&brush);
+        if (shape == 0) s.dc.Ellipse(3, 2, 17, 12);
+        else s.dc.RoundRect(3, 2, 17, 12, 10, 8);
+        EXPECT_EQ(s.At(10, 7), RGB(0, 0, 255)) << shape;
+        const RECT ink = s.InkBox(kWhite);
+        EXPECT_GE(ink.left, 3) << shape;
+        EXPECT_GE(ink.top, 2) << shape;
+        EXPECT_LE(ink.right, 17) << shape;
+        EXPECT_LE(ink.bottom, 12) << shape;
+        EXPECT_EQ(s.At(3, 2), kWhite) << shape;  // the corner is cut off
+    }
+}
+
 TEST(CDCLine, PolylineLeavesOutOnlyTheLastPoint) {
     TestSurface s(5, 5);
     CPen pen(PS_SOLID, 1, kInk);
