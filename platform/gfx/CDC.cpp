@@ -337,6 +337,19 @@ cairo_surface_t* CDC::GetTargetSurface() const { return S().target.get(); }
 
 POINT CDC::GetSurfaceOrigin() const { return S().origin; }
 
+int CDC::GetDeviceCaps(int index) const {
+    cairo_surface_t* surface = S().target.get();
+    switch (index) {
+    case LOGPIXELSX:
+    case LOGPIXELSY: return 96;
+    case BITSPIXEL: return 32;
+    case PLANES: return 1;
+    case HORZRES: return IsPixelSurface(surface) ? cairo_image_surface_get_width(surface) : 0;
+    case VERTRES: return IsPixelSurface(surface) ? cairo_image_surface_get_height(surface) : 0;
+    default: return 0;
+    }
+}
+
 // --- Memory DCs ---
 
 BOOL CDC::CreateCompatibleDC(CDC* /*compatible*/) {

@@ -59,6 +59,9 @@ public:
     cairo_surface_t* GetTargetSurface() const;
     POINT GetSurfaceOrigin() const;
 
+    // 96 pixels per inch, 32 bits per pixel; HORZRES/VERTRES are the surface's size.
+    int GetDeviceCaps(int index) const;
+
     // --- Memory DCs ---
     // A memory DC; `compatible` may be null. Its surface is the bitmap selected into it
     // (a 1 x 1 bitmap until then).

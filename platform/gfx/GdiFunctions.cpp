@@ -193,6 +193,11 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
     return d ? d->SelectObject(object) : nullptr;
 }
 
+int GetDeviceCaps(HDC dc, int index) {
+    CDC* d = Dc(dc);
+    return d ? d->GetDeviceCaps(index) : 0;
+}
+
 int SaveDC(HDC dc) {
     CDC* d = Dc(dc);
     return d ? d->SaveDC() : 0;

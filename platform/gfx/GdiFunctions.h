@@ -36,6 +36,7 @@ int GetRgnBox(HRGN region, RECT* rect);
 HDC CreateCompatibleDC(HDC dc);
 BOOL DeleteDC(HDC dc);
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
+int GetDeviceCaps(HDC dc, int index);
 int SaveDC(HDC dc);
 BOOL RestoreDC(HDC dc, int saved);
 COLORREF SetTextColor(HDC dc, COLORREF color);
