@@ -112,13 +112,18 @@ PreparedText PrepareText(std::string_view in, UINT format) {
         g_free(fixed);
         in = valid;
     }
-    const bool single = format & DT_SINGLELINE;
+    std::string flat;
+    if (format & DT_SINGLELINE) {
+        // One line: line breaks show as spaces instead of starting new lines.
+        flat.assign(in);
+        std::replace_if(flat.begin(), flat.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+        in = flat;
+    }
     const bool prefix = !(format & DT_NOPREFIX);
     const bool showUnderline = !(format & DT_HIDEPREFIX);
     out.text.reserve(in.size());
     for (std::size_t i = 0; i < in.size(); ++i) {
-        char c = in[i];
-        if (single && (c == '\r' || c == '\n')) c = ' ';
+        const char c = in[i];
         if (prefix && c == '&') {
             if (i + 1 >= in.size()) break;  // a trailing prefix shows nothing
             if (in[i + 1] == '&') {
@@ -166,6 +171,7 @@ struct CDC::State {
 
     gfx::SurfacePtr target;
     gfx::ContextPtr cr;
+    std::vector<gfx::ContextPtr> deadContexts;
     POINT origin{};
     std::vector<RECT> system;  // surface coordinates
     bool memory = false;
@@ -220,6 +226,14 @@ struct CDC::State {
     // current clip, or null without a surface.
     cairo_t* Prepare() {
         if (!cr) return nullptr;
+        if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) {
+            // A failed operation leaves a cairo context dead for good; start a fresh one
+            // so one bad call does not silence every later one. The dead one is kept
+            // until detaching, as a caller may still hold it (to restore its state).
+            deadContexts.push_back(std::move(cr));
+            cr.reset(cairo_create(target.get()));
+            if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+        }
         cairo_identity_matrix(cr.get());
         // Applied every time: a caller of GetCairoContext may have saved and restored
         // the context's state around our calls, so no clip can be assumed to persist.

@@ -103,3 +103,22 @@ TEST(CDCAttach, ClipHoldsAcrossCallersSavingTheCairoContext) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CDCAttach, RecoversFromACairoErrorLeftByACaller) {
+    auto surface = MakeSurface(2, 1);
+    CDC dc;
+    ASSERT_TRUE(dc.AttachToSurface(surface.get(), POINT{}, {RECT{0, 0, 2, 1}}));
+    cairo_t* cr = dc.GetCairoContext();
+    cairo_scale(cr, 0, 0);  // a singular matrix puts the context into an error state
+    cairo_set_line_width(cr, 1);
+    cairo_save(cr);
+    ASSERT_NE(cairo_status(cr), CAIRO_STATUS_SUCCESS);
+    dc.FillSolidRect(0, 0, 2, 1, kRed);
+    EXPECT_EQ(dc.GetPixel(1, 0), kRed);
+    cairo_restore(cr);  // the caller's context stays valid, if useless
+    EXPECT_NE(dc.GetCairoContext(), nullptr);
+}
+
+}  // namespace

@@ -265,11 +265,15 @@ TEST(CDCText, InvalidUtf8AndControlCharactersAreSafe) {
     EXPECT_GT(s.dc.DrawText(bad, -1, &r, DT_SINGLELINE), 0);
     EXPECT_GT(s.dc.GetTextExtent(bad).cx, 0);
     EXPECT_TRUE(s.dc.TextOut(0, 0, "Line\r\nbreak"));
+    const char withNul[] = {'a', 0, 'b'};
+    EXPECT_GE(s.dc.GetTextExtent(withNul, 3).cx, 0);
+    EXPECT_GE(s.dc.DrawText(withNul, 3, &r, DT_SINGLELINE), 0);
     RECT two{0, 0, 80, 0};
     const int h1 = s.dc.DrawText("one", -1, &two, DT_CALCRECT);
     const int h2 = s.dc.DrawText("one\ntwo", -1, &two, DT_CALCRECT);
     EXPECT_EQ(h2, 2 * h1);
     EXPECT_EQ(s.dc.DrawText("one\ntwo", -1, &two, DT_CALCRECT | DT_SINGLELINE), h1);
+    EXPECT_EQ(s.dc.DrawText("one&\ntwo", -1, &two, DT_CALCRECT | DT_SINGLELINE), h1);
     EXPECT_EQ(::DrawText(nullptr, "x", -1, &r, 0), 0);
     SIZE size{};
     EXPECT_FALSE(::GetTextExtentPoint32(reinterpret_cast<HDC>(0x777), "x", 1, &size));
