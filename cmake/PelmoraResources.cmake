@@ -1,0 +1,45 @@
+# pelmora_add_resources(TARGET <target> FILES <id>:<TYPE>:<path> ...)
+#
+# Embeds files in <target> as resources reachable through FindResource / LoadResource:
+# resource <id> of type name <TYPE>. `<id>:CURSOR(<x>,<y>):<picture>.png` makes a
+# monochrome cursor with its hot spot at (x, y) from a PNG (transparent, black and
+# white pixels). Relative paths are taken from the calling folder.
+#
+# For an executable the resources belong to it. For a static library they are
+# compiled into every executable that links it (a registration object inside an
+# archive would otherwise be dropped by the linker).
+function(pelmora_add_resources)
+    cmake_parse_arguments(ARG "" "TARGET" "FILES" ${ARGN})
+    if(NOT ARG_TARGET OR NOT ARG_FILES)
+        message(FATAL_ERROR "pelmora_add_resources: TARGET and FILES are required")
+    endif()
+    set(output ${CMAKE_CURRENT_BINARY_DIR}/${ARG_TARGET}_resources.cpp)
+    set(specs)
+    set(inputs)
+    foreach(entry IN LISTS ARG_FILES)
+        if(NOT entry MATCHES "^([0-9]+):([A-Za-z0-9_#]+(\\([0-9]+,[0-9]+\\))?):(.+)$")
+            message(FATAL_ERROR "pelmora_add_resources: '${entry}' is not <id>:<TYPE>:<path>")
+        endif()
+        set(id ${CMAKE_MATCH_1})
+        set(type ${CMAKE_MATCH_2})
+        cmake_path(ABSOLUTE_PATH CMAKE_MATCH_4 BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+                   OUTPUT_VARIABLE path)
+        list(APPEND specs "${id}:${type}:${path}")
+        list(APPEND inputs ${path})
+    endforeach()
+    add_custom_command(
+        OUTPUT ${output}
+        COMMAND pelmora-rescc ${output} ${specs}
+        DEPENDS pelmora-rescc ${inputs}
+        COMMENT "Embedding resources of ${ARG_TARGET}"
+        VERBATIM)
+    get_target_property(kind ${ARG_TARGET} TYPE)
+    if(kind STREQUAL "STATIC_LIBRARY")
+        add_custom_target(${ARG_TARGET}_resources DEPENDS ${output})
+        add_dependencies(${ARG_TARGET} ${ARG_TARGET}_resources)
+        target_sources(${ARG_TARGET} INTERFACE ${output})
+    else()
+        target_sources(${ARG_TARGET} PRIVATE ${output})
+    endif()
+    target_link_libraries(${ARG_TARGET} PUBLIC pelmora_platform)
+endfunction()

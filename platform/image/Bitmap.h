@@ -1,0 +1,75 @@
+#pragma once
+// A bitmap of straight (not premultiplied) 32-bit ARGB pixels, decoded from PNG data
+// or created blank, with pixel access by locking and a kept premultiplied copy for
+// drawing.
+
+#include "platform/gfx/CairoPtr.h"
+#include "platform/image/Image.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+class IStream;
+
+namespace Gdiplus {
+
+class Bitmap final : public Image {
+public:
+    // Decodes the whole stream from its current position. The bitmap keeps a reference
+    // to the stream for its lifetime, so the stream's memory must outlive it.
+    explicit Bitmap(IStream* stream, BOOL useEmbeddedColorManagement = FALSE);
+    // Decodes PNG bytes held in memory.
+    explicit Bitmap(std::span<const BYTE> pngBytes);
+    // A transparent bitmap of the given size.
+    Bitmap(INT width, INT height, Gdiplus::PixelFormat format = PixelFormat32bppARGB);
+    // Copies pixels of a 32-bit format from memory (rows `stride` bytes apart).
+    Bitmap(INT width, INT height, INT stride, Gdiplus::PixelFormat format, const BYTE* scan0);
+    ~Bitmap() override;
+
+    // New bitmap, deleted by the caller; check GetLastStatus() on it.
+    static Bitmap* FromStream(IStream* stream, BOOL useEmbeddedColorManagement = FALSE);
+
+    UINT GetWidth() override;
+    UINT GetHeight() override;
+    Gdiplus::PixelFormat GetPixelFormat() override;
+
+    // A new bitmap holding a copy of `rect` in a 32-bit format, or null on failure (the
+    // reason is then this bitmap's last status). The rectangle must lie inside.
+    Bitmap* Clone(const Rect& rect, Gdiplus::PixelFormat format);
+    Bitmap* Clone(INT x, INT y, INT width, INT height, Gdiplus::PixelFormat format);
+
+    // Locks `rect` (the whole bitmap when null) in 32-bit straight or premultiplied
+    // ARGB. One lock at a time. With ImageLockModeUserInputBuf the caller provides
+    // Scan0 and Stride in `data`. Writes take effect at UnlockBits.
+    Status LockBits(const Rect* rect, UINT flags, Gdiplus::PixelFormat format, BitmapData* data);
+    Status UnlockBits(BitmapData* data);
+
+    Status GetPixel(INT x, INT y, Color* color);
+    Status SetPixel(INT x, INT y, const Color& color);
+
+private:
+    cairo_surface_t* DrawingSurface() override;
+    bool Valid() const { return m_width > 0; }
+    void DecodeBytes(std::span<const BYTE> bytes);
+
+    int m_width = 0;
+    int m_height = 0;
+    Gdiplus::PixelFormat m_format = PixelFormat32bppARGB;
+    std::vector<std::uint32_t> m_pixels;
+    IStream* m_stream = nullptr;
+    gfx::SurfacePtr m_surface;
+
+    struct Lock {
+        bool active = false;
+        Rect rect;
+        UINT flags = 0;
+        Gdiplus::PixelFormat format = PixelFormatUndefined;
+        BYTE* scan0 = nullptr;
+        INT stride = 0;
+        std::vector<std::uint32_t> buffer;
+    } m_lock;
+};
+
+}  // namespace Gdiplus

@@ -1,0 +1,111 @@
+#include "platform/gfx/CDC.h"
+#include "platform/gfx/CairoPtr.h"
+#include "platform/image/Gdiplus.h"
+
+#include "GdiplusTestEnv.h"
+
+#include <gtest/gtest.h>
+
+using namespace Gdiplus;
+
+namespace {
+
+class GraphicsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        surface.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 12, 8));
+        ASSERT_TRUE(dc.AttachToSurface(surface.get(), POINT{}, {RECT{0, 0, 12, 8}}));
+        dc.FillSolidRect(0, 0, 12, 8, RGB(255, 255, 255));
+    }
+    // A 4 x 2 strip of two 2 x 2 cells: cell 0 opaque red / half-transparent blue,
+    // cell 1 opaque green / fully transparent.
+    std::unique_ptr<Bitmap> Strip() {
+        auto bmp = std::make_unique<Bitmap>(4, 2);
+        for (int y = 0; y < 2; ++y) {
+            bmp->SetPixel(0, y, Color(255, 255, 0, 0));
+            bmp->SetPixel(1, y, Color(128, 0, 0, 255));
+            bmp->SetPixel(2, y, Color(255, 0, 255, 0));
+            bmp->SetPixel(3, y, Color(0, 10, 20, 30));
+        }
+        return bmp;
+    }
+
+    ScopedGdiplus gdiplus;
+    gfx::SurfacePtr surface;
+    CDC dc;
+};
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+
+TEST_F(GraphicsTest, DrawsACellAtItsOwnSizeHonouringAlpha) {
+    auto strip = Strip();
+    Graphics g(dc.GetSafeHdc());
+    ASSERT_EQ(g.DrawImage(strip.get(), 3, 2, 0, 0, 2, 2, UnitPixel), Ok);
+    EXPECT_EQ(dc.GetPixel(3, 2), RGB(255, 0, 0));
+    // 128/255 blue over white.
+    EXPECT_EQ(dc.GetPixel(4, 3), RGB(127, 127, 255));
+    EXPECT_EQ(dc.GetPixel(5, 2), kWhite);
+    EXPECT_EQ(dc.GetPixel(3, 4), kWhite);
+    EXPECT_EQ(dc.GetPixel(2, 2), kWhite);
+
+    ASSERT_EQ(g.DrawImage(strip.get(), 8, 0, 2, 0, 2, 2, UnitPixel), Ok);
+    EXPECT_EQ(dc.GetPixel(8, 0), RGB(0, 255, 0));
+    EXPECT_EQ(dc.GetPixel(9, 1), kWhite);  // fully transparent pixel leaves the background
+}
+
+TEST_F(GraphicsTest, SourceOutsideTheImageDrawsNothingThere) {
+    auto strip = Strip();
+    Graphics g(dc.GetSafeHdc());
+    // Cell 1 of a 3-wide cell size: only its first column exists in the strip.
+    ASSERT_EQ(g.DrawImage(strip.get(), 0, 0, 3, 0, 3, 2, UnitPixel), Ok);
+    EXPECT_EQ(dc.GetPixel(0, 0), kWhite);  // the transparent column
+    EXPECT_EQ(dc.GetPixel(1, 0), kWhite);
+    // A cell past the end and a source starting left of the image.
+    ASSERT_EQ(g.DrawImage(strip.get(), 0, 4, 8, 0, 2, 2, UnitPixel), Ok);
+    for (int x = 0; x < 12; ++x) EXPECT_EQ(dc.GetPixel(x, 4), kWhite) << x;
+    ASSERT_EQ(g.DrawImage(strip.get(), 5, 4, -1, 0, 2, 2, UnitPixel), Ok);
+    EXPECT_EQ(dc.GetPixel(5, 4), kWhite);
+    EXPECT_EQ(dc.GetPixel(6, 4), RGB(255, 0, 0));
+    EXPECT_EQ(g.DrawImage(strip.get(), 0, 0, 0, 0, -1, 2, UnitPixel), InvalidParameter);
+    EXPECT_EQ(g.DrawImage(strip.get(), 0, 0, 0, 0, 1, 1, UnitPoint), InvalidParameter);
+    EXPECT_EQ(g.DrawImage(nullptr, 0, 0, 0, 0, 1, 1, UnitPixel), InvalidParameter);
+}
+
+TEST_F(GraphicsTest, FollowsTheDcOriginAndClip) {
+    auto strip = Strip();
+    dc.Detach();
+    // DC (0, 0) at surface (4, 4); only surface columns 4..5 visible.
+    ASSERT_TRUE(dc.AttachToSurface(surface.get(), POINT{4, 4}, {RECT{4, 4, 6, 8}}));
+    Graphics g(dc.GetSafeHdc());
+    ASSERT_EQ(g.DrawImage(strip.get(), 1, 0, 0, 0, 4, 2, UnitPixel), Ok);
+    EXPECT_EQ(dc.GetPixel(1, 0), RGB(255, 0, 0));
+    cairo_surface_flush(surface.get());
+    auto raw = [&](int x, int y) {
+        return reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surface.get()) +
+                                                      y * cairo_image_surface_get_stride(surface.get()))[x];
+    };
+    EXPECT_EQ(raw(5, 4), 0xFFFF0000u);
+    EXPECT_EQ(raw(6, 4), 0xFFFFFFFFu);  // clipped away: would have been blended blue
+}
+
+TEST_F(GraphicsTest, ChangedPixelsShowAfterUnlock) {
+    auto strip = Strip();
+    Graphics g(dc.GetSafeHdc());
+    g.DrawImage(strip.get(), 0, 0);
+    EXPECT_EQ(dc.GetPixel(0, 0), RGB(255, 0, 0));
+    BitmapData data;
+    ASSERT_EQ(strip->LockBits(nullptr, ImageLockModeWrite, PixelFormat32bppARGB, &data), Ok);
+    for (int i = 0; i < 8; ++i) static_cast<std::uint32_t*>(data.Scan0)[i] = 0xFF0000FFu;
+    ASSERT_EQ(strip->UnlockBits(&data), Ok);
+    g.DrawImage(strip.get(), 0, 0);
+    EXPECT_EQ(dc.GetPixel(0, 0), RGB(0, 0, 255));
+}
+
+TEST_F(GraphicsTest, UnknownDcFails) {
+    auto strip = Strip();
+    Graphics g(reinterpret_cast<HDC>(0x1234));
+    EXPECT_EQ(g.GetLastStatus(), InvalidParameter);
+    EXPECT_EQ(g.DrawImage(strip.get(), 0, 0, 0, 0, 1, 1, UnitPixel), InvalidParameter);
+}
+
+}  // namespace
