@@ -1,4 +1,4 @@
-#include "platform/image/Bitmap.h"
+#include "platform/image/GdiplusBitmap.h"
 
 #include "platform/image/PngDecoder.h"
 #include "platform/res/IStream.h"
