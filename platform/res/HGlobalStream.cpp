@@ -66,7 +66,9 @@ HRESULT HGlobalStream::Write(const void* pv, ULONG cb, ULONG* pcbWritten) {
     if (!cb) return S_OK;
     const std::uint64_t end = m_position + cb;
     if (end > std::numeric_limits<SIZE_T>::max()) return STG_E_MEDIUMFULL;
-    if (end > GlobalSize(m_mem) && !GlobalReAlloc(m_mem, static_cast<SIZE_T>(end), GMEM_MOVEABLE))
+    // Growing zero-fills, so a gap left by seeking past the end reads as zeros.
+    if (end > GlobalSize(m_mem) &&
+        !GlobalReAlloc(m_mem, static_cast<SIZE_T>(end), GMEM_MOVEABLE | GMEM_ZEROINIT))
         return STG_E_MEDIUMFULL;
     auto* bytes = static_cast<BYTE*>(GlobalLock(m_mem));
     if (!bytes) return E_FAIL;

@@ -22,7 +22,8 @@ std::vector<std::uint32_t> Ramp(int w, int h) {
 // A stream over a block holding `bytes`; the block is freed with the stream.
 IStream* StreamOver(const std::vector<std::uint8_t>& bytes) {
     HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
-    std::memcpy(GlobalLock(mem), bytes.data(), bytes.size());
+    if (!bytes.empty()) std::memcpy(GlobalLock(mem), bytes.data(), bytes.size());
+    else GlobalLock(mem);
     GlobalUnlock(mem);
     IStream* s = nullptr;
     CreateStreamOnHGlobal(mem, TRUE, &s);
