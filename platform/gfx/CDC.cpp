@@ -13,6 +13,7 @@
 #include "platform/gfx/GdiHandleTable.h"
 #include "platform/gfx/PenData.h"
 #include "platform/gfx/RegionData.h"
+#include "platform/gfx/SysColors.h"
 #include "platform/gfx/TextLayoutCache.h"
 
 #include <glib.h>
@@ -584,6 +585,11 @@ void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF color) {
 }
 
 bool CDC::FillWithBrush(const RECT& rect, HBRUSH brush) {
+    // A system colour index plus one stands for that colour's brush, as in window
+    // class backgrounds.
+    const auto value = reinterpret_cast<std::uintptr_t>(brush);
+    if (value >= 1 && value <= static_cast<std::uintptr_t>(COLOR_COUNT))
+        brush = GetSysColorBrush(static_cast<int>(value) - 1);
     const auto data = GdiHandleTable::Instance().FindAs<gfx::BrushData>(brush, GdiKind::Brush);
     if (!data || IsRectEmpty(&rect)) return false;
     cairo_t* cr = S().Prepare();

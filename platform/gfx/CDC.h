@@ -119,6 +119,7 @@ public:
     void FillSolidRect(const RECT* rect, COLORREF color);
     void FillSolidRect(int x, int y, int cx, int cy, COLORREF color);
     void FillRect(const RECT* rect, CBrush* brush);
+    // `brush` may also be a system colour index plus one (COLOR_WINDOW + 1).
     void FillRect(const RECT* rect, HBRUSH brush);
     void FrameRect(const RECT* rect, CBrush* brush);
     void InvertRect(const RECT* rect);

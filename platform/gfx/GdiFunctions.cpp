@@ -255,7 +255,7 @@ int GetClipBox(HDC dc, RECT* rect) {
 
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
     CDC* d = Dc(dc);
-    if (!d || !rect || !GdiHandleTable::Instance().Find(brush)) return 0;
+    if (!d || !rect) return 0;
     d->FillRect(rect, brush);
     return 1;
 }

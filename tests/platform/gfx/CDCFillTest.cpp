@@ -186,7 +186,10 @@ TEST(CDCFill, SolidAndHollowBrushesAndFrames) {
     EXPECT_EQ(s.Row(0, kBlue), ".####.");
     EXPECT_EQ(s.Row(1, kBlue), ".#..#.");
     EXPECT_EQ(s.Row(3, kBlue), ".####.");
-    EXPECT_EQ(::FillRect(s.dc.GetSafeHdc(), &r, reinterpret_cast<HBRUSH>(0x12345)), 0);
+    s.dc.FillRect(&r, reinterpret_cast<HBRUSH>(0x12345));  // no such brush: nothing
+    EXPECT_EQ(s.Row(1, kBlue), ".#..#.");
+    ::FillRect(s.dc.GetSafeHdc(), &r, reinterpret_cast<HBRUSH>(COLOR_HIGHLIGHT + 1));
+    EXPECT_EQ(s.Row(1, GetSysColor(COLOR_HIGHLIGHT)), ".####.");
 }
 
 TEST(CDCFill, FocusRectInvertsEveryOtherPixelAndUndoesItself) {
