@@ -1,6 +1,6 @@
 #pragma once
 // Maps a requested face name to a family that is really installed, through
-// fontconfig. The faces Windows-era programs ask for by default ("Tahoma",
+// fontconfig. The faces older desktop programs ask for by default ("Tahoma",
 // "MS Shell Dlg", ...) resolve to the desktop's sans-serif face.
 
 #include <string>

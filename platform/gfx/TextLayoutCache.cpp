@@ -66,6 +66,9 @@ ShapedText TextLayoutCache::Build(const FontData& font, const TextRequest& r) co
     shaped.layout.reset(pango_layout_new(m_context.get()));
     PangoLayout* layout = shaped.layout.get();
     pango_layout_set_font_description(layout, font.Description());
+    // Alignment means the same for every script: a right-to-left label asked to be
+    // left-aligned stays at the left edge.
+    pango_layout_set_auto_dir(layout, FALSE);
     pango_layout_set_text(layout, r.text.data(), static_cast<int>(r.text.size()));
 
     AttrListPtr attrs(pango_attr_list_new());

@@ -158,6 +158,27 @@ TEST(CDCText, EllipsisEndsTheCutText) {
     EXPECT_FALSE(pango_layout_is_ellipsized(shaped->layout.get()));
 }
 
+TEST(CDCText, MeasuredWidthIsExactlyTheWidthThatNeedsNoEllipsis) {
+    CDC dc;
+    dc.AttachToScreen();
+    CFont* gui = CFont::FromHandle(::GetStockObject(DEFAULT_GUI_FONT));
+    dc.SelectObject(gui);
+    const auto data =
+        std::static_pointer_cast<gfx::FontData>(gfx::GdiHandleTable::Instance().Find(gui->GetSafeHandle()));
+    for (const char* text : {"Mail", "Calendar", "Contacts", "Shortcuts and folders"}) {
+        const LONG width = dc.GetTextExtent(text).cx;
+        gfx::TextRequest request;
+        request.text = text;
+        request.ellipsis = gfx::TextEllipsis::End;
+        request.width = width;
+        EXPECT_FALSE(pango_layout_is_ellipsized(gfx::TextLayoutCache::Instance().Shape(*data, request)->layout.get()))
+            << text;
+        request.width = width - 1;
+        EXPECT_TRUE(pango_layout_is_ellipsized(gfx::TextLayoutCache::Instance().Shape(*data, request)->layout.get()))
+            << text;
+    }
+}
+
 TEST(CDCText, VerticalCentringWithinAPixel) {
     for (int height : {14, 15, 20, 25, 31}) {
         TestSurface s(60, 40);
@@ -206,6 +227,18 @@ TEST(CDCText, AlignmentAndCalcRect) {
         EXPECT_LE(ink.left, c.expectedLeft + 2) << c.align;
         EXPECT_LE(ink.right, c.expectedLeft + size.cx) << c.align;
     }
+}
+
+TEST(CDCText, RightToLeftTextKeepsTheRequestedAlignment) {
+    TestSurface s(120, 20);
+    s.dc.SelectObject(CFont::FromHandle(::GetStockObject(DEFAULT_GUI_FONT)));
+    s.dc.SetBkMode(TRANSPARENT);
+    RECT r{0, 0, 120, 20};
+    s.dc.DrawText("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D", -1, &r, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS);
+    const RECT ink = DarkBox(s);
+    ASSERT_GT(ink.right, ink.left);
+    EXPECT_LE(ink.left, 2);
+    EXPECT_LT(ink.right, 60);
 }
 
 TEST(CDCText, TransparentModeLeavesTheBackground) {
