@@ -11,7 +11,9 @@
 #include "platform/gfx/FontData.h"
 #include "platform/gfx/GdiFunctions.h"
 #include "platform/gfx/GdiHandleTable.h"
+#include "platform/gfx/HandleRegistry.h"
 #include "platform/gfx/PenData.h"
+#include "platform/gfx/PreparedText.h"
 #include "platform/gfx/RegionData.h"
 #include "platform/gfx/SysColors.h"
 #include "platform/gfx/TextLayoutCache.h"
@@ -25,7 +27,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -33,30 +34,11 @@ namespace {
 using gfx::GdiHandleTable;
 using gfx::GdiKind;
 
-// Live device contexts by handle. Handles are never reused, so a stale HDC of a
-// released DC finds nothing instead of another DC.
-class DcRegistry {
-public:
-    static DcRegistry& Instance() {
-        // Never destroyed: DCs with static storage may detach during exit.
-        static DcRegistry* registry = new DcRegistry;
-        return *registry;
-    }
-    HDC Add(CDC* dc) {
-        const auto h = reinterpret_cast<HDC>(static_cast<std::uintptr_t>(++m_next) << 4);
-        m_dcs.emplace(h, dc);
-        return h;
-    }
-    void Remove(HDC h) { m_dcs.erase(h); }
-    CDC* Find(HDC h) const {
-        const auto it = m_dcs.find(h);
-        return it == m_dcs.end() ? nullptr : it->second;
-    }
-
-private:
-    std::uint64_t m_next = 0x100;
-    std::unordered_map<HDC, CDC*> m_dcs;
-};
+// Live device contexts. Never destroyed: DCs with static storage may detach during exit.
+gfx::HandleRegistry<HDC, CDC*>& DcRegistry() {
+    static auto* registry = new gfx::HandleRegistry<HDC, CDC*>(0x100);
+    return *registry;
+}
 
 void SetSource(cairo_t* cr, COLORREF c) {
     cairo_set_source_rgb(cr, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0);
@@ -95,56 +77,6 @@ bool IsPixelSurface(cairo_surface_t* s) {
     if (!s || cairo_surface_get_type(s) != CAIRO_SURFACE_TYPE_IMAGE) return false;
     const cairo_format_t f = cairo_image_surface_get_format(s);
     return f == CAIRO_FORMAT_ARGB32 || f == CAIRO_FORMAT_RGB24;
-}
-
-// Text prepared for layout: prefix characters handled, control characters of a
-// single line flattened, invalid UTF-8 replaced.
-struct PreparedText {
-    std::string text;
-    std::vector<std::pair<int, int>> underlines;
-};
-
-PreparedText PrepareText(std::string_view in, UINT format) {
-    PreparedText out;
-    std::string valid;
-    if (!g_utf8_validate(in.data(), static_cast<gssize>(in.size()), nullptr)) {
-        gchar* fixed = g_utf8_make_valid(in.data(), static_cast<gssize>(in.size()));
-        valid = fixed ? fixed : "";
-        g_free(fixed);
-        in = valid;
-    }
-    std::string flat;
-    if (format & DT_SINGLELINE) {
-        // One line: line breaks show as spaces instead of starting new lines.
-        flat.assign(in);
-        std::replace_if(flat.begin(), flat.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-        in = flat;
-    }
-    const bool prefix = !(format & DT_NOPREFIX);
-    const bool showUnderline = !(format & DT_HIDEPREFIX);
-    out.text.reserve(in.size());
-    for (std::size_t i = 0; i < in.size(); ++i) {
-        const char c = in[i];
-        if (prefix && c == '&') {
-            if (i + 1 >= in.size()) break;  // a trailing prefix shows nothing
-            if (in[i + 1] == '&') {
-                out.text += '&';
-                ++i;
-                continue;
-            }
-            // Underline the whole UTF-8 sequence of the next character.
-            const char* next = in.data() + i + 1;
-            const char* after = g_utf8_next_char(next);
-            const std::size_t len = std::min<std::size_t>(after - next, in.size() - i - 1);
-            const int start = static_cast<int>(out.text.size());
-            out.text.append(next, len);
-            if (showUnderline) out.underlines.emplace_back(start, start + static_cast<int>(len));
-            i += len;
-            continue;
-        }
-        out.text += c;
-    }
-    return out;
 }
 
 std::string_view CountedText(LPCTSTR text, int count) {
@@ -311,14 +243,17 @@ CDC::CDC() : m_state(std::make_unique<State>()) {}
 
 CDC::~CDC() { Detach(); }
 
-CDC* CDC::FromHandle(HDC hdc) { return hdc ? DcRegistry::Instance().Find(hdc) : nullptr; }
+CDC* CDC::FromHandle(HDC hdc) {
+    CDC* const* dc = DcRegistry().Find(hdc);
+    return dc ? *dc : nullptr;
+}
 
 void CDC::RegisterHandle() {
-    if (!m_hDC) m_hDC = DcRegistry::Instance().Add(this);
+    if (!m_hDC) m_hDC = DcRegistry().Add(this);
 }
 
 void CDC::UnregisterHandle() {
-    if (m_hDC) DcRegistry::Instance().Remove(m_hDC);
+    if (m_hDC) DcRegistry().Remove(m_hDC);
     m_hDC = nullptr;
 }
 
@@ -854,7 +789,7 @@ int CDC::DrawText(std::string_view text, LPRECT rect, UINT format) {
     if (!font) return 0;
     const bool single = format & DT_SINGLELINE;
     const int width = std::max(0, RectWidth(*rect));
-    const PreparedText prepared = PrepareText(text, format);
+    const gfx::PreparedText prepared = gfx::PreparedText::From(text, format);
 
     gfx::TextRequest request;
     request.text = prepared.text;
@@ -917,7 +852,7 @@ BOOL CDC::TextOut(int x, int y, std::string_view text) {
     State& s = S();
     gfx::FontData* font = s.Font();
     if (!font) return FALSE;
-    const PreparedText prepared = PrepareText(text, DT_NOPREFIX);
+    const gfx::PreparedText prepared = gfx::PreparedText::From(text, DT_NOPREFIX);
     gfx::TextRequest request;
     request.text = prepared.text;
     const gfx::ShapedText* shaped = gfx::TextLayoutCache::Instance().Shape(*font, request);
@@ -940,7 +875,7 @@ CSize CDC::GetTextExtent(std::string_view text) const {
     gfx::FontData* font = S().Font();
     if (!m_hDC || !font) return CSize(0, 0);
     if (text.empty()) return CSize(0, font->Height());
-    const PreparedText prepared = PrepareText(text, DT_NOPREFIX);
+    const gfx::PreparedText prepared = gfx::PreparedText::From(text, DT_NOPREFIX);
     gfx::TextRequest request;
     request.text = prepared.text;
     const gfx::ShapedText* shaped = gfx::TextLayoutCache::Instance().Shape(*font, request);

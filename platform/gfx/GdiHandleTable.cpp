@@ -20,40 +20,37 @@ GdiHandleTable::~GdiHandleTable() = default;
 
 HGDIOBJ GdiHandleTable::Add(std::shared_ptr<GdiObject> object, Ownership ownership) {
     if (!object) return nullptr;
-    const auto handle = reinterpret_cast<HGDIOBJ>(static_cast<std::uintptr_t>(++m_next) << 4);
     Entry entry;
     entry.object = std::move(object);
     entry.ownership = ownership;
-    m_entries.emplace(handle, std::move(entry));
-    return handle;
+    return m_entries.Add(std::move(entry));
 }
 
 std::shared_ptr<GdiObject> GdiHandleTable::Find(HGDIOBJ handle) const {
-    if (!handle) return nullptr;
-    const auto it = m_entries.find(handle);
-    return it == m_entries.end() ? nullptr : it->second.object;
+    const Entry* e = m_entries.Find(handle);
+    return e ? e->object : nullptr;
 }
 
 bool GdiHandleTable::IsStock(HGDIOBJ handle) const {
-    const auto it = m_entries.find(handle);
-    return it != m_entries.end() && it->second.ownership == Ownership::Stock;
+    const Entry* e = m_entries.Find(handle);
+    return e && e->ownership == Ownership::Stock;
 }
 
 bool GdiHandleTable::Remove(HGDIOBJ handle) {
-    const auto it = m_entries.find(handle);
-    if (it == m_entries.end()) return false;
-    if (it->second.ownership == Ownership::Stock) return true;  // stock objects are never deleted
-    if (it->second.owner) it->second.owner->m_hObject = nullptr;
-    // Move the entry out first: the temporary wrapper's destructor must not see it.
-    Entry doomed = std::move(it->second);
-    m_entries.erase(it);
+    const Entry* e = m_entries.Find(handle);
+    if (!e) return false;
+    if (e->ownership == Ownership::Stock) return true;  // stock objects are never deleted
+    if (e->owner) e->owner->m_hObject = nullptr;
+    // Taken out first: the temporary wrapper's destructor must not find the entry.
+    Entry doomed;
+    m_entries.Take(handle, doomed);
     return true;
 }
 
 CGdiObject* GdiHandleTable::Wrapper(HGDIOBJ handle) {
-    const auto it = m_entries.find(handle);
-    if (it == m_entries.end()) return nullptr;
-    Entry& e = it->second;
+    Entry* found = m_entries.Find(handle);
+    if (!found) return nullptr;
+    Entry& e = *found;
     if (e.owner) return e.owner;
     if (!e.temporary) {
         // A wrapper of the object's own class, so FromHandle of each class can return it.
@@ -71,8 +68,7 @@ CGdiObject* GdiHandleTable::Wrapper(HGDIOBJ handle) {
 }
 
 void GdiHandleTable::SetOwner(HGDIOBJ handle, CGdiObject* owner) {
-    const auto it = m_entries.find(handle);
-    if (it != m_entries.end()) it->second.owner = owner;
+    if (Entry* e = m_entries.Find(handle)) e->owner = owner;
 }
 
 }  // namespace gfx

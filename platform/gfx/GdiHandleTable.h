@@ -4,13 +4,11 @@
 // nothing, so every call through it fails quietly.
 
 #include "platform/core/BaseTypes.h"
+#include "platform/gfx/CGdiObject.h"
 #include "platform/gfx/GdiObject.h"
+#include "platform/gfx/HandleRegistry.h"
 
-#include <cstdint>
 #include <memory>
-#include <unordered_map>
-
-class CGdiObject;
 
 namespace gfx {
 
@@ -32,7 +30,7 @@ public:
     // Removes a deletable handle; stock handles stay. The wrapper owning the handle
     // (if any) is told, so it does not keep a dead handle.
     bool Remove(HGDIOBJ handle);
-    std::size_t Count() const { return m_entries.size(); }
+    std::size_t Count() const { return m_entries.Count(); }
 
     // The C++ object standing for a handle: the one that owns it, or a wrapper that
     // lives as long as the handle does.
@@ -50,8 +48,7 @@ private:
     GdiHandleTable() = default;
     ~GdiHandleTable();
 
-    std::uint64_t m_next = 0x1000;
-    std::unordered_map<HGDIOBJ, Entry> m_entries;
+    HandleRegistry<HGDIOBJ, Entry> m_entries{0x1000};
 };
 
 }  // namespace gfx

@@ -3,40 +3,29 @@
 #include "platform/gfx/BitmapData.h"
 #include "platform/gfx/CDC.h"
 #include "platform/gfx/GdiHandleTable.h"
+#include "platform/gfx/HandleRegistry.h"
 #include "platform/gfx/ImageListData.h"
 #include "platform/gfx/SysColors.h"
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 
 namespace {
 
-class ImageListRegistry {
-public:
-    static ImageListRegistry& Instance() {
-        // Never destroyed: image lists with static storage may be released during exit.
-        static auto* registry = new ImageListRegistry;
-        return *registry;
-    }
-    HIMAGELIST Add(std::shared_ptr<gfx::ImageListData> data) {
-        if (!data) return nullptr;
-        const auto h = reinterpret_cast<HIMAGELIST>(static_cast<std::uintptr_t>(++m_next) << 4);
-        m_lists.emplace(h, std::move(data));
-        return h;
-    }
-    bool Remove(HIMAGELIST h) { return m_lists.erase(h) > 0; }
-    gfx::ImageListData* Find(HIMAGELIST h) const {
-        const auto it = m_lists.find(h);
-        return it == m_lists.end() ? nullptr : it->second.get();
-    }
+using ListPtr = std::shared_ptr<gfx::ImageListData>;
 
-private:
-    std::uint64_t m_next = 0x2000;
-    std::unordered_map<HIMAGELIST, std::shared_ptr<gfx::ImageListData>> m_lists;
-};
+// Never destroyed: image lists with static storage may be released during exit.
+gfx::HandleRegistry<HIMAGELIST, ListPtr>& Registry() {
+    static auto* registry = new gfx::HandleRegistry<HIMAGELIST, ListPtr>(0x2000);
+    return *registry;
+}
 
-gfx::ImageListData* Find(HIMAGELIST list) { return ImageListRegistry::Instance().Find(list); }
+HIMAGELIST AddList(ListPtr list) { return list ? Registry().Add(std::move(list)) : nullptr; }
+
+gfx::ImageListData* Find(HIMAGELIST list) {
+    ListPtr* found = Registry().Find(list);
+    return found ? found->get() : nullptr;
+}
 
 std::shared_ptr<gfx::BitmapData> FindBitmap(HBITMAP bitmap) {
     return gfx::GdiHandleTable::Instance().FindAs<gfx::BitmapData>(bitmap, gfx::GdiKind::Bitmap);
@@ -47,14 +36,14 @@ std::shared_ptr<gfx::BitmapData> FindBitmap(HBITMAP bitmap) {
 HIMAGELIST ImageList_Create(int cx, int cy, UINT flags, int initial, int grow) {
     // Capacity hints do not matter here: the list grows as images are added.
     if (initial < 0 || grow < 0) return nullptr;
-    return ImageListRegistry::Instance().Add(gfx::ImageListData::Create(cx, cy, flags));
+    return AddList(gfx::ImageListData::Create(cx, cy, flags));
 }
 
-BOOL ImageList_Destroy(HIMAGELIST list) { return ImageListRegistry::Instance().Remove(list) ? TRUE : FALSE; }
+BOOL ImageList_Destroy(HIMAGELIST list) { return Registry().Remove(list) ? TRUE : FALSE; }
 
 HIMAGELIST ImageList_Duplicate(HIMAGELIST list) {
     const gfx::ImageListData* data = Find(list);
-    return data ? ImageListRegistry::Instance().Add(data->Clone()) : nullptr;
+    return data ? AddList(data->Clone()) : nullptr;
 }
 
 int ImageList_AddMasked(HIMAGELIST list, HBITMAP bitmap, COLORREF maskColor) {
