@@ -1,0 +1,67 @@
+#pragma once
+// A per-user profile file of named values in sections (a readable INI text; binary
+// values as hexadecimal digits, strings with backslash escapes for line breaks).
+//
+// Every read loads the file afresh. Every write replaces the file atomically and
+// durably: the new text goes to a temporary file in the same folder, is flushed to
+// disk, renamed over the old file, and the folder is flushed, so after a crash at any
+// point either the old or the new file is there, complete. A write changes only its
+// own entry; every other line of the file, including ones that cannot be parsed,
+// stays as it was. A file that cannot be read is never replaced: writes then fail.
+//
+// Folders created here get mode 0700, the file 0600. When the profile path is a
+// symbolic link, reads and writes go through it to the file it names (the link stays,
+// the file is replaced next to its target); a link to nothing makes writes fail.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class ProfileStore {
+public:
+    // The steps of a save, for injecting failures in tests.
+    enum class SaveStep { CreateFolder, CreateTemp, Write, Sync, Close, Rename, SyncFolder };
+
+    explicit ProfileStore(std::string path);
+    const std::string& Path() const { return m_path; }
+
+    // Where the profile of `appName` lives: $PELMORA_PROFILE when set (used as given),
+    // otherwise <config>/<registryKey or appName>/<appName>.ini with <config> being
+    // $XDG_CONFIG_HOME (when absolute) or ~/.config. Null when no home can be found.
+    static std::optional<std::string> DefaultPath(std::string_view registryKey,
+                                                  std::string_view appName);
+    static constexpr const char* kPathVariable = "PELMORA_PROFILE";
+
+    // Null when the file, the section or the entry is missing, or the value does not parse.
+    std::optional<std::string> GetString(std::string_view section, std::string_view entry) const;
+    std::optional<std::vector<std::uint8_t>> GetBinary(std::string_view section,
+                                                       std::string_view entry) const;
+    std::optional<int> GetInt(std::string_view section, std::string_view entry) const;
+
+    bool WriteString(std::string_view section, std::string_view entry, std::string_view value);
+    bool WriteBinary(std::string_view section, std::string_view entry,
+                     const std::uint8_t* data, std::size_t bytes);
+    bool WriteInt(std::string_view section, std::string_view entry, int value);
+    bool DeleteEntry(std::string_view section, std::string_view entry);
+    bool DeleteSection(std::string_view section);
+
+    // Test hook: the next save fails at `step` as the system would (the error is `err`).
+    static void InjectFault(SaveStep step, int err);
+    static void ClearFaults();
+
+    static std::string EscapeString(std::string_view value);
+    static std::string UnescapeString(std::string_view text);
+    static std::string EncodeHex(const std::uint8_t* data, std::size_t bytes);
+    static std::optional<std::vector<std::uint8_t>> DecodeHex(std::string_view text);
+
+private:
+    enum class ReadResult { Ok, Missing, Unreadable };
+    ReadResult ReadText(std::string* text) const;
+    template <class Change>
+    bool Modify(Change change);
+    bool SaveText(const std::string& text) const;
+
+    std::string m_path;
+};
