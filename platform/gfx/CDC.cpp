@@ -227,14 +227,13 @@ struct CDC::State {
         if (!brush->pattern) return false;
         gfx::SurfacePtr tile = brush->pattern->Render(a.textColor, a.bkColor);
         if (!tile) return false;
-        cairo_pattern_t* pattern = cairo_pattern_create_for_surface(tile.get());
-        cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
-        cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
+        const gfx::PatternPtr pattern(cairo_pattern_create_for_surface(tile.get()));
+        cairo_pattern_set_extend(pattern.get(), CAIRO_EXTEND_REPEAT);
+        cairo_pattern_set_filter(pattern.get(), CAIRO_FILTER_NEAREST);
         cairo_matrix_t m;
         cairo_matrix_init_translate(&m, -a.brushOrg.x, -a.brushOrg.y);
-        cairo_pattern_set_matrix(pattern, &m);
-        cairo_set_source(c, pattern);
-        cairo_pattern_destroy(pattern);
+        cairo_pattern_set_matrix(pattern.get(), &m);
+        cairo_set_source(c, pattern.get());
         return true;
     }
 };
@@ -275,8 +274,8 @@ void CDC::Detach() {
 }
 
 cairo_surface_t* CDC::ScreenSurface() {
-    static cairo_surface_t* screen = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
-    return screen;
+    static const gfx::SurfacePtr screen(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1));
+    return screen.get();
 }
 
 bool CDC::AttachToScreen() { return AttachToSurface(ScreenSurface(), POINT{}, {RECT{0, 0, 1, 1}}); }
@@ -579,21 +578,21 @@ void CDC::DrawFocusRect(const RECT* rect) {
     cairo_t* cr = S().Prepare();
     if (!cr) return;
     // Every other pixel, checkered from the DC's origin, is inverted.
-    static cairo_surface_t* dots = [] {
-        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 2, 2);
+    static const gfx::SurfacePtr dots = [] {
+        gfx::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 2, 2));
+        cairo_surface_t* s = surface.get();
         cairo_surface_flush(s);
         auto* data = cairo_image_surface_get_data(s);
         const int stride = cairo_image_surface_get_stride(s);
         reinterpret_cast<std::uint32_t*>(data)[0] = 0xFFFFFFFF;
         reinterpret_cast<std::uint32_t*>(data + stride)[1] = 0xFFFFFFFF;
         cairo_surface_mark_dirty(s);
-        return s;
+        return surface;
     }();
-    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(dots);
-    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
-    cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
-    cairo_set_source(cr, pattern);
-    cairo_pattern_destroy(pattern);
+    const gfx::PatternPtr pattern(cairo_pattern_create_for_surface(dots.get()));
+    cairo_pattern_set_extend(pattern.get(), CAIRO_EXTEND_REPEAT);
+    cairo_pattern_set_filter(pattern.get(), CAIRO_FILTER_NEAREST);
+    cairo_set_source(cr, pattern.get());
     cairo_set_operator(cr, CAIRO_OPERATOR_DIFFERENCE);
     const RECT& r = *rect;
     // Four non-overlapping edges, so no pixel is inverted twice.

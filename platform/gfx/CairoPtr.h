@@ -16,6 +16,9 @@ struct CairoSurfaceUnref {
 struct CairoContextUnref {
     void operator()(cairo_t* c) const { cairo_destroy(c); }
 };
+struct CairoPatternUnref {
+    void operator()(cairo_pattern_t* p) const { cairo_pattern_destroy(p); }
+};
 struct GObjectUnref {
     void operator()(void* o) const { g_object_unref(o); }
 };
@@ -31,6 +34,7 @@ struct PangoFontMetricsUnref {
 
 using SurfacePtr = std::unique_ptr<cairo_surface_t, CairoSurfaceUnref>;
 using ContextPtr = std::unique_ptr<cairo_t, CairoContextUnref>;
+using PatternPtr = std::unique_ptr<cairo_pattern_t, CairoPatternUnref>;
 using LayoutPtr = std::unique_ptr<PangoLayout, GObjectUnref>;
 using PangoContextPtr = std::unique_ptr<PangoContext, GObjectUnref>;
 using FontMapPtr = std::unique_ptr<PangoFontMap, GObjectUnref>;

@@ -76,13 +76,13 @@ constexpr const char* kConfig = R"(<?xml version="1.0"?>
 
 void FontResolver::EnsureConfig() {
     static const bool done = [] {
-        FcConfig* config = FcConfigCreate();
+        const std::unique_ptr<FcConfig, decltype(&FcConfigDestroy)> config(FcConfigCreate(), &FcConfigDestroy);
         if (!config) return false;
-        const bool ok = FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kConfig), FcTrue) &&
-                        FcConfigBuildFonts(config);
+        const bool ok =
+            FcConfigParseAndLoadFromMemory(config.get(), reinterpret_cast<const FcChar8*>(kConfig), FcTrue) &&
+            FcConfigBuildFonts(config.get());
         // SetCurrent takes its own reference; ours is dropped either way.
-        if (ok) FcConfigSetCurrent(config);
-        FcConfigDestroy(config);
+        if (ok) FcConfigSetCurrent(config.get());
         return ok;
     }();
     (void)done;

@@ -3,6 +3,7 @@
 #include <glib.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace gfx {
 
@@ -10,9 +11,9 @@ PreparedText PreparedText::From(std::string_view in, UINT format) {
     PreparedText out;
     std::string valid;
     if (!g_utf8_validate(in.data(), static_cast<gssize>(in.size()), nullptr)) {
-        gchar* fixed = g_utf8_make_valid(in.data(), static_cast<gssize>(in.size()));
-        valid = fixed ? fixed : "";
-        g_free(fixed);
+        const std::unique_ptr<gchar, decltype(&g_free)> fixed(
+            g_utf8_make_valid(in.data(), static_cast<gssize>(in.size())), &g_free);
+        valid = fixed ? fixed.get() : "";
         in = valid;
     }
     std::string flat;
