@@ -20,7 +20,7 @@ BitmapData::BitmapData(int width, int height, int bpp)
 
 std::shared_ptr<BitmapData> BitmapData::Create(int width, int height, int bitsPerPixel,
                                                const void* bits) {
-    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return nullptr;
+    if (!SizeAllowed(width, height)) return nullptr;
     if (bitsPerPixel != 1 && bitsPerPixel != 32) return nullptr;
     auto bmp = std::make_shared<BitmapData>(width, height, bitsPerPixel);
     if (bitsPerPixel == 32) {

@@ -15,8 +15,14 @@ namespace gfx {
 
 class BitmapData : public GdiObject {
 public:
-    // The largest side accepted; keeps allocations bounded for hostile sizes.
+    // The largest side and area accepted; keeps allocations bounded (256 MB) for
+    // hostile sizes while leaving room for the largest screens.
     static constexpr int kMaxSide = 16384;
+    static constexpr long long kMaxPixels = 8192LL * 8192LL;
+    static bool SizeAllowed(int width, int height) {
+        return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide &&
+               static_cast<long long>(width) * height <= kMaxPixels;
+    }
 
     // Null when the size is not positive or too large, or the depth is not 1 or 32.
     // `bits` may be null (the bitmap starts black / all zero bits).

@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -48,7 +49,31 @@ RECT Normalized(int left, int top, int right, int bottom) {
     return RECT{std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
 }
 
-void AddRect(cairo_t* cr, const RECT& r) { cairo_rectangle(cr, r.left, r.top, RectWidth(r), RectHeight(r)); }
+// In doubles, so rectangles spanning most of the integer range do not overflow.
+void AddRect(cairo_t* cr, const RECT& r) {
+    cairo_rectangle(cr, r.left, r.top, static_cast<double>(r.right) - r.left, static_cast<double>(r.bottom) - r.top);
+}
+
+// Sizes of caller-given rectangles, which may span more than the int range.
+long long Width(const RECT& r) { return static_cast<long long>(r.right) - r.left; }
+long long Height(const RECT& r) { return static_cast<long long>(r.bottom) - r.top; }
+int ClampToInt(long long v) {
+    return static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+// Coordinates are kept within +-2^22 on the way in: far beyond any surface, far from
+// the int limits so edge arithmetic (+1, -1, +width) cannot overflow, and inside the
+// range of cairo's fixed-point geometry.
+constexpr LONG kCoordLimit = 1 << 22;
+LONG Sane(LONG v) { return std::clamp<LONG>(v, -kCoordLimit, kCoordLimit); }
+RECT Sane(const RECT& r) { return RECT{Sane(r.left), Sane(r.top), Sane(r.right), Sane(r.bottom)}; }
+POINT Sane(POINT p) { return POINT{Sane(p.x), Sane(p.y)}; }
+
+// x + cx without overflow, kept inside the coordinate range.
+LONG Extend(LONG start, long long size) {
+    const long long end = static_cast<long long>(start) + size;
+    return static_cast<LONG>(std::clamp<long long>(end, std::numeric_limits<LONG>::min(), std::numeric_limits<LONG>::max()));
+}
 
 template <class T>
 struct Selection {
@@ -467,7 +492,7 @@ int CDC::ExtSelectClipRgn(HRGN region, int mode) {
 int CDC::IntersectClipRect(int left, int top, int right, int bottom) {
     if (!m_hDC) return RGN_ERROR;
     State& s = S();
-    const RECT r = Normalized(left, top, right, bottom);
+    const RECT r = Sane(Normalized(left, top, right, bottom));
     if (s.a.hasUserClip) {
         RECT out{};
         IntersectRect(&out, &s.a.userClip, &r);
@@ -496,7 +521,7 @@ int CDC::GetClipBox(RECT* rect) const {
 }
 
 BOOL CDC::PtVisible(int x, int y) const {
-    return m_hDC && S().Visible(x + S().origin.x, y + S().origin.y);
+    return m_hDC && S().Visible(Extend(x, S().origin.x), Extend(y, S().origin.y));
 }
 
 // --- Filling and frames ---
@@ -504,7 +529,7 @@ BOOL CDC::PtVisible(int x, int y) const {
 void CDC::FillSolidRect(const RECT* rect, COLORREF color) {
     SetBkColor(color);
     if (!rect) return;
-    const RECT r = Normalized(rect->left, rect->top, rect->right, rect->bottom);
+    const RECT r = Sane(Normalized(rect->left, rect->top, rect->right, rect->bottom));
     if (IsRectEmpty(&r)) return;
     cairo_t* cr = S().Prepare();
     if (!cr) return;
@@ -514,7 +539,7 @@ void CDC::FillSolidRect(const RECT* rect, COLORREF color) {
 }
 
 void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF color) {
-    const RECT r{x, y, x + cx, y + cy};
+    const RECT r{x, y, Extend(x, cx), Extend(y, cy)};
     FillSolidRect(&r, color);
 }
 
@@ -543,7 +568,7 @@ void CDC::FillRect(const RECT* rect, CBrush* brush) {
 
 void CDC::FrameRect(const RECT* rect, CBrush* brush) {
     if (!rect || !brush || IsRectEmpty(rect)) return;
-    const RECT& r = *rect;
+    const RECT r = Sane(*rect);
     const HBRUSH h = brush->GetSafeHandle();
     FillWithBrush(RECT{r.left, r.top, r.right, r.top + 1}, h);
     FillWithBrush(RECT{r.left, r.bottom - 1, r.right, r.bottom}, h);
@@ -562,15 +587,23 @@ void CDC::InvertRect(const RECT* rect) {
 }
 
 void CDC::Draw3dRect(const RECT* rect, COLORREF topLeft, COLORREF bottomRight) {
-    if (rect) Draw3dRect(rect->left, rect->top, RectWidth(*rect), RectHeight(*rect), topLeft, bottomRight);
+    if (!rect) return;
+    // The corners top-right and bottom-left belong to the second colour.
+    const RECT r = Sane(*rect);
+    const LONG right1 = Extend(r.right, -1), bottom1 = Extend(r.bottom, -1);
+    const RECT top{r.left, r.top, right1, Extend(r.top, 1)};
+    const RECT left{r.left, r.top, Extend(r.left, 1), bottom1};
+    const RECT right{right1, r.top, r.right, r.bottom};
+    const RECT bottom{r.left, bottom1, r.right, r.bottom};
+    FillSolidRect(&top, topLeft);
+    FillSolidRect(&left, topLeft);
+    FillSolidRect(&right, bottomRight);
+    FillSolidRect(&bottom, bottomRight);
 }
 
 void CDC::Draw3dRect(int x, int y, int cx, int cy, COLORREF topLeft, COLORREF bottomRight) {
-    // The corners top-right and bottom-left belong to the second colour.
-    FillSolidRect(x, y, cx - 1, 1, topLeft);
-    FillSolidRect(x, y, 1, cy - 1, topLeft);
-    FillSolidRect(x + cx - 1, y, 1, cy, bottomRight);
-    FillSolidRect(x, y + cy - 1, cx, 1, bottomRight);
+    const RECT r{x, y, Extend(x, cx), Extend(y, cy)};
+    Draw3dRect(&r, topLeft, bottomRight);
 }
 
 void CDC::DrawFocusRect(const RECT* rect) {
@@ -594,7 +627,7 @@ void CDC::DrawFocusRect(const RECT* rect) {
     cairo_pattern_set_filter(pattern.get(), CAIRO_FILTER_NEAREST);
     cairo_set_source(cr, pattern.get());
     cairo_set_operator(cr, CAIRO_OPERATOR_DIFFERENCE);
-    const RECT& r = *rect;
+    const RECT r = Sane(*rect);
     // Four non-overlapping edges, so no pixel is inverted twice.
     AddRect(cr, RECT{r.left, r.top, r.right, r.top + 1});
     if (r.bottom - 1 > r.top) AddRect(cr, RECT{r.left, r.bottom - 1, r.right, r.bottom});
@@ -607,11 +640,11 @@ void CDC::DrawFocusRect(const RECT* rect) {
 
 BOOL CDC::Rectangle(int left, int top, int right, int bottom) {
     if (!m_hDC) return FALSE;
-    const RECT r = Normalized(left, top, right, bottom);
+    const RECT r = Sane(Normalized(left, top, right, bottom));
     if (IsRectEmpty(&r)) return TRUE;
     const gfx::PenData* pen = S().a.pen.data.get();
     const bool outline = pen && pen->style != PS_NULL;
-    const int w = outline ? std::min({pen->width, RectWidth(r), RectHeight(r)}) : 0;
+    const int w = outline ? ClampToInt(std::min({static_cast<long long>(pen->width), Width(r), Height(r)})) : 0;
     RECT inner = r;
     InflateRect(&inner, -w, -w);
     FillWithBrush(inner, S().a.brush.handle);
@@ -628,7 +661,7 @@ BOOL CDC::Rectangle(int left, int top, int right, int bottom) {
 BOOL CDC::Ellipse(int left, int top, int right, int bottom) {
     cairo_t* cr = S().Prepare();
     if (!cr) return FALSE;
-    const RECT r = Normalized(left, top, right, bottom);
+    const RECT r = Sane(Normalized(left, top, right, bottom));
     if (IsRectEmpty(&r)) return TRUE;
     // Curves are smoothed; only axis-aligned edges are kept hard.
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
@@ -636,7 +669,7 @@ BOOL CDC::Ellipse(int left, int top, int right, int bottom) {
         cairo_new_path(cr);
         cairo_save(cr);
         cairo_translate(cr, (r.left + r.right) / 2.0, (r.top + r.bottom) / 2.0);
-        cairo_scale(cr, std::max(0.01, RectWidth(r) / 2.0 - inset), std::max(0.01, RectHeight(r) / 2.0 - inset));
+        cairo_scale(cr, std::max(0.01, Width(r) / 2.0 - inset), std::max(0.01, Height(r) / 2.0 - inset));
         cairo_arc(cr, 0, 0, 1, 0, 2 * G_PI);
         cairo_restore(cr);
     };
@@ -647,7 +680,7 @@ BOOL CDC::Ellipse(int left, int top, int right, int bottom) {
 BOOL CDC::RoundRect(int left, int top, int right, int bottom, int width, int height) {
     cairo_t* cr = S().Prepare();
     if (!cr) return FALSE;
-    const RECT r = Normalized(left, top, right, bottom);
+    const RECT r = Sane(Normalized(left, top, right, bottom));
     if (IsRectEmpty(&r)) return TRUE;
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
     auto path = [&](double inset) {
@@ -703,7 +736,12 @@ void CDC::StrokeClosedOutline(const POINT* points, int count) {
 
 // --- Lines ---
 
+// Lines longer than this (pixels) are not walked pixel by pixel.
+constexpr long long kLongLine = 1 << 16;
+
 void CDC::StrokeLine(POINT from, POINT to) {
+    from = Sane(from);
+    to = Sane(to);
     const gfx::PenData* pen = S().a.pen.data.get();
     if (!pen || pen->style == PS_NULL || (from.x == to.x && from.y == to.y)) return;
     cairo_t* cr = S().Prepare();
@@ -717,16 +755,36 @@ void CDC::StrokeLine(POINT from, POINT to) {
         cairo_stroke(cr);
         return;
     }
+    const long long dx = std::llabs(static_cast<long long>(to.x) - from.x);
+    const long long dy = std::llabs(static_cast<long long>(to.y) - from.y);
+    const bool solid = pen->style == PS_SOLID;
+    if (solid && (dx == 0 || dy == 0)) {
+        // Horizontal and vertical lines are one rectangle: start pixel included, end excluded.
+        const double x0 = to.x > from.x ? from.x : to.x + (dx ? 1 : 0);
+        const double y0 = to.y > from.y ? from.y : to.y + (dy ? 1 : 0);
+        cairo_rectangle(cr, x0, y0, dx ? static_cast<double>(dx) : 1.0, dy ? static_cast<double>(dy) : 1.0);
+        cairo_fill(cr);
+        return;
+    }
+    if (std::max(dx, dy) > kLongLine) {
+        // Far longer than any surface: let cairo clip it instead of walking every pixel.
+        const double dots[] = {1.0, 1.0}, dashes[] = {4.0, 2.0};
+        if (pen->style == PS_DOT) cairo_set_dash(cr, dots, 2, 0);
+        if (pen->style == PS_DASH) cairo_set_dash(cr, dashes, 2, 0);
+        cairo_move_to(cr, from.x + 0.5, from.y + 0.5);
+        cairo_line_to(cr, to.x + 0.5, to.y + 0.5);
+        cairo_stroke(cr);
+        return;
+    }
     // A one-pixel line: Bresenham's pixels from `from` up to, not including, `to`.
-    const int dx = std::abs(to.x - from.x), dy = -std::abs(to.y - from.y);
-    const int sx = from.x < to.x ? 1 : -1, sy = from.y < to.y ? 1 : -1;
-    int err = dx + dy, x = from.x, y = from.y;
-    for (int i = 0; !(x == to.x && y == to.y); ++i) {
+    const long long sx = from.x < to.x ? 1 : -1, sy = from.y < to.y ? 1 : -1;
+    long long err = dx - dy, x = from.x, y = from.y;
+    for (long long i = 0; !(x == to.x && y == to.y); ++i) {
         const bool on = pen->style == PS_DOT ? i % 2 == 0 : pen->style == PS_DASH ? i % 6 < 4 : true;
-        if (on) cairo_rectangle(cr, x, y, 1, 1);
-        const int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
+        if (on) cairo_rectangle(cr, static_cast<double>(x), static_cast<double>(y), 1, 1);
+        const long long e2 = 2 * err;
+        if (e2 >= -dy) {
+            err -= dy;
             x += sx;
         }
         if (e2 <= dx) {
@@ -754,8 +812,8 @@ CPoint CDC::GetCurrentPosition() const { return CPoint(S().a.position); }
 COLORREF CDC::GetPixel(int x, int y) const {
     cairo_surface_t* surface = S().target.get();
     if (!IsPixelSurface(surface)) return CLR_INVALID;
-    const int sx = x + S().origin.x;
-    const int sy = y + S().origin.y;
+    const int sx = Extend(x, S().origin.x);
+    const int sy = Extend(y, S().origin.y);
     if (sx < 0 || sy < 0 || sx >= cairo_image_surface_get_width(surface) ||
         sy >= cairo_image_surface_get_height(surface) || !S().Visible(sx, sy))
         return CLR_INVALID;
@@ -767,7 +825,7 @@ COLORREF CDC::GetPixel(int x, int y) const {
 }
 
 COLORREF CDC::SetPixel(int x, int y, COLORREF color) {
-    if (!m_hDC || !S().Visible(x + S().origin.x, y + S().origin.y)) return CLR_INVALID;
+    if (!m_hDC || !S().Visible(Extend(x, S().origin.x), Extend(y, S().origin.y))) return CLR_INVALID;
     cairo_t* cr = S().Prepare();
     SetSource(cr, color);
     cairo_rectangle(cr, x, y, 1, 1);
@@ -787,7 +845,9 @@ int CDC::DrawText(std::string_view text, LPRECT rect, UINT format) {
     gfx::FontData* font = s.Font();
     if (!font) return 0;
     const bool single = format & DT_SINGLELINE;
-    const int width = std::max(0, RectWidth(*rect));
+    const RECT box = Sane(*rect);
+    // Pango measures widths in 1/1024 pixel ints; wider boxes gain nothing anyway.
+    const int width = static_cast<int>(std::clamp<long long>(Width(box), 0, 1 << 20));
     const gfx::PreparedText prepared = gfx::PreparedText::From(text, format);
 
     gfx::TextRequest request;
@@ -813,23 +873,23 @@ int CDC::DrawText(std::string_view text, LPRECT rect, UINT format) {
     const int textHeight = prepared.text.empty() ? font->Height() : logical.height;
 
     if (format & DT_CALCRECT) {
-        rect->right = rect->left + logical.width;
-        rect->bottom = rect->top + textHeight;
+        rect->right = Extend(rect->left, logical.width);
+        rect->bottom = Extend(rect->top, textHeight);
         return textHeight;
     }
 
-    int x = rect->left;
+    int x = box.left;
     if (format & DT_CENTER) x += (width - logical.width) / 2;
     else if (format & DT_RIGHT) x += width - logical.width;
-    int y = rect->top;
-    if (single && (format & DT_VCENTER)) y += (RectHeight(*rect) - textHeight) / 2;
-    else if (single && (format & DT_BOTTOM)) y = rect->bottom - textHeight;
+    int y = box.top;
+    if (single && (format & DT_VCENTER)) y += static_cast<int>((Height(box) - textHeight) / 2);
+    else if (single && (format & DT_BOTTOM)) y = box.bottom - textHeight;
 
     cairo_t* cr = s.Prepare();
     if (!cr) return textHeight;
     cairo_save(cr);
     if (!(format & DT_NOCLIP)) {
-        AddRect(cr, *rect);
+        AddRect(cr, box);
         cairo_clip(cr);
     }
     if (s.a.bkMode == OPAQUE && !prepared.text.empty()) {
@@ -848,6 +908,8 @@ BOOL CDC::TextOut(int x, int y, LPCTSTR text, int count) { return TextOut(x, y, 
 
 BOOL CDC::TextOut(int x, int y, std::string_view text) {
     if (!m_hDC) return FALSE;
+    x = Sane(x);
+    y = Sane(y);
     State& s = S();
     gfx::FontData* font = s.Font();
     if (!font) return FALSE;
@@ -905,8 +967,8 @@ namespace {
 // the key colour (if any) and everything outside the source surface left transparent.
 gfx::SurfacePtr CopySourceRect(cairo_surface_t* surface, POINT origin, const RECT& r, COLORREF key, bool keyed) {
     if (!IsPixelSurface(surface) || IsRectEmpty(&r)) return nullptr;
-    const int w = RectWidth(r), h = RectHeight(r);
-    if (w > gfx::BitmapData::kMaxSide || h > gfx::BitmapData::kMaxSide) return nullptr;
+    if (!gfx::BitmapData::SizeAllowed(ClampToInt(Width(r)), ClampToInt(Height(r)))) return nullptr;
+    const int w = ClampToInt(Width(r)), h = ClampToInt(Height(r));
     gfx::SurfacePtr out(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
     if (cairo_surface_status(out.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
     cairo_surface_flush(surface);
@@ -940,7 +1002,7 @@ gfx::SurfacePtr CopySourceRect(cairo_surface_t* surface, POINT origin, const REC
 
 BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int xSource, int ySource, DWORD rop) {
     if (!m_hDC || width <= 0 || height <= 0) return FALSE;
-    const RECT dest{x, y, x + width, y + height};
+    const RECT dest{x, y, Extend(x, width), Extend(y, height)};
     switch (rop) {
     case SRCCOPY: break;
     case BLACKNESS: FillSolidRect(&dest, RGB(0, 0, 0)); return TRUE;
@@ -953,14 +1015,16 @@ BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int xSource, 
     cairo_surface_t* srcSurface = source->GetTargetSurface();
     const POINT so = source->GetSurfaceOrigin();
     // Only the part of the source rectangle that lies on the source surface is copied.
-    RECT src{xSource + so.x, ySource + so.y, xSource + so.x + width, ySource + so.y + height};
+    const LONG sx = Extend(xSource, so.x), sy = Extend(ySource, so.y);
+    RECT src{sx, sy, Extend(sx, width), Extend(sy, height)};
     const RECT bounds{0, 0, cairo_image_surface_get_width(srcSurface), cairo_image_surface_get_height(srcSurface)};
     if (!IntersectRect(&src, &src, &bounds)) return TRUE;
-    const int dx = x - xSource - so.x, dy = y - ySource - so.y;  // source surface -> DC coordinates
+    // Source surface to DC coordinates.
+    const double dx = static_cast<double>(x) - sx, dy = static_cast<double>(y) - sy;
 
     gfx::SurfacePtr copy;
     cairo_surface_t* from = srcSurface;
-    int fromX = dx, fromY = dy;
+    double fromX = dx, fromY = dy;
     if (srcSurface == GetTargetSurface()) {
         // Copying within one surface: take the source out first so overlaps copy correctly.
         copy.reset(cairo_image_surface_create(cairo_image_surface_get_format(srcSurface), RectWidth(src),
@@ -989,11 +1053,11 @@ BOOL CDC::CopyScaled(const RECT& dest, CDC* source, const RECT& src, const COLOR
     cairo_t* cr = S().Prepare();
     if (!copy || !cr) return FALSE;
     cairo_translate(cr, dest.left, dest.top);
-    cairo_scale(cr, static_cast<double>(RectWidth(dest)) / RectWidth(src),
-                static_cast<double>(RectHeight(dest)) / RectHeight(src));
+    cairo_scale(cr, static_cast<double>(Width(dest)) / static_cast<double>(Width(src)),
+                static_cast<double>(Height(dest)) / static_cast<double>(Height(src)));
     cairo_set_source_surface(cr, copy.get(), 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-    cairo_rectangle(cr, 0, 0, RectWidth(src), RectHeight(src));
+    cairo_rectangle(cr, 0, 0, static_cast<double>(Width(src)), static_cast<double>(Height(src)));
     cairo_fill(cr);
     return TRUE;
 }
@@ -1004,16 +1068,16 @@ BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* source, int xSour
                                    ? BitBlt(x, y, width, height, source, xSource, ySource, rop)
                                    : FALSE;
     if (width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0) return FALSE;
-    return CopyScaled(RECT{x, y, x + width, y + height}, source,
-                      RECT{xSource, ySource, xSource + sourceWidth, ySource + sourceHeight}, nullptr);
+    return CopyScaled(RECT{x, y, Extend(x, width), Extend(y, height)}, source,
+                      RECT{xSource, ySource, Extend(xSource, sourceWidth), Extend(ySource, sourceHeight)}, nullptr);
 }
 
 BOOL CDC::TransparentBlt(int x, int y, int width, int height, CDC* source, int xSource, int ySource,
                          int sourceWidth, int sourceHeight, UINT keyColor) {
     if (width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0) return FALSE;
     const COLORREF key = keyColor & 0xFFFFFF;
-    return CopyScaled(RECT{x, y, x + width, y + height}, source,
-                      RECT{xSource, ySource, xSource + sourceWidth, ySource + sourceHeight}, &key);
+    return CopyScaled(RECT{x, y, Extend(x, width), Extend(y, height)}, source,
+                      RECT{xSource, ySource, Extend(xSource, sourceWidth), Extend(ySource, sourceHeight)}, &key);
 }
 
 BOOL CDC::GradientFill(const TRIVERTEX* vertices, ULONG vertexCount, const void* mesh, ULONG meshCount,
@@ -1025,6 +1089,8 @@ BOOL CDC::GradientFill(const TRIVERTEX* vertices, ULONG vertexCount, const void*
         if (rects[i].UpperLeft >= vertexCount || rects[i].LowerRight >= vertexCount) return FALSE;
     cairo_t* cr = S().Prepare();
     if (!cr) return FALSE;
+    RECT box{};
+    if (GetClipBox(&box) == NULLREGION) return TRUE;
     const bool vertical = mode == GRADIENT_FILL_RECT_V;
     for (ULONG i = 0; i < meshCount; ++i) {
         const TRIVERTEX* v1 = &vertices[rects[i].UpperLeft];
@@ -1033,10 +1099,15 @@ BOOL CDC::GradientFill(const TRIVERTEX* vertices, ULONG vertexCount, const void*
         if (IsRectEmpty(&r)) continue;
         // The vertex nearer the start edge gives the first row's (column's) colour.
         if (vertical ? v1->y > v2->y : v1->x > v2->x) std::swap(v1, v2);
-        const int steps = vertical ? RectHeight(r) : RectWidth(r);
+        const long long first = vertical ? r.top : r.left;
+        const long long steps = (vertical ? static_cast<long long>(r.bottom) : r.right) - first;
         const int c1[3] = {v1->Red >> 8, v1->Green >> 8, v1->Blue >> 8};
         const int c2[3] = {v2->Red >> 8, v2->Green >> 8, v2->Blue >> 8};
-        for (int k = 0; k < steps; ++k) {
+        // Only the rows (columns) that can show are filled, however large the rectangle.
+        const long long shownFrom = std::max(first, static_cast<long long>(vertical ? box.top : box.left));
+        const long long shownTo = std::min(first + steps, static_cast<long long>(vertical ? box.bottom : box.right));
+        for (long long pos = shownFrom; pos < shownTo; ++pos) {
+            const long long k = pos - first;
             int c[3];
             for (int ch = 0; ch < 3; ++ch) {
                 // Rounded linear blend; exact end colours on the first and last row.
@@ -1045,8 +1116,8 @@ BOOL CDC::GradientFill(const TRIVERTEX* vertices, ULONG vertexCount, const void*
                                                   static_cast<double>(c2[ch] - c1[ch]) * k / (steps - 1)));
             }
             cairo_set_source_rgb(cr, c[0] / 255.0, c[1] / 255.0, c[2] / 255.0);
-            if (vertical) cairo_rectangle(cr, r.left, r.top + k, RectWidth(r), 1);
-            else cairo_rectangle(cr, r.left + k, r.top, 1, RectHeight(r));
+            if (vertical) cairo_rectangle(cr, r.left, static_cast<double>(pos), static_cast<double>(r.right) - r.left, 1);
+            else cairo_rectangle(cr, static_cast<double>(pos), r.top, 1, static_cast<double>(r.bottom) - r.top);
             cairo_fill(cr);
         }
     }

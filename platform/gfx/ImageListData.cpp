@@ -5,7 +5,7 @@
 namespace gfx {
 
 std::shared_ptr<ImageListData> ImageListData::Create(int cx, int cy, UINT flags) {
-    if (cx <= 0 || cy <= 0 || cx > BitmapData::kMaxSide || cy > BitmapData::kMaxSide) return nullptr;
+    if (!BitmapData::SizeAllowed(cx, cy)) return nullptr;
     return std::shared_ptr<ImageListData>(new ImageListData(cx, cy, flags));
 }
 
