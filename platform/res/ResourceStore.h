@@ -14,7 +14,7 @@ struct HRSRC__;
 using HRSRC = HRSRC__*;
 
 // A resource number carried in a name pointer; such pointers are never dereferenced.
-constexpr bool IS_INTRESOURCE(const void* p) {
+inline bool IS_INTRESOURCE(const void* p) {
     return reinterpret_cast<std::uintptr_t>(p) >> 16 == 0;
 }
 inline LPCSTR MAKEINTRESOURCE(int id) {

@@ -104,3 +104,21 @@ TEST(IniDocument, RemovesEntriesAndSections) {
 }
 
 }  // namespace
+
+#include "support/ParserFuzzChecks.h"
+
+namespace {
+
+TEST(IniDocument, SurvivesMutationsOfAProfile) {
+    const std::string sample =
+        "; profile\r\n[Window]\r\nLeft=10\r\n[PelmoraTabCtrl]\nState=0300000000000000\n"
+        "Other = x\n\n[Tail]\nk=v";
+    const std::vector<std::uint8_t> bytes(sample.begin(), sample.end());
+    ASSERT_TRUE(CheckProfileText(bytes.data(), bytes.size()));
+    for (const auto& m : Mutations(bytes, 3000, 11)) {
+        ASSERT_TRUE(CheckProfileText(m.data(), m.size()))
+            << std::string(m.begin(), m.end());
+    }
+}
+
+}  // namespace

@@ -146,3 +146,19 @@ TEST(PngDecoder, PixelCapAppliesToTheProduct) {
 }
 
 }  // namespace
+
+#include "support/ParserFuzzChecks.h"
+
+namespace {
+
+TEST(PngDecoder, SurvivesMutationsOfValidFiles) {
+    std::uint32_t seed = 1;
+    for (const ColourCase& c : ColourCases()) {
+        const auto bytes = EncodePng(c.spec);
+        ASSERT_TRUE(CheckPngDecoder(bytes.data(), bytes.size())) << c.name;
+        for (const auto& m : Mutations(bytes, 400, seed++))
+            ASSERT_TRUE(CheckPngDecoder(m.data(), m.size())) << c.name;
+    }
+}
+
+}  // namespace

@@ -126,3 +126,19 @@ TEST(CursorResource, LoadsFromTheResourceStore) {
 }
 
 }  // namespace
+
+#include "support/ParserFuzzChecks.h"
+
+namespace {
+
+TEST(CursorResource, SurvivesMutationsOfValidFiles) {
+    const std::vector<std::vector<BYTE>> seeds = {WriteMonochromeCursorFile(BarCursor()),
+                                                  ThirtyTwoBitCursor(false), ThirtyTwoBitCursor(true)};
+    std::uint32_t seed = 7;
+    for (const auto& s : seeds) {
+        ASSERT_TRUE(CheckCursorFile(s.data(), s.size()));
+        for (const auto& m : Mutations(s, 1500, seed++)) ASSERT_TRUE(CheckCursorFile(m.data(), m.size()));
+    }
+}
+
+}  // namespace

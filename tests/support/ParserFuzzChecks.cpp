@@ -1,0 +1,79 @@
+#include "support/ParserFuzzChecks.h"
+
+#include "platform/app/IniDocument.h"
+#include "platform/image/PngDecoder.h"
+#include "platform/res/CursorResource.h"
+
+#include <string>
+
+bool CheckPngDecoder(const std::uint8_t* data, std::size_t size) {
+    PngLimits limits;
+    limits.maxWidth = 2048;
+    limits.maxHeight = 2048;
+    limits.maxPixels = 1u << 20;  // keeps each run small enough for fast fuzzing
+    PngImage img;
+    const PngStatus status = DecodePng({data, size}, img, limits);
+    if (status != PngStatus::Ok) return img.width == 0 && img.height == 0 && img.argb.empty();
+    return img.width > 0 && img.height > 0 && static_cast<std::uint32_t>(img.width) <= limits.maxWidth &&
+           static_cast<std::uint32_t>(img.height) <= limits.maxHeight &&
+           img.argb.size() == static_cast<std::size_t>(img.width) * img.height &&
+           img.argb.size() <= limits.maxPixels;
+}
+
+bool CheckCursorFile(const std::uint8_t* data, std::size_t size) {
+    const auto img = ParseCursorFile({data, size});
+    if (!img) return true;
+    if (img->width < 1 || img->width > 256 || img->height < 1 || img->height > 256 ||
+        img->argb.size() != static_cast<std::size_t>(img->width) * img->height ||
+        img->hotSpot.x < 0 || img->hotSpot.y < 0 || img->hotSpot.x >= img->width ||
+        img->hotSpot.y >= img->height)
+        return false;
+    const auto file = WriteMonochromeCursorFile(*img);
+    const auto again = ParseCursorFile(file);
+    if (!again || again->width != img->width || again->height != img->height ||
+        again->hotSpot.x != img->hotSpot.x || again->hotSpot.y != img->hotSpot.y)
+        return false;
+    for (std::size_t i = 0; i < img->argb.size(); ++i)
+        if (((img->argb[i] >> 24) >= 128) != ((again->argb[i] >> 24) == 255)) return false;
+    return true;
+}
+
+bool CheckProfileText(const std::uint8_t* data, std::size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    IniDocument doc = IniDocument::Parse(text);
+    if (doc.Text() != text) return false;
+    const auto otherBefore = doc.Get("Window", "Left");
+    if (!doc.Set("PelmoraTabCtrl", "State", "0A0B")) return false;
+    const IniDocument reread = IniDocument::Parse(doc.Text());
+    return reread.Get("PelmoraTabCtrl", "State") == std::optional<std::string>("0A0B") &&
+           reread.Get("Window", "Left") == otherBefore;
+}
+
+std::vector<std::vector<std::uint8_t>> Mutations(const std::vector<std::uint8_t>& seed, int count,
+                                                 std::uint32_t randomSeed) {
+    std::mt19937 rng(randomSeed);
+    std::vector<std::vector<std::uint8_t>> out;
+    out.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        std::vector<std::uint8_t> m = seed;
+        const int edits = 1 + static_cast<int>(rng() % 4);
+        for (int e = 0; e < edits; ++e) {
+            const std::size_t at = m.empty() ? 0 : rng() % m.size();
+            switch (rng() % 5) {
+            case 0:
+                if (!m.empty()) m[at] ^= static_cast<std::uint8_t>(1u << (rng() % 8));
+                break;
+            case 1:
+                if (!m.empty()) m[at] = static_cast<std::uint8_t>(rng());
+                break;
+            case 2:
+                if (!m.empty()) m.erase(m.begin() + static_cast<std::ptrdiff_t>(at));
+                break;
+            case 3: m.insert(m.begin() + static_cast<std::ptrdiff_t>(at), static_cast<std::uint8_t>(rng())); break;
+            case 4: m.resize(at); break;
+            }
+        }
+        out.push_back(std::move(m));
+    }
+    return out;
+}
