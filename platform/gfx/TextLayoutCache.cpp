@@ -59,6 +59,7 @@ TextLayoutCache::TextLayoutCache() {
 void TextLayoutCache::Clear() {
     m_index.clear();
     m_entries.clear();
+    m_uncached = ShapedText{};
 }
 
 ShapedText TextLayoutCache::Build(const FontData& font, const TextRequest& r) const {
@@ -100,6 +101,11 @@ ShapedText TextLayoutCache::Build(const FontData& font, const TextRequest& r) co
 }
 
 const ShapedText* TextLayoutCache::Shape(const FontData& font, const TextRequest& request) {
+    if (request.text.size() > kMaxCachedBytes) {
+        ++m_misses;
+        m_uncached = Build(font, request);
+        return m_uncached.layout ? &m_uncached : nullptr;
+    }
     std::string key = KeyOf(font, request);
     if (const auto it = m_index.find(key); it != m_index.end()) {
         ++m_hits;

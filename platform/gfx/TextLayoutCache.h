@@ -44,6 +44,8 @@ struct ShapedText {
 class TextLayoutCache {
 public:
     static constexpr std::size_t kCapacity = 512;
+    // Longer texts (documents rather than labels) are shaped each time, not kept.
+    static constexpr std::size_t kMaxCachedBytes = 4096;
 
     static TextLayoutCache& Instance();
 
@@ -69,6 +71,7 @@ private:
     PangoContextPtr m_context;
     std::list<Entry> m_entries;  // most recently used first
     std::unordered_map<std::string_view, std::list<Entry>::iterator> m_index;
+    ShapedText m_uncached;
     std::uint64_t m_hits = 0;
     std::uint64_t m_misses = 0;
 };

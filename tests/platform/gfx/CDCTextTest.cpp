@@ -339,6 +339,12 @@ TEST(CDCText, UnchangedRepaintDoesNotShapeAgain) {
     for (int i = 0; i < static_cast<int>(gfx::TextLayoutCache::kCapacity) + 50; ++i)
         s.dc.DrawText(std::to_string(i), &r, format);
     EXPECT_LE(cache.Size(), gfx::TextLayoutCache::kCapacity);
+    // A very long text is drawn but not kept.
+    const std::string longText(gfx::TextLayoutCache::kMaxCachedBytes + 1, 'x');
+    cache.Clear();
+    s.dc.DrawText(longText, &r, format);
+    EXPECT_EQ(cache.Size(), 0u);
+    EXPECT_GT(s.dc.GetTextExtent(longText).cx, 1000);
 }
 
 }  // namespace
