@@ -109,3 +109,26 @@ TEST_F(GraphicsTest, UnknownDcFails) {
 }
 
 }  // namespace
+
+#include "platform/gfx/CBitmap.h"
+
+namespace {
+
+// Off-screen composition draws strips into a memory DC with a bitmap selected.
+TEST_F(GraphicsTest, DrawsIntoAMemoryDcBitmap) {
+    auto strip = Strip();
+    CDC memory;
+    ASSERT_TRUE(memory.CreateCompatibleDC(&dc));
+    CBitmap target;
+    ASSERT_TRUE(target.CreateCompatibleBitmap(&dc, 6, 4));
+    CBitmap* previous = memory.SelectObject(&target);
+    memory.FillSolidRect(0, 0, 6, 4, kWhite);
+    Graphics g(memory.GetSafeHdc());
+    ASSERT_EQ(g.DrawImage(strip.get(), 2, 1, 2, 0, 2, 2, UnitPixel), Ok);
+    EXPECT_EQ(memory.GetPixel(2, 1), RGB(0, 255, 0));
+    EXPECT_EQ(memory.GetPixel(3, 1), kWhite);
+    EXPECT_EQ(memory.GetPixel(1, 1), kWhite);
+    memory.SelectObject(previous);
+}
+
+}  // namespace
