@@ -913,7 +913,7 @@ BOOL CDC::TextOut(int x, int y, std::string_view text) {
     State& s = S();
     gfx::FontData* font = s.Font();
     if (!font) return FALSE;
-    const gfx::PreparedText prepared = gfx::PreparedText::From(text, DT_NOPREFIX);
+    const gfx::PreparedText prepared = gfx::PreparedText::From(text, DT_NOPREFIX | DT_SINGLELINE);
     gfx::TextRequest request;
     request.text = prepared.text;
     const gfx::ShapedText* shaped = gfx::TextLayoutCache::Instance().Shape(*font, request);
@@ -936,7 +936,7 @@ CSize CDC::GetTextExtent(std::string_view text) const {
     gfx::FontData* font = S().Font();
     if (!m_hDC || !font) return CSize(0, 0);
     if (text.empty()) return CSize(0, font->Height());
-    const gfx::PreparedText prepared = gfx::PreparedText::From(text, DT_NOPREFIX);
+    const gfx::PreparedText prepared = gfx::PreparedText::From(text, DT_NOPREFIX | DT_SINGLELINE);
     gfx::TextRequest request;
     request.text = prepared.text;
     const gfx::ShapedText* shaped = gfx::TextLayoutCache::Instance().Shape(*font, request);

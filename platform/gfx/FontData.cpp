@@ -31,8 +31,14 @@ PangoWeight WeightOf(LONG lfWeight) {
 
 FontData::FontData(const LOGFONT& lf) : GdiObject(GdiKind::Font), m_logFont(lf), m_serial(NextSerial()) {
     m_logFont.lfFaceName[LF_FACESIZE - 1] = '\0';
-    m_family = FontResolver::ResolveFamily(std::string_view(m_logFont.lfFaceName,
-                                                            strnlen(m_logFont.lfFaceName, LF_FACESIZE)));
+    std::string_view face(m_logFont.lfFaceName, strnlen(m_logFont.lfFaceName, LF_FACESIZE));
+    if (face.empty()) {
+        // No face named: the pitch and family say which kind of face is wanted.
+        const BYTE family = lf.lfPitchAndFamily & 0xF0;
+        if ((lf.lfPitchAndFamily & 0x03) == FIXED_PITCH || family == FF_MODERN) face = "monospace";
+        else if (family == FF_ROMAN) face = "serif";
+    }
+    m_family = FontResolver::ResolveFamily(face);
     m_description.reset(pango_font_description_new());
     pango_font_description_set_family(m_description.get(), m_family.c_str());
     pango_font_description_set_weight(m_description.get(), WeightOf(lf.lfWeight));

@@ -89,6 +89,30 @@ TEST(CDCText, MissingFaceFallsBackToARealFace) {
     EXPECT_EQ(back.lfHeight, -11);
 }
 
+TEST(CDCText, PitchAndFamilyChooseAFaceWhenNoneIsNamed) {
+    auto familyOf = [](BYTE pitchAndFamily) {
+        LOGFONT lf;
+        lf.lfHeight = -11;
+        lf.lfPitchAndFamily = pitchAndFamily;
+        return gfx::FontData(lf).Family();
+    };
+    const std::string sans = familyOf(DEFAULT_PITCH | FF_DONTCARE);
+    EXPECT_EQ(familyOf(VARIABLE_PITCH | FF_SWISS), sans);
+    EXPECT_NE(familyOf(FIXED_PITCH | FF_DONTCARE), sans);
+    EXPECT_EQ(familyOf(FIXED_PITCH | FF_DONTCARE), familyOf(DEFAULT_PITCH | FF_MODERN));
+    EXPECT_NE(familyOf(VARIABLE_PITCH | FF_ROMAN), sans);
+    // Equal-width digits and letters in the fixed face.
+    CDC dc;
+    dc.AttachToScreen();
+    CFont mono;
+    LOGFONT lf;
+    lf.lfHeight = -11;
+    lf.lfPitchAndFamily = FIXED_PITCH;
+    mono.CreateFontIndirect(&lf);
+    dc.SelectObject(&mono);
+    EXPECT_EQ(dc.GetTextExtent("iiii").cx, dc.GetTextExtent("MMMM").cx);
+}
+
 TEST(CDCText, DefaultGuiFontIsElevenPixelSans) {
     LOGFONT lf;
     ASSERT_EQ(::GetObject(::GetStockObject(DEFAULT_GUI_FONT), sizeof(lf), &lf), static_cast<int>(sizeof(lf)));
@@ -298,6 +322,8 @@ TEST(CDCText, InvalidUtf8AndControlCharactersAreSafe) {
     EXPECT_GT(s.dc.DrawText(bad, -1, &r, DT_SINGLELINE), 0);
     EXPECT_GT(s.dc.GetTextExtent(bad).cx, 0);
     EXPECT_TRUE(s.dc.TextOut(0, 0, "Line\r\nbreak"));
+    // Output and measurement of a plain string stay on one line.
+    EXPECT_GT(s.dc.GetTextExtent("Line\nbreak").cx, s.dc.GetTextExtent("Line").cx);
     const char withNul[] = {'a', 0, 'b'};
     EXPECT_GE(s.dc.GetTextExtent(withNul, 3).cx, 0);
     EXPECT_GE(s.dc.DrawText(withNul, 3, &r, DT_SINGLELINE), 0);
