@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <mutex>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -156,19 +157,19 @@ ProfileStore::ReadResult ProfileStore::ReadText(std::string* text) const {
     return ReadResult::Ok;
 }
 
-bool ProfileStore::SaveText(const std::string& text) const {
+std::optional<std::string> ProfileStore::SaveTarget() const {
     // Through a symbolic link to the file it names, so the link survives the save.
-    std::string target = m_path;
     struct stat st {};
-    if (::lstat(m_path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        char* real = ::realpath(m_path.c_str(), nullptr);
-        if (!real) return false;
-        target = real;
-        std::free(real);
-    }
-    const std::string dir = ParentOf(target);
-    if (!MakeFolders(dir)) return false;
+    if (::lstat(m_path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return m_path;
+    char* real = ::realpath(m_path.c_str(), nullptr);
+    if (!real) return std::nullopt;
+    std::string target = real;
+    std::free(real);
+    return target;
+}
 
+bool ProfileStore::SaveText(const std::string& target, int dirFd, const std::string& text) const {
+    const std::string dir = ParentOf(target);
     std::string temp = dir + "/." + BaseOf(target) + ".XXXXXX";
     if (Injected(SaveStep::CreateTemp)) return false;
     Fd fd(::mkostemp(temp.data(), O_CLOEXEC));
@@ -186,17 +187,28 @@ bool ProfileStore::SaveText(const std::string& text) const {
     }
     // The rename is only durable once the folder itself is on disk.
     if (Injected(SaveStep::SyncFolder)) return false;
-    Fd dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    return dirFd.get() >= 0 && ::fsync(dirFd.get()) == 0;
+    return ::fsync(dirFd) == 0;
 }
 
 template <class Change>
 bool ProfileStore::Modify(Change change) {
+    const auto target = SaveTarget();
+    if (!target) return false;  // a link to nothing: not followed into creating files
+    const std::string dir = ParentOf(*target);
+    if (!MakeFolders(dir)) return false;
+    Fd dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dirFd.get() < 0) return false;
+    // Two programs saving at once would otherwise each rewrite the file from what they
+    // read and lose the other's entry; the lock on the folder makes the read-change-
+    // write step one at a time. Best effort: where locks are not supported it is skipped.
+    while (::flock(dirFd.get(), LOCK_EX) != 0 && errno == EINTR) {
+    }
     std::string text;
     if (ReadText(&text) == ReadResult::Unreadable) return false;
     IniDocument doc = IniDocument::Parse(text);
-    if (!change(doc)) return false;
-    return SaveText(doc.Text());
+    const std::optional<bool> changed = change(doc);
+    if (!changed) return false;
+    return !*changed || SaveText(*target, dirFd.get(), doc.Text());
 }
 
 std::optional<std::string> ProfileStore::GetString(std::string_view section,
@@ -233,14 +245,20 @@ std::optional<int> ProfileStore::GetInt(std::string_view section, std::string_vi
 bool ProfileStore::WriteString(std::string_view section, std::string_view entry,
                                std::string_view value) {
     const std::string escaped = EscapeString(value);
-    return Modify([&](IniDocument& doc) { return doc.Set(section, entry, escaped); });
+    return Modify([&](IniDocument& doc) -> std::optional<bool> {
+        if (!doc.Set(section, entry, escaped)) return std::nullopt;
+        return true;
+    });
 }
 
 bool ProfileStore::WriteBinary(std::string_view section, std::string_view entry,
                                const std::uint8_t* data, std::size_t bytes) {
     if (!data && bytes) return false;
     const std::string hex = EncodeHex(data, bytes);
-    return Modify([&](IniDocument& doc) { return doc.Set(section, entry, hex); });
+    return Modify([&](IniDocument& doc) -> std::optional<bool> {
+        if (!doc.Set(section, entry, hex)) return std::nullopt;
+        return true;
+    });
 }
 
 bool ProfileStore::WriteInt(std::string_view section, std::string_view entry, int value) {
@@ -248,22 +266,18 @@ bool ProfileStore::WriteInt(std::string_view section, std::string_view entry, in
 }
 
 bool ProfileStore::DeleteEntry(std::string_view section, std::string_view entry) {
-    // Deleting what is not there succeeds without touching the file.
+    // Deleting from a profile that does not exist succeeds without creating anything.
     std::string text;
     const ReadResult r = ReadText(&text);
-    if (r == ReadResult::Unreadable) return false;
-    if (r == ReadResult::Missing) return true;
-    IniDocument doc = IniDocument::Parse(text);
-    return !doc.Remove(section, entry) || SaveText(doc.Text());
+    if (r != ReadResult::Ok) return r == ReadResult::Missing;
+    return Modify([&](IniDocument& doc) -> std::optional<bool> { return doc.Remove(section, entry); });
 }
 
 bool ProfileStore::DeleteSection(std::string_view section) {
     std::string text;
     const ReadResult r = ReadText(&text);
-    if (r == ReadResult::Unreadable) return false;
-    if (r == ReadResult::Missing) return true;
-    IniDocument doc = IniDocument::Parse(text);
-    return !doc.RemoveSection(section) || SaveText(doc.Text());
+    if (r != ReadResult::Ok) return r == ReadResult::Missing;
+    return Modify([&](IniDocument& doc) -> std::optional<bool> { return doc.RemoveSection(section); });
 }
 
 void ProfileStore::InjectFault(SaveStep step, int err) {

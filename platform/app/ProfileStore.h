@@ -9,6 +9,7 @@
 // own entry; every other line of the file, including ones that cannot be parsed,
 // stays as it was. A file that cannot be read is never replaced: writes then fail.
 //
+// Saves by several programs at once are taken one at a time (a lock on the folder).
 // Folders created here get mode 0700, the file 0600. When the profile path is a
 // symbolic link, reads and writes go through it to the file it names (the link stays,
 // the file is replaced next to its target); a link to nothing makes writes fail.
@@ -61,7 +62,9 @@ private:
     ReadResult ReadText(std::string* text) const;
     template <class Change>
     bool Modify(Change change);
-    bool SaveText(const std::string& text) const;
+    // Where a save writes: the path itself, or the file a symbolic link there names.
+    std::optional<std::string> SaveTarget() const;
+    bool SaveText(const std::string& target, int dirFd, const std::string& text) const;
 
     std::string m_path;
 };

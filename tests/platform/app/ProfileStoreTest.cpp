@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <climits>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -194,6 +195,38 @@ TEST_F(ProfileStoreTest, SymbolicLinksAreWrittenThrough) {
     EXPECT_FALSE(ProfileStore(dangling).WriteInt("s", "e", 1));
     EXPECT_EQ(TempFolder::List(dir.Path()),
               (std::vector<std::string>{"dangling.ini", "link.ini", "real"}));
+}
+
+TEST_F(ProfileStoreTest, ConcurrentSavesLoseNothing) {
+    const std::string path = dir / "shared/app.ini";
+    constexpr int kEach = 40;
+    auto writeAll = [&](const char* prefix) {
+        ProfileStore store(path);
+        bool ok = true;
+        for (int i = 0; i < kEach; ++i)
+            ok = store.WriteInt("s", prefix + std::to_string(i), i) && ok;
+        return ok;
+    };
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ::_exit(writeAll("child") ? 0 : 1);
+    const bool parentOk = writeAll("parent");
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(parentOk);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ProfileStore store(path);
+    for (int i = 0; i < kEach; ++i) {
+        EXPECT_EQ(store.GetInt("s", "parent" + std::to_string(i)), i);
+        EXPECT_EQ(store.GetInt("s", "child" + std::to_string(i)), i);
+    }
+}
+
+TEST_F(ProfileStoreTest, DeletingFromNoProfileCreatesNothing) {
+    ProfileStore store(dir / "none/app.ini");
+    EXPECT_TRUE(store.DeleteEntry("s", "e"));
+    EXPECT_TRUE(store.DeleteSection("s"));
+    EXPECT_TRUE(TempFolder::List(dir.Path()).empty());
 }
 
 TEST_F(ProfileStoreTest, DefaultPathFollowsTheEnvironment) {
