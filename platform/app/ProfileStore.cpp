@@ -211,20 +211,23 @@ bool ProfileStore::Modify(Change change) {
     return !*changed || SaveText(*target, dirFd.get(), doc.Text());
 }
 
-std::optional<std::string> ProfileStore::GetString(std::string_view section,
-                                                   std::string_view entry) const {
+std::optional<std::string> ProfileStore::GetRaw(std::string_view section,
+                                                std::string_view entry) const {
     std::string text;
     if (ReadText(&text) != ReadResult::Ok) return std::nullopt;
-    auto raw = IniDocument::Parse(text).Get(section, entry);
+    return IniDocument::Parse(text).Get(section, entry);
+}
+
+std::optional<std::string> ProfileStore::GetString(std::string_view section,
+                                                   std::string_view entry) const {
+    auto raw = GetRaw(section, entry);
     if (!raw) return std::nullopt;
     return UnescapeString(*raw);
 }
 
 std::optional<std::vector<std::uint8_t>> ProfileStore::GetBinary(std::string_view section,
                                                                  std::string_view entry) const {
-    std::string text;
-    if (ReadText(&text) != ReadResult::Ok) return std::nullopt;
-    auto raw = IniDocument::Parse(text).Get(section, entry);
+    auto raw = GetRaw(section, entry);
     if (!raw) return std::nullopt;
     return DecodeHex(*raw);
 }

@@ -60,6 +60,8 @@ public:
 private:
     enum class ReadResult { Ok, Missing, Unreadable };
     ReadResult ReadText(std::string* text) const;
+    // The entry's text as stored, before unescaping or decoding.
+    std::optional<std::string> GetRaw(std::string_view section, std::string_view entry) const;
     template <class Change>
     bool Modify(Change change);
     // Where a save writes: the path itself, or the file a symbolic link there names.

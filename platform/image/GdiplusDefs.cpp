@@ -1,5 +1,7 @@
 #include "platform/image/GdiplusDefs.h"
 
+#include "platform/res/FaultSwitches.h"
+
 #include <mutex>
 #include <set>
 
@@ -10,7 +12,7 @@ struct Runtime {
     std::mutex mutex;
     std::set<ULONG_PTR> tokens;
     ULONG_PTR nextToken = 1;
-    bool faults[4] = {false, false, false, false};
+    FaultSwitches<Fault, 4> faults;
 };
 
 Runtime& TheRuntime() {
@@ -44,25 +46,8 @@ bool IsGdiplusRunning() {
     return !rt.tokens.empty();
 }
 
-void InjectFault(Fault fault) {
-    Runtime& rt = TheRuntime();
-    std::lock_guard lock(rt.mutex);
-    rt.faults[static_cast<int>(fault)] = true;
-}
-
-void ClearFaults() {
-    Runtime& rt = TheRuntime();
-    std::lock_guard lock(rt.mutex);
-    for (bool& f : rt.faults) f = false;
-}
-
-bool TakeFault(Fault fault) {
-    Runtime& rt = TheRuntime();
-    std::lock_guard lock(rt.mutex);
-    bool& f = rt.faults[static_cast<int>(fault)];
-    const bool was = f;
-    f = false;
-    return was;
-}
+void InjectFault(Fault fault) { TheRuntime().faults.Arm(fault); }
+void ClearFaults() { TheRuntime().faults.Clear(); }
+bool TakeFault(Fault fault) { return TheRuntime().faults.Take(fault); }
 
 }  // namespace Gdiplus

@@ -1,5 +1,7 @@
 #include "platform/res/GlobalMemory.h"
 
+#include "platform/res/FaultSwitches.h"
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -19,8 +21,12 @@ struct Heap {
     std::mutex mutex;
     std::unordered_map<std::uintptr_t, Block> blocks;
     std::uintptr_t nextKey = 1;
-    bool faults[3] = {false, false, false};
 };
+
+FaultSwitches<GlobalMemoryFault, 3>& TheFaults() {
+    static FaultSwitches<GlobalMemoryFault, 3> faults;
+    return faults;
+}
 
 Heap& TheHeap() {
     static Heap heap;
@@ -45,19 +51,12 @@ std::unique_ptr<BYTE[]> NewBytes(std::size_t bytes, bool zero) {
     return p;
 }
 
-bool TakeFault(Heap& heap, GlobalMemoryFault fault) {
-    bool& armed = heap.faults[static_cast<int>(fault)];
-    const bool was = armed;
-    armed = false;
-    return was;
-}
-
 }  // namespace
 
 HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes) {
     Heap& heap = TheHeap();
     std::lock_guard lock(heap.mutex);
-    if (TakeFault(heap, GlobalMemoryFault::Alloc)) return nullptr;
+    if (TheFaults().Take(GlobalMemoryFault::Alloc)) return nullptr;
     Block block;
     block.data = NewBytes(bytes, (flags & GMEM_ZEROINIT) != 0);
     if (!block.data) return nullptr;
@@ -72,7 +71,7 @@ HGLOBAL GlobalReAlloc(HGLOBAL mem, SIZE_T bytes, UINT flags) {
     std::lock_guard lock(heap.mutex);
     Block* block = FindLocked(heap, mem);
     if (!block || block->locks > 0) return nullptr;
-    if (TakeFault(heap, GlobalMemoryFault::Alloc)) return nullptr;
+    if (TheFaults().Take(GlobalMemoryFault::Alloc)) return nullptr;
     auto data = NewBytes(bytes, (flags & GMEM_ZEROINIT) != 0);
     if (!data) return nullptr;
     std::memcpy(data.get(), block->data.get(), std::min(bytes, block->size));
@@ -84,7 +83,7 @@ HGLOBAL GlobalReAlloc(HGLOBAL mem, SIZE_T bytes, UINT flags) {
 void* GlobalLock(HGLOBAL mem) {
     Heap& heap = TheHeap();
     std::lock_guard lock(heap.mutex);
-    if (TakeFault(heap, GlobalMemoryFault::Lock)) return nullptr;
+    if (TheFaults().Take(GlobalMemoryFault::Lock)) return nullptr;
     Block* block = FindLocked(heap, mem);
     if (!block) return nullptr;
     ++block->locks;
@@ -115,23 +114,9 @@ SIZE_T GlobalSize(HGLOBAL mem) {
     return block ? block->size : 0;
 }
 
-void InjectGlobalMemoryFault(GlobalMemoryFault fault) {
-    Heap& heap = TheHeap();
-    std::lock_guard lock(heap.mutex);
-    heap.faults[static_cast<int>(fault)] = true;
-}
-
-void ClearGlobalMemoryFaults() {
-    Heap& heap = TheHeap();
-    std::lock_guard lock(heap.mutex);
-    for (bool& f : heap.faults) f = false;
-}
-
-bool TakeGlobalMemoryFault(GlobalMemoryFault fault) {
-    Heap& heap = TheHeap();
-    std::lock_guard lock(heap.mutex);
-    return TakeFault(heap, fault);
-}
+void InjectGlobalMemoryFault(GlobalMemoryFault fault) { TheFaults().Arm(fault); }
+void ClearGlobalMemoryFaults() { TheFaults().Clear(); }
+bool TakeGlobalMemoryFault(GlobalMemoryFault fault) { return TheFaults().Take(fault); }
 
 std::size_t GlobalLiveBlockCount() {
     Heap& heap = TheHeap();
