@@ -362,9 +362,12 @@ std::string ProfileStore::EncodeHex(const std::uint8_t* data, std::size_t bytes)
 }
 
 std::optional<std::vector<std::uint8_t>> ProfileStore::DecodeHex(std::string_view text) {
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    if (text.size() % 2 != 0) return std::nullopt;
+    // Blanks anywhere are allowed, so a value a person spaced out by hand still reads.
+    std::string digits;
+    digits.reserve(text.size());
+    for (char c : text)
+        if (c != ' ' && c != '\t') digits += c;
+    if (digits.size() % 2 != 0) return std::nullopt;
     auto nibble = [](char c) {
         if (c >= '0' && c <= '9') return c - '0';
         if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -372,9 +375,9 @@ std::optional<std::vector<std::uint8_t>> ProfileStore::DecodeHex(std::string_vie
         return -1;
     };
     std::vector<std::uint8_t> out;
-    out.reserve(text.size() / 2);
-    for (std::size_t i = 0; i < text.size(); i += 2) {
-        const int hi = nibble(text[i]), lo = nibble(text[i + 1]);
+    out.reserve(digits.size() / 2);
+    for (std::size_t i = 0; i < digits.size(); i += 2) {
+        const int hi = nibble(digits[i]), lo = nibble(digits[i + 1]);
         if (hi < 0 || lo < 0) return std::nullopt;
         out.push_back(static_cast<std::uint8_t>(hi * 16 + lo));
     }

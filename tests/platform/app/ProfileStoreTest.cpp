@@ -114,6 +114,8 @@ TEST_F(ProfileStoreTest, CorruptFilesReadAsNoValueAndAreNeverThrownAway) {
                                 "State=0G\n"
                                 "Odd=ABC\n"
                                 "Spaced= 0A0B \n"
+                                "ByHand=0a 0B\t0c\n"
+                                "SplitByte=0 A\n"
                                 "Number=12abc\n"
                                 "[unterminated\n";
     TempFolder::Write(path, garbage);
@@ -121,6 +123,8 @@ TEST_F(ProfileStoreTest, CorruptFilesReadAsNoValueAndAreNeverThrownAway) {
     EXPECT_EQ(store.GetBinary("PelmoraTabCtrl", "State"), std::nullopt);  // not hex
     EXPECT_EQ(store.GetBinary("PelmoraTabCtrl", "Odd"), std::nullopt);    // half a byte
     EXPECT_EQ(store.GetBinary("PelmoraTabCtrl", "Spaced"), (std::vector<std::uint8_t>{10, 11}));
+    EXPECT_EQ(store.GetBinary("PelmoraTabCtrl", "ByHand"), (std::vector<std::uint8_t>{10, 11, 12}));
+    EXPECT_EQ(store.GetBinary("PelmoraTabCtrl", "SplitByte"), (std::vector<std::uint8_t>{10}));
     EXPECT_EQ(store.GetInt("PelmoraTabCtrl", "Number"), std::nullopt);
     // Writing another entry keeps every unparsable line.
     ASSERT_TRUE(store.WriteInt("Fresh", "n", 5));
@@ -164,7 +168,7 @@ TEST_F(ProfileStoreTest, FoldersAndFileArePrivate) {
     EXPECT_EQ(ModeOf(path), 0600u);
 }
 
-TEST_F(ProfileStoreTest, ReadOnlyFolderMakesTheSaveFail) {
+TEST_F(ProfileStoreTest, PermissionsThatForbidTheSaveMakeItFail) {
     if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
     const std::string sub = dir / "locked";
     ASSERT_EQ(::mkdir(sub.c_str(), 0700), 0);
@@ -173,6 +177,16 @@ TEST_F(ProfileStoreTest, ReadOnlyFolderMakesTheSaveFail) {
     ProfileStore store(sub + "/app.ini");
     EXPECT_FALSE(store.WriteInt("s", "e", 2));
     EXPECT_EQ(store.GetInt("s", "e"), 1);
+
+    // A file this user may not read is neither read nor replaced.
+    const std::string closed = dir / "closed.ini";
+    TempFolder::Write(closed, "[s]\ne=1\n");
+    ASSERT_EQ(::chmod(closed.c_str(), 0200), 0);
+    ProfileStore unreadable(closed);
+    EXPECT_EQ(unreadable.GetInt("s", "e"), std::nullopt);
+    EXPECT_FALSE(unreadable.WriteInt("s", "x", 2));
+    ASSERT_EQ(::chmod(closed.c_str(), 0600), 0);
+    EXPECT_EQ(TempFolder::Read(closed), "[s]\ne=1\n");
 }
 
 TEST_F(ProfileStoreTest, SymbolicLinksAreWrittenThrough) {
