@@ -1,5 +1,5 @@
-// Checks resources embedded by pelmora_add_resources(): the strips decode at their
-// sizes and the cursor comes back with its hot spot. Exits non-zero on the first fault.
+// Checks resources embedded by pelmora_add_resources() in this program and in a static
+// library it links: the strips decode at their sizes and the cursor keeps its hot spot. Exits non-zero on the first fault.
 
 #include "platform/image/PngDecoder.h"
 #include "platform/res/CursorResource.h"
@@ -32,7 +32,8 @@ int main() {
     if (!AfxGetResourceHandle()) return Fail("no resource module");
     if (!StripHasSize(200, 168, 24)) return Fail("strip 200");
     if (!StripHasSize(201, 168, 24)) return Fail("strip 201");
-    if (FindResource(nullptr, MAKEINTRESOURCE(202), "PNG")) return Fail("202 should be missing");
+    if (!StripHasSize(202, 112, 16)) return Fail("strip 202 of the linked library");
+    if (FindResource(nullptr, MAKEINTRESOURCE(203), "PNG")) return Fail("203 should be missing");
     auto cursor = LoadCursorResource(AfxGetResourceHandle(), 204);
     if (!cursor) return Fail("cursor 204");
     if (cursor->width != 32 || cursor->height != 32 || cursor->hotSpot.x != 15 ||
@@ -41,6 +42,6 @@ int main() {
     int opaque = 0;
     for (std::uint32_t p : cursor->argb) opaque += (p >> 24) != 0;
     if (opaque == 0 || opaque == 32 * 32) return Fail("cursor 204 has no shape");
-    std::printf("ok: strips 200, 201 and cursor 204 (%d opaque pixels)\n", opaque);
+    std::printf("ok: strips 200 to 202 and cursor 204 (%d opaque pixels)\n", opaque);
     return 0;
 }
