@@ -14,7 +14,7 @@ function(pelmora_add_resources)
         message(FATAL_ERROR "pelmora_add_resources: TARGET and FILES are required")
     endif()
     set(output ${CMAKE_CURRENT_BINARY_DIR}/${ARG_TARGET}_resources.cpp)
-    set(specs)
+    set(resource_args)
     set(inputs)
     foreach(entry IN LISTS ARG_FILES)
         if(NOT entry MATCHES "^([0-9]+):([A-Za-z0-9_#]+(\\([0-9]+,[0-9]+\\))?):(.+)$")
@@ -24,12 +24,12 @@ function(pelmora_add_resources)
         set(type ${CMAKE_MATCH_2})
         cmake_path(ABSOLUTE_PATH CMAKE_MATCH_4 BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
                    OUTPUT_VARIABLE path)
-        list(APPEND specs "${id}:${type}:${path}")
+        list(APPEND resource_args "${id}:${type}:${path}")
         list(APPEND inputs ${path})
     endforeach()
     add_custom_command(
         OUTPUT ${output}
-        COMMAND pelmora-rescc ${output} ${specs}
+        COMMAND pelmora-rescc ${output} ${resource_args}
         DEPENDS pelmora-rescc ${inputs}
         COMMENT "Embedding resources of ${ARG_TARGET}"
         VERBATIM)

@@ -13,7 +13,7 @@ void Append(png_structp png, png_bytep data, png_size_t n) {
 void Flush(png_structp) {}
 
 // Plain data only inside the jump frame.
-bool Write(png_structp png, png_infop info, const PngEncodeSpec* s, png_bytepp rows) {
+bool Write(png_structp png, png_infop info, const PngLayout* s, png_bytepp rows) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_IHDR(png, info, static_cast<png_uint_32>(s->width), static_cast<png_uint_32>(s->height),
                  s->bitDepth, s->colorType,
@@ -53,27 +53,27 @@ bool Write(png_structp png, png_infop info, const PngEncodeSpec* s, png_bytepp r
 
 }  // namespace
 
-std::vector<std::uint8_t> EncodePng(const PngEncodeSpec& spec) {
+std::vector<std::uint8_t> EncodePng(const PngLayout& layout) {
     std::vector<std::uint8_t> out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png) return out;
     png_infop info = png_create_info_struct(png);
     const int channels[] = {1, 0, 3, 1, 2, 0, 4};
     const std::size_t rowBytes =
-        (static_cast<std::size_t>(spec.width) * channels[spec.colorType] * spec.bitDepth + 7) / 8;
-    std::vector<std::uint8_t> rowsCopy = spec.rows;
-    rowsCopy.resize(rowBytes * spec.height);
-    std::vector<png_bytep> rows(spec.height);
-    for (int y = 0; y < spec.height; ++y) rows[y] = rowsCopy.data() + y * rowBytes;
+        (static_cast<std::size_t>(layout.width) * channels[layout.colorType] * layout.bitDepth + 7) / 8;
+    std::vector<std::uint8_t> rowsCopy = layout.rows;
+    rowsCopy.resize(rowBytes * layout.height);
+    std::vector<png_bytep> rows(layout.height);
+    for (int y = 0; y < layout.height; ++y) rows[y] = rowsCopy.data() + y * rowBytes;
     png_set_write_fn(png, &out, Append, Flush);
-    const bool ok = info && Write(png, info, &spec, rows.data());
+    const bool ok = info && Write(png, info, &layout, rows.data());
     png_destroy_write_struct(&png, info ? &info : nullptr);
     if (!ok) out.clear();
     return out;
 }
 
 std::vector<std::uint8_t> EncodeRgbaPng(int width, int height, const std::vector<std::uint32_t>& argb) {
-    PngEncodeSpec s;
+    PngLayout s;
     s.width = width;
     s.height = height;
     s.colorType = 6;

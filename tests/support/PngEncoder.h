@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-struct PngEncodeSpec {
+struct PngLayout {
     int width = 1;
     int height = 1;
     int colorType = 6;  // PNG_COLOR_TYPE_*: 0 grey, 2 RGB, 3 palette, 4 grey+alpha, 6 RGBA
@@ -18,6 +18,6 @@ struct PngEncodeSpec {
 };
 
 // Empty on failure.
-std::vector<std::uint8_t> EncodePng(const PngEncodeSpec& spec);
+std::vector<std::uint8_t> EncodePng(const PngLayout& layout);
 // An 8-bit RGBA image from 0xAARRGGBB pixels.
 std::vector<std::uint8_t> EncodeRgbaPng(int width, int height, const std::vector<std::uint32_t>& argb);

@@ -10,7 +10,7 @@ namespace {
 
 struct ColourCase {
     const char* name;
-    PngEncodeSpec spec;
+    PngLayout layout;
     std::vector<std::uint32_t> expected;
 };
 
@@ -40,7 +40,7 @@ std::vector<ColourCase> ColourCases() {
                      {0x00070707u, 0xFF080808u}});
     cases.push_back({"rgb8-key", {2, 1, 2, 8, false, {1, 2, 3, 4, 5, 6}, {}, {0, 4, 0, 5, 0, 6}},
                      {0xFF010203u, 0x00040506u}});
-    PngEncodeSpec interlaced{3, 3, 2, 8, true, {}, {}, {}};
+    PngLayout interlaced{3, 3, 2, 8, true, {}, {}, {}};
     std::vector<std::uint32_t> expect;
     for (int i = 0; i < 9; ++i) {
         interlaced.rows.insert(interlaced.rows.end(), {std::uint8_t(i), std::uint8_t(i * 2), 9});
@@ -53,12 +53,12 @@ std::vector<ColourCase> ColourCases() {
 TEST(PngDecoder, EveryColourTypeGivesStraightArgb) {
     for (const ColourCase& c : ColourCases()) {
         SCOPED_TRACE(c.name);
-        const auto bytes = EncodePng(c.spec);
+        const auto bytes = EncodePng(c.layout);
         ASSERT_FALSE(bytes.empty());
         PngImage img;
         ASSERT_EQ(DecodePng(bytes, img), PngStatus::Ok);
-        EXPECT_EQ(img.width, c.spec.width);
-        EXPECT_EQ(img.height, c.spec.height);
+        EXPECT_EQ(img.width, c.layout.width);
+        EXPECT_EQ(img.height, c.layout.height);
         EXPECT_EQ(img.argb, c.expected);
     }
 }
@@ -154,7 +154,7 @@ namespace {
 TEST(PngDecoder, SurvivesMutationsOfValidFiles) {
     std::uint32_t seed = 1;
     for (const ColourCase& c : ColourCases()) {
-        const auto bytes = EncodePng(c.spec);
+        const auto bytes = EncodePng(c.layout);
         ASSERT_TRUE(CheckPngDecoder(bytes.data(), bytes.size())) << c.name;
         for (const auto& m : Mutations(bytes, 400, seed++))
             ASSERT_TRUE(CheckPngDecoder(m.data(), m.size())) << c.name;
