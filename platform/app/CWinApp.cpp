@@ -44,9 +44,12 @@ void CWinApp::SetRegistryKey(LPCTSTR key) {
 }
 
 void CWinApp::SetProfilePath(const std::string& path) { m_profilePath = path; }
+void CWinApp::SetProfileFolder(const std::string& configHome) { m_profileFolder = configHome; }
 
 std::string CWinApp::GetProfilePath() const {
     if (!m_profilePath.empty()) return m_profilePath;
+    if (!m_profileFolder.empty())
+        return ProfileStore::PathIn(m_profileFolder, m_registryKey, m_appName);
     return ProfileStore::DefaultPath(m_registryKey, m_appName).value_or("");
 }
 

@@ -31,6 +31,10 @@ public:
     // Points the profile at a file of the caller's choosing (tests, portable set-ups);
     // an empty path returns to the default place.
     void SetProfilePath(const std::string& path);
+    // Puts the profile below `configHome` instead of the user's configuration folder
+    // (<configHome>/<key>/<application>.ini); empty returns to the default place.
+    // An explicit profile path wins over this.
+    void SetProfileFolder(const std::string& configHome);
     // The profile file in use; empty when no home folder can be found.
     std::string GetProfilePath() const;
 
@@ -61,6 +65,7 @@ private:
     std::string m_exeName;
     std::string m_registryKey;
     std::string m_profilePath;
+    std::string m_profileFolder;
 };
 
 // The one application object, or null when the program has none.

@@ -130,9 +130,14 @@ std::optional<std::string> ProfileStore::DefaultPath(std::string_view registryKe
         if (!home || home[0] != '/') return std::nullopt;
         config = std::string(home) + "/.config";
     }
+    return PathIn(config, registryKey, appName);
+}
+
+std::string ProfileStore::PathIn(std::string_view configHome, std::string_view registryKey,
+                                 std::string_view appName) {
     const std::string app = SafeName(appName);
     const std::string folder = registryKey.empty() ? app : SafeName(registryKey);
-    return config + "/" + folder + "/" + app + ".ini";
+    return std::string(configHome) + "/" + folder + "/" + app + ".ini";
 }
 
 ProfileStore::ReadResult ProfileStore::ReadText(std::string* text) const {

@@ -34,6 +34,9 @@ public:
     static std::optional<std::string> DefaultPath(std::string_view registryKey,
                                                   std::string_view appName);
     static constexpr const char* kPathVariable = "PELMORA_PROFILE";
+    // <configHome>/<registryKey or appName>/<appName>.ini, names made safe as file names.
+    static std::string PathIn(std::string_view configHome, std::string_view registryKey,
+                              std::string_view appName);
 
     // Null when the file, the section or the entry is missing, or the value does not parse.
     std::optional<std::string> GetString(std::string_view section, std::string_view entry) const;

@@ -23,8 +23,18 @@ TEST(CWinApp, NamesTheProfileAfterKeyAndApplication) {
     app.SetRegistryKey("Local AppWizard-Generated Applications");
     EXPECT_STREQ(app.m_pszRegistryKey, "Local AppWizard-Generated Applications");
     EXPECT_EQ(app.GetProfilePath(), dir / "Local AppWizard-Generated Applications/Demo.ini");
-    app.SetProfilePath(dir / "elsewhere.ini");
-    EXPECT_EQ(app.GetProfilePath(), dir / "elsewhere.ini");
+    {
+        // The API wins over the environment's override.
+        ScopedEnvVar over(ProfileStore::kPathVariable, "/from/env.ini");
+        EXPECT_EQ(app.GetProfilePath(), "/from/env.ini");
+        app.SetProfileFolder(dir / "home");
+        EXPECT_EQ(app.GetProfilePath(), dir / "home/Local AppWizard-Generated Applications/Demo.ini");
+        app.SetProfilePath(dir / "elsewhere.ini");
+        EXPECT_EQ(app.GetProfilePath(), dir / "elsewhere.ini");
+    }
+    app.SetProfilePath("");
+    app.SetProfileFolder("");
+    EXPECT_EQ(app.GetProfilePath(), dir / "Local AppWizard-Generated Applications/Demo.ini");
 }
 
 TEST(CWinApp, ProfileValues) {
