@@ -1,0 +1,109 @@
+#pragma once
+// The small interface between the window system and what shows its windows: the headless
+// backend (an in-memory screen for tests and screenshots) or a real desktop (SDL).
+//
+// The window system keeps every window, message and pixel itself; a backend only shows the
+// top-level windows' pixel buffers, reports input in screen coordinates, tells the time and
+// the pointer position, and waits for input.
+
+#include "platform/core/BaseTypes.h"
+#include "platform/core/Geometry.h"
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+enum class TopLevelKind {
+    Frame,   // a window with a caption (dialogs, main windows)
+    Popup,   // a plain popup window without a caption
+    Menu,    // a popup menu
+    Tooltip, // a tooltip
+};
+
+struct TopLevelInfo {
+    TopLevelKind kind = TopLevelKind::Frame;
+    // Where the window's whole pixel buffer goes on the screen.
+    RECT screenRect{};
+    bool resizable = false;
+    bool topmost = false;
+    std::string title;
+};
+
+enum class MouseButton { Left, Right, Middle };
+
+// What a cursor looks like: a system shape, or an image with a hot spot.
+struct CursorShape {
+    enum class System { None, Arrow, IBeam, Wait, Cross, SizeNS, SizeWE, SizeNWSE, SizeNESW, SizeAll, No, Hand };
+    System system = System::Arrow; // None when the cursor is an image
+    int width = 0;
+    int height = 0;
+    POINT hotSpot{};
+    std::vector<std::uint32_t> argb; // straight 0xAARRGGBB, row after row
+};
+
+// Where a backend delivers input; the window system implements it. All points are screen points.
+class InputSink {
+public:
+    virtual void MouseMoved(POINT screen) = 0;
+    virtual void MouseButtonChanged(MouseButton button, bool down, POINT screen) = 0;
+    // delta in WHEEL_DELTA units (120 a notch), positive away from the user.
+    virtual void MouseWheel(int delta, POINT screen) = 0;
+    virtual void KeyChanged(UINT virtualKey, bool down, bool repeat) = 0;
+    virtual void CharTyped(char32_t codePoint) = 0;
+    // The user asked to close a top-level window (its close box or the window manager).
+    virtual void CloseRequested(HWND topLevel) = 0;
+    // The user moved or resized a top-level window; screenRect is its new place.
+    virtual void TopLevelMoved(HWND topLevel, const RECT& screenRect) = 0;
+    // The window needs its pixels shown again (no repaint needed: the buffer persists).
+    virtual void Exposed(HWND topLevel) = 0;
+
+protected:
+    ~InputSink() = default;
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // True when the desktop draws captions and frames itself: top-level windows then have
+    // no non-client area of their own and their buffer is their client area.
+    virtual bool DecoratesTopLevels() const = 0;
+    virtual SIZE ScreenSize() const = 0;
+
+    virtual void CreateTopLevel(HWND hwnd, const TopLevelInfo& info) = 0;
+    virtual void DestroyTopLevel(HWND hwnd) = 0;
+    virtual void ShowTopLevel(HWND hwnd, bool show) = 0;
+    virtual void MoveTopLevel(HWND hwnd, const RECT& screenRect) = 0;
+    virtual void SetTitle(HWND hwnd, const std::string& title) = 0;
+    // Z-order changed: `hwnd` is now above every other top-level window.
+    virtual void RaiseTopLevel(HWND hwnd) = 0;
+    // Shows the window's buffer (ARGB32, as large as its screenRect). The window system
+    // keeps the surface alive until the next Present or DestroyTopLevel of that window.
+    virtual void Present(HWND hwnd, cairo_surface_t* surface) = 0;
+
+    virtual void SetCursorShape(const CursorShape& shape) = 0;
+    virtual POINT CursorPos() const = 0;
+    virtual void SetCursorPos(POINT screen) = 0;
+    // Keeps reporting the pointer outside our windows while a window holds the capture.
+    virtual void SetMouseCapture(bool captured) = 0;
+
+    // Milliseconds of a monotonic clock.
+    virtual std::uint64_t NowMs() const = 0;
+
+    // Hands every input that has arrived to `sink` without waiting.
+    virtual void PollEvents(InputSink& sink) = 0;
+    // Called when nothing is queued and no timer is due: returns once input was handed to
+    // `sink` or the clock reached `deadlineMs` (no deadline: wait for input). Returns
+    // false when nothing can ever arrive (a headless screen with nobody driving it), so
+    // that loops waiting for input can give up instead of hanging.
+    virtual bool WaitForEvents(std::optional<std::uint64_t> deadlineMs, InputSink& sink) = 0;
+};
+
+// The backend the window system uses; installing one replaces the previous one (which must
+// have no top-level windows left). Until one is installed a null backend is used: it shows
+// nothing, keeps the real clock and never delivers input.
+void SetBackend(Backend* backend);
+Backend& GetBackend();

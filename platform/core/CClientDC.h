@@ -1,0 +1,15 @@
+#pragma once
+// A DC on a window's client area for drawing outside WM_PAINT.
+
+#include "platform/core/CWnd.h"
+#include "platform/gfx/CDC.h"
+
+class CClientDC : public CDC {
+public:
+    explicit CClientDC(CWnd* wnd);
+    ~CClientDC() override;
+
+private:
+    HWND hwnd_ = nullptr;
+    HDC hdc_ = nullptr;
+};

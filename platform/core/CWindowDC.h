@@ -1,0 +1,16 @@
+#pragma once
+// A DC on a whole window, frame included; for no window, a DC of the whole screen that is
+// used for measuring text.
+
+#include "platform/core/CWnd.h"
+#include "platform/gfx/CDC.h"
+
+class CWindowDC : public CDC {
+public:
+    explicit CWindowDC(CWnd* wnd);
+    ~CWindowDC() override;
+
+private:
+    HWND hwnd_ = nullptr;
+    HDC hdc_ = nullptr;
+};

@@ -1,0 +1,205 @@
+#pragma once
+// CWnd: an object attached to a window of the window system. Messages for an attached window
+// arrive in WindowProc, which calls the virtual handler named after the message; a handler
+// that is not overridden (or that calls its base version) gets the default processing of the
+// window's class (Default()).
+//
+// A CWnd may be destroyed while its window lives on only through DestroyWindow: the
+// destructor destroys a window that still exists. Calls on a CWnd without a window fail
+// harmlessly.
+
+#include "platform/core/BaseTypes.h"
+#include "platform/core/CRect.h"
+#include "platform/core/Messages.h"
+#include "platform/core/WindowApi.h"
+
+#include <string>
+
+class CDC;
+class CMenu;
+
+class CWnd {
+public:
+    CWnd();
+    virtual ~CWnd();
+    CWnd(const CWnd&) = delete;
+    CWnd& operator=(const CWnd&) = delete;
+
+    HWND m_hWnd = nullptr;
+    HWND GetSafeHwnd() const { return m_hWnd; }
+    operator HWND() const { return GetSafeHwnd(); }
+
+    // The object attached to a window, or a lasting stand-in object for a window without
+    // one (owned by the window system, gone with the window); null for a dead handle.
+    static CWnd* FromHandle(HWND hwnd);
+    // The attached object only, never a stand-in.
+    static CWnd* FromHandlePermanent(HWND hwnd);
+
+    // --- Creation ---
+    virtual BOOL Create(LPCSTR className, LPCSTR windowName, DWORD style, const RECT& rect,
+                        CWnd* parent, UINT id, void* context = nullptr);
+    virtual BOOL CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style,
+                          const RECT& rect, CWnd* parent, UINT id, void* param = nullptr);
+    BOOL CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
+                  int width, int height, HWND parent, HMENU idOrMenu, void* param = nullptr);
+    virtual BOOL DestroyWindow();
+    // Attaches this object to an existing window so that its messages reach WindowProc; the
+    // window's own class procedure stays the default processing.
+    BOOL SubclassWindow(HWND hwnd);
+    BOOL SubclassDlgItem(UINT id, CWnd* parent);
+    HWND UnsubclassWindow();
+    BOOL Attach(HWND hwnd);
+    HWND Detach();
+
+    // --- Messages ---
+    LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
+    BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
+    LRESULT SendDlgItemMessage(int id, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
+    virtual BOOL PreTranslateMessage(MSG* msg);
+    // Offers the message to PreTranslateMessage of the target and then of each parent up to
+    // (and including) `stop`, until one takes it.
+    static BOOL WalkPreTranslateTree(HWND stop, MSG* msg);
+    // The message currently handled by this thread.
+    static const MSG* GetCurrentMessage();
+
+    // --- Tree and attributes ---
+    CWnd* GetParent() const;
+    CWnd* GetOwner() const;
+    CWnd* GetTopLevelParent() const;
+    CWnd* GetDlgItem(int id) const;
+    int GetDlgCtrlID() const;
+    int SetDlgCtrlID(int id);
+    CWnd* GetWindow(UINT relation) const;
+    BOOL IsChild(const CWnd* wnd) const;
+    DWORD GetStyle() const;
+    DWORD GetExStyle() const;
+    BOOL ModifyStyle(DWORD remove, DWORD add, UINT swpFlags = 0);
+    BOOL ModifyStyleEx(DWORD remove, DWORD add, UINT swpFlags = 0);
+    void SetWindowText(LPCSTR text);
+    int GetWindowText(LPSTR buffer, int size) const;
+    void GetWindowText(std::string& text) const;
+    std::string GetWindowTextString() const;
+    int GetWindowTextLength() const;
+    void SetFont(class CFont* font, BOOL redraw = TRUE);
+    class CFont* GetFont() const;
+
+    // --- Geometry ---
+    void GetClientRect(LPRECT rect) const;
+    void GetWindowRect(LPRECT rect) const;
+    void ClientToScreen(LPPOINT point) const;
+    void ClientToScreen(LPRECT rect) const;
+    void ScreenToClient(LPPOINT point) const;
+    void ScreenToClient(LPRECT rect) const;
+    void MapWindowPoints(CWnd* to, LPPOINT points, UINT count) const;
+    void MapWindowPoints(CWnd* to, LPRECT rect) const;
+    void MoveWindow(int x, int y, int width, int height, BOOL repaint = TRUE);
+    void MoveWindow(LPCRECT rect, BOOL repaint = TRUE);
+    BOOL SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags);
+    void CenterWindow(CWnd* alternateOwner = nullptr);
+
+    // --- State ---
+    BOOL ShowWindow(int command);
+    BOOL IsWindowVisible() const;
+    BOOL EnableWindow(BOOL enable = TRUE);
+    BOOL IsWindowEnabled() const;
+
+    // --- Painting ---
+    void Invalidate(BOOL erase = TRUE);
+    void InvalidateRect(LPCRECT rect, BOOL erase = TRUE);
+    void ValidateRect(LPCRECT rect);
+    void UpdateWindow();
+    BOOL RedrawWindow(LPCRECT rect = nullptr, HRGN region = nullptr, UINT flags = 0);
+    CDC* BeginPaint(LPPAINTSTRUCT ps);
+    void EndPaint(LPPAINTSTRUCT ps);
+    CDC* GetDC();
+    CDC* GetWindowDC();
+    int ReleaseDC(CDC* dc);
+
+    // --- Timers, capture, focus ---
+    UINT_PTR SetTimer(UINT_PTR id, UINT elapseMs, TIMERPROC proc = nullptr);
+    BOOL KillTimer(UINT_PTR id);
+    CWnd* SetCapture();
+    static CWnd* GetCapture();
+    CWnd* SetFocus();
+    static CWnd* GetFocus();
+    CWnd* SetActiveWindow();
+    static CWnd* GetActiveWindow();
+
+    // --- Dialog helpers usable on any parent ---
+    void CheckDlgButton(int id, UINT check);
+    UINT IsDlgButtonChecked(int id) const;
+    void CheckRadioButton(int firstId, int lastId, int checkId);
+    UINT GetDlgItemInt(int id, BOOL* translated = nullptr, BOOL isSigned = TRUE) const;
+    void SetDlgItemText(int id, LPCSTR text);
+
+    // A modal message box owned by this window (standard controls).
+    int MessageBox(LPCSTR text, LPCSTR caption = nullptr, UINT type = MB_OK);
+
+    // --- Processing ---
+    virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    // The default processing of the current message: the class procedure of the window.
+    LRESULT Default();
+    virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+
+protected:
+    // Called after the window is gone (WM_NCDESTROY) and this object detached.
+    virtual void PostNcDestroy() {}
+    // Returns TRUE when the command was handled.
+    virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
+    virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result);
+
+    // Message handlers. Each base version performs the default processing.
+    virtual int OnCreate(LPCREATESTRUCT cs);
+    virtual void OnDestroy();
+    virtual void OnNcDestroy();
+    virtual void OnSize(UINT type, int cx, int cy);
+    virtual void OnMove(int x, int y);
+    virtual void OnPaint();
+    virtual BOOL OnEraseBkgnd(CDC* dc);
+    virtual void OnNcPaint();
+    virtual LRESULT OnNcHitTest(CPoint point);
+    virtual BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
+    virtual void OnNcMouseMove(UINT hitTest, CPoint point);
+    virtual void OnNcLButtonDown(UINT hitTest, CPoint point);
+    virtual void OnNcLButtonUp(UINT hitTest, CPoint point);
+    virtual void OnNcLButtonDblClk(UINT hitTest, CPoint point);
+    virtual void OnNcRButtonDown(UINT hitTest, CPoint point);
+    virtual void OnNcRButtonUp(UINT hitTest, CPoint point);
+    virtual void OnMouseMove(UINT flags, CPoint point);
+    virtual void OnLButtonDown(UINT flags, CPoint point);
+    virtual void OnLButtonUp(UINT flags, CPoint point);
+    virtual void OnLButtonDblClk(UINT flags, CPoint point);
+    virtual void OnRButtonDown(UINT flags, CPoint point);
+    virtual void OnRButtonUp(UINT flags, CPoint point);
+    virtual void OnRButtonDblClk(UINT flags, CPoint point);
+    virtual void OnMButtonDown(UINT flags, CPoint point);
+    virtual void OnMButtonUp(UINT flags, CPoint point);
+    virtual BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
+    virtual void OnTimer(UINT_PTR id);
+    virtual void OnCaptureChanged(CWnd* wnd);
+    virtual void OnSetFocus(CWnd* oldWnd);
+    virtual void OnKillFocus(CWnd* newWnd);
+    virtual void OnKeyDown(UINT key, UINT repeatCount, UINT flags);
+    virtual void OnKeyUp(UINT key, UINT repeatCount, UINT flags);
+    virtual void OnChar(UINT ch, UINT repeatCount, UINT flags);
+    virtual void OnClose();
+    virtual void OnShowWindow(BOOL show, UINT status);
+    virtual void OnEnable(BOOL enable);
+    virtual void OnVScroll(UINT code, UINT pos, class CScrollBar* bar);
+    virtual void OnHScroll(UINT code, UINT pos, class CScrollBar* bar);
+    virtual void OnGetMinMaxInfo(MINMAXINFO* info);
+    virtual UINT OnGetDlgCode();
+    virtual void OnSysCommand(UINT id, LPARAM lParam);
+    virtual void OnContextMenu(CWnd* wnd, CPoint point);
+    virtual void OnActivate(UINT state, CWnd* other, BOOL minimized);
+
+private:
+    friend class WindowSystem;
+    // How the window system delivers a message to an attached object.
+    static LRESULT DispatchToObject(CWnd* wnd, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam);
+    // The class procedure of the window as it was when this object attached.
+    WNDPROC superProc_ = nullptr;
+    // Temporary DCs handed out by GetDC/BeginPaint.
+    CDC* paintDC_ = nullptr;
+};

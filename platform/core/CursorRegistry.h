@@ -1,0 +1,28 @@
+#pragma once
+// Cursors: the shared system shapes and cursors made from images, all checked on use so a
+// destroyed or made-up handle fails quietly. Platform-internal; programs use WindowApi.h.
+
+#include "platform/core/Backend.h"
+
+#include <memory>
+#include <vector>
+
+class CursorRegistry {
+public:
+    static CursorRegistry& Instance();
+    HCURSOR System(CursorShape::System shape);
+    HCURSOR FromImage(int width, int height, POINT hotSpot, const std::uint32_t* argb);
+    const CursorShape* Find(HCURSOR cursor) const;
+    bool Destroy(HCURSOR cursor); // system cursors are shared and stay
+    HCURSOR Set(HCURSOR cursor);
+    HCURSOR Current() const { return current_; }
+
+private:
+    CursorRegistry() = default;
+    struct Entry {
+        std::unique_ptr<CursorShape> shape;
+        bool system = false;
+    };
+    std::vector<Entry> entries_;
+    HCURSOR current_ = nullptr;
+};

@@ -1,0 +1,10 @@
+#pragma once
+// Message boxes are windows of the standard controls, a layer above the window system;
+// that layer installs the function that shows them.
+
+#include "platform/core/BaseTypes.h"
+
+using MessageBoxFunction = int (*)(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+
+// Returns the function installed before.
+MessageBoxFunction SetMessageBoxFunction(MessageBoxFunction function);

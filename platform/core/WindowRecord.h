@@ -1,0 +1,60 @@
+#pragma once
+// What the window system keeps for each window class and window. Platform-internal.
+
+#include "platform/core/BaseTypes.h"
+#include "platform/core/Geometry.h"
+#include "platform/core/Messages.h"
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CWnd;
+
+struct WindowClassRecord {
+    std::string name;
+    WNDCLASS wc;
+};
+
+struct CairoSurfaceDeleter {
+    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+};
+using SurfacePtr = std::unique_ptr<cairo_surface_t, CairoSurfaceDeleter>;
+
+struct WindowRecord {
+    HWND handle = nullptr;
+    std::shared_ptr<WindowClassRecord> cls;
+    WNDPROC proc = nullptr; // the class procedure (subclassing by CWnd keeps it as the default)
+    CWnd* attached = nullptr;
+    std::unique_ptr<CWnd> standIn; // FromHandle's object for a window without an attached one
+
+    HWND parent = nullptr; // child windows only
+    HWND owner = nullptr;  // top-level windows only
+    std::vector<HWND> children; // z-order: front is on top
+
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    int id = 0;
+    std::string text;
+    RECT rect{}; // window rectangle: in the parent's client coordinates, or on the screen
+    LONG_PTR userData = 0;
+    std::vector<LONG_PTR> extra; // cbWndExtra bytes, as LONG_PTR slots
+
+    // Painting: the pending update area in client coordinates (bounding rectangle).
+    bool hasUpdate = false;
+    bool erase = false;
+    bool frameDirty = false;
+    bool paintDeferred = false;
+    RECT update{};
+
+    // Top-level windows: the pixel buffer of the whole window.
+    SurfacePtr surface;
+    bool presentPending = false;
+
+    bool destroying = false; // DestroyWindow has begun
+    bool dead = false;       // WM_NCDESTROY done; only the handle slot remains
+    int dispatchDepth = 0;
+};

@@ -1,0 +1,178 @@
+#pragma once
+// The window system: every window, its class, tree, geometry, state, painting and input
+// routing. Platform-internal; programs use WindowApi.h and CWnd.
+//
+// Handles carry a slot index and a generation, so the handle of a destroyed window never
+// reaches a later window that reuses the slot. A record stays allocated while a message is
+// being dispatched to its window, so a handler may destroy its own window safely.
+
+#include "platform/core/Backend.h"
+#include "platform/core/WindowRecord.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class CDC;
+
+class WindowSystem final : public InputSink {
+public:
+    static WindowSystem& Instance();
+
+    // --- Classes ---
+    ATOM RegisterClass(const WNDCLASS& wc);
+    bool UnregisterClass(const char* name);
+    std::shared_ptr<WindowClassRecord> FindClass(const char* name) const;
+
+    // --- Records ---
+    WindowRecord* Find(HWND hwnd) const; // null for null, dead or foreign handles
+    HWND Create(DWORD exStyle, const char* className, const char* text, DWORD style, int x, int y,
+                int width, int height, HWND parent, HMENU idOrMenu, void* param, CWnd* attach);
+    bool Destroy(HWND hwnd);
+    LRESULT Send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT DefaultProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    const std::vector<HWND>& TopLevels() const { return topLevels_; }
+    // Every live window, parents before children, top-level windows from the top.
+    std::vector<HWND> AllWindows() const;
+    bool IsTopLevel(const WindowRecord& r) const { return (r.style & WS_CHILD) == 0; }
+    HWND RootOf(HWND hwnd) const;
+
+    // --- Geometry ---
+    RECT NonClientInsets(const WindowRecord& r) const;
+    RECT ClientRect(const WindowRecord& r) const; // origin 0, 0
+    POINT ClientOriginOnScreen(const WindowRecord& r) const;
+    RECT WindowRectOnScreen(const WindowRecord& r) const;
+    bool SetPosition(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
+    bool Show(HWND hwnd, int command);
+    bool IsVisible(HWND hwnd) const; // the window and all its ancestors
+    bool Enable(HWND hwnd, bool enable);
+    bool IsEnabled(HWND hwnd) const;
+    void SetStyle(HWND hwnd, DWORD style);
+    void SetText(HWND hwnd, const std::string& text);
+
+    // --- Painting ---
+    void Invalidate(HWND hwnd, const RECT* clientRect, bool erase);
+    void InvalidateFrame(HWND hwnd);
+    void Validate(HWND hwnd, const RECT* clientRect);
+    // The next window with a pending update, parents first; null when none.
+    HWND NextWindowToPaint() const;
+    // A window whose WM_PAINT left it invalid waits for the next wake-up instead of
+    // being offered again at once (which would spin).
+    void DeferPaint(HWND hwnd);
+    void ClearDeferredPaints();
+    bool AnyPaintPending() const { return NextWindowToPaint() != nullptr; }
+    // `into` receives the drawing surface; null makes a new DC that EndPaint deletes.
+    HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps, CDC* into = nullptr);
+    bool EndPaint(HWND hwnd, const PAINTSTRUCT* ps);
+    // A DC on the window's client area (or whole window), clipped to what is visible.
+    HDC GetDC(HWND hwnd, bool wholeWindow, CDC* into = nullptr);
+    int ReleaseDC(HWND hwnd, HDC hdc);
+    // Sends WM_NCPAINT where frames are stale and WM_PAINT to `hwnd` if it needs it.
+    void PaintNow(HWND hwnd);
+    // Hands every buffer drawn into since the last call to the backend.
+    void PresentPending();
+
+    // --- Input ---
+    HWND SetCapture(HWND hwnd);
+    bool ReleaseCapture();
+    HWND Capture() const { return capture_; }
+    HWND SetFocus(HWND hwnd);
+    HWND Focus() const { return focus_; }
+    HWND SetActive(HWND hwnd);
+    HWND Active() const { return active_; }
+    short KeyState(int vk) const;
+    POINT CursorPos() const;
+    // The deepest visible, enabled window under a screen point and its hit code.
+    HWND HitTestScreen(POINT screen, int* hitCode);
+    // Turns the oldest raw input into the message to dispatch; false when none is queued.
+    bool NextInputMessage(MSG* msg);
+    bool HasQueuedInput() const { return !rawInput_.empty(); }
+
+    // --- InputSink ---
+    void MouseMoved(POINT screen) override;
+    void MouseButtonChanged(MouseButton button, bool down, POINT screen) override;
+    void MouseWheel(int delta, POINT screen) override;
+    void KeyChanged(UINT virtualKey, bool down, bool repeat) override;
+    void CharTyped(char32_t codePoint) override;
+    void CloseRequested(HWND topLevel) override;
+    void TopLevelMoved(HWND topLevel, const RECT& screenRect) override;
+    void Exposed(HWND topLevel) override;
+
+    // Destroys every window (tests, and the end of a program).
+    void DestroyAll();
+    // The backend changes: top-level windows are re-created on the new one.
+    void BackendChanged(Backend* old);
+
+private:
+    WindowSystem() = default;
+
+    struct Slot {
+        std::unique_ptr<WindowRecord> record;
+        std::uint32_t generation = 1;
+    };
+    struct RawInput {
+        enum class Kind { Move, Button, Wheel, Key, Char } kind;
+        POINT pt{};
+        MouseButton button = MouseButton::Left;
+        bool down = false;
+        bool repeat = false;
+        int delta = 0;
+        UINT vk = 0;
+        char32_t ch = 0;
+    };
+
+    HWND AllocateHandle(std::unique_ptr<WindowRecord> record);
+    void FreeIfUnused(HWND hwnd);
+    void DestroyRecursive(HWND hwnd);
+    void NcDestroyRecursive(HWND hwnd);
+    void Unlink(WindowRecord& r);
+    void EnsureSurface(WindowRecord& r);
+    void AfterGeometryChange(HWND hwnd, const RECT& oldRect, bool repaint);
+    void InvalidateTree(HWND hwnd, bool erase);
+    void ParentExpose(const WindowRecord& r, const RECT& rectInParent);
+    // The visible part of a window's client area (or whole window) in its top-level
+    // surface's coordinates; `area` limits it (client coordinates), null for all.
+    std::vector<RECT> VisibleSurfaceRects(const WindowRecord& r, bool wholeWindow, const RECT* area) const;
+    POINT SurfaceOffset(const WindowRecord& r, bool wholeWindow) const; // (0,0) of the DC on the surface
+    HWND DeepestAt(HWND container, POINT screen, const std::vector<HWND>& excluded) const;
+    void LoseCaptureIfWithin(HWND hwnd);
+    void LoseFocusIfWithin(HWND hwnd);
+    bool IsSameOrDescendant(HWND ancestor, HWND hwnd) const;
+    std::optional<MSG> TranslateMouse(const RawInput& in);
+    TopLevelInfo InfoFor(const WindowRecord& r) const;
+    void DrawDefaultFrame(HWND hwnd);
+
+    std::vector<Slot> slots_;
+    std::vector<std::size_t> freeSlots_;
+    std::map<std::string, std::shared_ptr<WindowClassRecord>> classes_;
+    std::vector<HWND> topLevels_; // z-order, front on top
+    std::vector<RawInput> rawInput_;
+    struct HandedOutDC {
+        CDC* dc = nullptr;
+        bool owned = false;
+        HWND root = nullptr;
+    };
+    std::map<HDC, HandedOutDC> dcs_; // DCs handed out by BeginPaint/GetDC
+    std::vector<HWND> deferredPaints_;
+
+    bool inBackendMove_ = false;
+    HWND settingFocus_ = nullptr;
+    HWND capture_ = nullptr;
+    HWND focus_ = nullptr;
+    HWND active_ = nullptr;
+    HWND lastMouseTarget_ = nullptr;
+    bool keys_[256] = {};
+    bool buttons_[3] = {};
+    // Double-click tracking: the last press.
+    struct LastPress {
+        HWND hwnd = nullptr;
+        MouseButton button = MouseButton::Left;
+        std::uint64_t time = 0;
+        POINT pt{};
+        bool nonClient = false;
+        bool valid = false;
+    } lastPress_;
+};

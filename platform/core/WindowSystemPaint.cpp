@@ -1,0 +1,362 @@
+// Invalidation, paint requests, visible areas and the default frame.
+
+#include "platform/core/WindowSystem.h"
+
+#include "platform/core/CWnd.h"
+#include "platform/gfx/CDC.h"
+#include "platform/gfx/CFont.h"
+#include "platform/gfx/Gdi.h"
+
+#include <algorithm>
+
+namespace {
+
+// `rects` minus `cut`, as a list of non-overlapping rectangles.
+void Subtract(std::vector<RECT>& rects, const RECT& cut) {
+    if (IsRectEmpty(&cut))
+        return;
+    std::vector<RECT> out;
+    out.reserve(rects.size() + 4);
+    for (const RECT& r : rects) {
+        RECT common;
+        if (!IntersectRect(&common, &r, &cut)) {
+            out.push_back(r);
+            continue;
+        }
+        if (r.top < common.top)
+            out.push_back(RECT{r.left, r.top, r.right, common.top});
+        if (common.bottom < r.bottom)
+            out.push_back(RECT{r.left, common.bottom, r.right, r.bottom});
+        if (r.left < common.left)
+            out.push_back(RECT{r.left, common.top, common.left, common.bottom});
+        if (common.right < r.right)
+            out.push_back(RECT{common.right, common.top, r.right, common.bottom});
+    }
+    rects.swap(out);
+}
+
+void Intersect(std::vector<RECT>& rects, const RECT& keep) {
+    std::vector<RECT> out;
+    for (const RECT& r : rects) {
+        RECT common;
+        if (IntersectRect(&common, &r, &keep))
+            out.push_back(common);
+    }
+    rects.swap(out);
+}
+
+} // namespace
+
+void WindowSystem::Invalidate(HWND hwnd, const RECT* clientRect, bool erase) {
+    WindowRecord* r = Find(hwnd);
+    if (!r)
+        return;
+    const RECT client = ClientRect(*r);
+    RECT area = client;
+    if (clientRect && !IntersectRect(&area, clientRect, &client))
+        return;
+    if (IsRectEmpty(&area))
+        return;
+    if (r->hasUpdate)
+        UnionRect(&r->update, &r->update, &area);
+    else
+        r->update = area;
+    r->hasUpdate = true;
+    r->erase = r->erase || erase;
+    r->paintDeferred = false;
+    // A parent that does not clip its children paints over them, so they are drawn again too.
+    if (!(r->style & WS_CLIPCHILDREN)) {
+        for (HWND c : r->children) {
+            const WindowRecord* cr = Find(c);
+            if (!cr || !(cr->style & WS_VISIBLE))
+                continue;
+            RECT inChild;
+            if (!IntersectRect(&inChild, &area, &cr->rect))
+                continue;
+            const RECT in = NonClientInsets(*cr);
+            OffsetRect(&inChild, -cr->rect.left - in.left, -cr->rect.top - in.top);
+            Invalidate(c, &inChild, erase);
+            if (WindowRecord* again = Find(c))
+                again->frameDirty = true;
+        }
+    }
+}
+
+void WindowSystem::InvalidateFrame(HWND hwnd) {
+    if (WindowRecord* r = Find(hwnd)) {
+        r->frameDirty = true;
+        r->paintDeferred = false;
+    }
+}
+
+void WindowSystem::InvalidateTree(HWND hwnd, bool erase) {
+    WindowRecord* r = Find(hwnd);
+    if (!r)
+        return;
+    r->frameDirty = true;
+    Invalidate(hwnd, nullptr, erase);
+    const std::vector<HWND> children = r->children;
+    for (HWND c : children)
+        if (const WindowRecord* cr = Find(c); cr && (cr->style & WS_VISIBLE))
+            InvalidateTree(c, erase);
+}
+
+void WindowSystem::ParentExpose(const WindowRecord& r, const RECT& rectInParent) {
+    WindowRecord* p = Find(r.parent);
+    if (!p)
+        return;
+    const RECT in = NonClientInsets(*p);
+    (void)in;
+    // What lay under the window shows again: the parent and the siblings below it repaint there.
+    Invalidate(p->handle, &rectInParent, true);
+    bool below = false;
+    for (HWND s : p->children) {
+        if (s == r.handle) {
+            below = true;
+            continue;
+        }
+        if (!below)
+            continue;
+        const WindowRecord* sr = Find(s);
+        if (!sr || !(sr->style & WS_VISIBLE))
+            continue;
+        RECT common;
+        if (IntersectRect(&common, &rectInParent, &sr->rect))
+            InvalidateTree(s, true);
+    }
+}
+
+void WindowSystem::Validate(HWND hwnd, const RECT* clientRect) {
+    WindowRecord* r = Find(hwnd);
+    if (!r)
+        return;
+    if (!clientRect) {
+        r->hasUpdate = false;
+        r->erase = false;
+        r->update = RECT{};
+        return;
+    }
+    // The update area is one rectangle; validating a part that covers it clears it.
+    RECT common;
+    if (r->hasUpdate && IntersectRect(&common, &r->update, clientRect) && EqualRect(&common, &r->update)) {
+        r->hasUpdate = false;
+        r->erase = false;
+        r->update = RECT{};
+    }
+}
+
+HWND WindowSystem::NextWindowToPaint() const {
+    for (HWND h : AllWindows()) {
+        const WindowRecord* r = Find(h);
+        if (r && (r->hasUpdate || r->frameDirty) && !r->paintDeferred && IsVisible(h))
+            return h;
+    }
+    return nullptr;
+}
+
+void WindowSystem::DeferPaint(HWND hwnd) {
+    if (WindowRecord* r = Find(hwnd)) {
+        r->paintDeferred = true;
+        deferredPaints_.push_back(hwnd);
+    }
+}
+
+void WindowSystem::ClearDeferredPaints() {
+    for (HWND h : deferredPaints_)
+        if (WindowRecord* r = Find(h))
+            r->paintDeferred = false;
+    deferredPaints_.clear();
+}
+
+POINT WindowSystem::SurfaceOffset(const WindowRecord& r, bool wholeWindow) const {
+    const WindowRecord* root = Find(RootOf(r.handle));
+    const POINT origin = wholeWindow ? POINT{WindowRectOnScreen(r).left, WindowRectOnScreen(r).top}
+                                     : ClientOriginOnScreen(r);
+    return POINT{origin.x - root->rect.left, origin.y - root->rect.top};
+}
+
+std::vector<RECT> WindowSystem::VisibleSurfaceRects(const WindowRecord& r, bool wholeWindow,
+                                                    const RECT* area) const {
+    std::vector<RECT> rects;
+    if (!IsVisible(r.handle))
+        return rects;
+    const POINT origin = ClientOriginOnScreen(r);
+    RECT base = wholeWindow ? WindowRectOnScreen(r)
+                            : RECT{origin.x, origin.y, origin.x + ClientRect(r).right,
+                                   origin.y + ClientRect(r).bottom};
+    if (area) {
+        RECT a = *area;
+        OffsetRect(&a, origin.x, origin.y);
+        if (!IntersectRect(&base, &base, &a))
+            return rects;
+    }
+    rects.push_back(base);
+    // Clipped to every ancestor's client area, and by siblings above where asked.
+    for (const WindowRecord* n = &r; n;) {
+        const WindowRecord* p = Find(n->parent);
+        if (!p)
+            break;
+        const POINT po = ClientOriginOnScreen(*p);
+        const RECT pc = ClientRect(*p);
+        Intersect(rects, RECT{po.x, po.y, po.x + pc.right, po.y + pc.bottom});
+        if (n->style & WS_CLIPSIBLINGS) {
+            for (HWND s : p->children) {
+                if (s == n->handle)
+                    break;
+                if (const WindowRecord* sr = Find(s); sr && (sr->style & WS_VISIBLE))
+                    Subtract(rects, WindowRectOnScreen(*sr));
+            }
+        }
+        n = p;
+    }
+    if (r.style & WS_CLIPCHILDREN)
+        for (HWND c : r.children)
+            if (const WindowRecord* cr = Find(c); cr && (cr->style & WS_VISIBLE))
+                Subtract(rects, WindowRectOnScreen(*cr));
+    const WindowRecord* root = Find(RootOf(r.handle));
+    for (RECT& x : rects)
+        OffsetRect(&x, -root->rect.left, -root->rect.top);
+    return rects;
+}
+
+HDC WindowSystem::BeginPaint(HWND hwnd, PAINTSTRUCT* ps, CDC* into) {
+    WindowRecord* r = Find(hwnd);
+    if (!r || !ps)
+        return nullptr;
+    if (r->frameDirty) {
+        r->frameDirty = false;
+        Send(hwnd, WM_NCPAINT, 1, 0);
+        if (!(r = Find(hwnd)))
+            return nullptr;
+    }
+    const RECT update = r->hasUpdate ? r->update : RECT{};
+    const bool erase = r->hasUpdate && r->erase;
+    r->hasUpdate = false;
+    r->erase = false;
+    r->update = RECT{};
+    WindowRecord* root = Find(RootOf(hwnd));
+    if (!root || !root->surface)
+        return nullptr;
+    CDC* dc = into ? into : new CDC();
+    dc->AttachToSurface(root->surface.get(), SurfaceOffset(*r, false),
+                        IsRectEmpty(&update) ? std::vector<RECT>{} : VisibleSurfaceRects(*r, false, &update));
+    root->presentPending = true;
+    const HDC hdc = dc->GetSafeHdc();
+    dcs_[hdc] = HandedOutDC{dc, into == nullptr, root->handle};
+    ps->hdc = hdc;
+    ps->rcPaint = update;
+    ps->fErase = FALSE;
+    if (erase)
+        ps->fErase = Send(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0) ? FALSE : TRUE;
+    return hdc;
+}
+
+bool WindowSystem::EndPaint(HWND hwnd, const PAINTSTRUCT* ps) {
+    if (!ps)
+        return false;
+    ReleaseDC(hwnd, ps->hdc);
+    return true;
+}
+
+HDC WindowSystem::GetDC(HWND hwnd, bool wholeWindow, CDC* into) {
+    WindowRecord* r = Find(hwnd);
+    if (!r)
+        return nullptr;
+    WindowRecord* root = Find(RootOf(hwnd));
+    if (!root || !root->surface)
+        return nullptr;
+    CDC* dc = into ? into : new CDC();
+    dc->AttachToSurface(root->surface.get(), SurfaceOffset(*r, wholeWindow),
+                        VisibleSurfaceRects(*r, wholeWindow, nullptr));
+    root->presentPending = true;
+    const HDC hdc = dc->GetSafeHdc();
+    dcs_[hdc] = HandedOutDC{dc, into == nullptr, root->handle};
+    return hdc;
+}
+
+int WindowSystem::ReleaseDC(HWND, HDC hdc) {
+    auto it = dcs_.find(hdc);
+    if (it == dcs_.end())
+        return 0;
+    HandedOutDC handed = it->second;
+    dcs_.erase(it);
+    if (WindowRecord* root = Find(handed.root))
+        root->presentPending = true;
+    handed.dc->Detach();
+    if (handed.owned)
+        delete handed.dc;
+    return 1;
+}
+
+void WindowSystem::PaintNow(HWND hwnd) {
+    WindowRecord* r = Find(hwnd);
+    if (!r || !IsVisible(hwnd))
+        return;
+    if (r->hasUpdate) {
+        Send(hwnd, WM_PAINT, 0, 0);
+        if ((r = Find(hwnd)) && r->hasUpdate)
+            DeferPaint(hwnd);
+    } else if (r->frameDirty) {
+        r->frameDirty = false;
+        Send(hwnd, WM_NCPAINT, 1, 0);
+    }
+}
+
+void WindowSystem::PresentPending() {
+    for (HWND t : topLevels_) {
+        WindowRecord* r = Find(t);
+        if (!r || !r->presentPending || !r->surface)
+            continue;
+        r->presentPending = false;
+        cairo_surface_flush(r->surface.get());
+        GetBackend().Present(t, r->surface.get());
+    }
+}
+
+void WindowSystem::DrawDefaultFrame(HWND hwnd) {
+    WindowRecord* r = Find(hwnd);
+    if (!r)
+        return;
+    const RECT in = NonClientInsets(*r);
+    if (in.left == 0 && in.top == 0 && in.right == 0 && in.bottom == 0)
+        return;
+    CDC dc;
+    if (!GetDC(hwnd, true, &dc))
+        return;
+    const int w = RectWidth(r->rect), h = RectHeight(r->rect);
+    const bool active = RootOf(hwnd) == active_;
+    const COLORREF edge = RGB(0x6E, 0x76, 0x80);
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    // Frame: an outer line, then the face colour up to the client area.
+    dc.FillSolidRect(0, 0, w, h, face);
+    dc.Draw3dRect(0, 0, w, h, edge, edge);
+    if ((r->style & WS_CAPTION) == WS_CAPTION) {
+        const int border = in.left;
+        const int captionTop = border, captionBottom = in.top;
+        const COLORREF bar = active ? RGB(0x2F, 0x5F, 0xA8) : RGB(0xA9, 0xB4, 0xC2);
+        dc.FillSolidRect(border, captionTop, w - 2 * border, captionBottom - captionTop, bar);
+        CFont* font = CFont::FromHandle(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
+        CFont* old = font ? dc.SelectObject(font) : nullptr;
+        dc.SetBkMode(TRANSPARENT);
+        dc.SetTextColor(RGB(0xFF, 0xFF, 0xFF));
+        RECT text{border + 6, captionTop, w - border - 24, captionBottom};
+        dc.DrawText(r->text.c_str(), -1, &text, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+        if (r->style & WS_SYSMENU) {
+            // The close box: a cross in a square at the right end of the caption.
+            const int size = captionBottom - captionTop - 6;
+            const int right = w - border - 4, top = captionTop + 3;
+            CPen pen(PS_SOLID, 1, RGB(0xFF, 0xFF, 0xFF));
+            CPen* oldPen = dc.SelectObject(&pen);
+            for (int i = 0; i < 2; ++i) {
+                dc.MoveTo(right - size + 3 + i, top + 3);
+                dc.LineTo(right - 3 + i, top + size - 3);
+                dc.MoveTo(right - 4 + i, top + 3);
+                dc.LineTo(right - size + 2 + i, top + size - 3);
+            }
+            dc.SelectObject(oldPen);
+        }
+        if (old)
+            dc.SelectObject(old);
+    }
+    ReleaseDC(hwnd, dc.GetSafeHdc());
+}
