@@ -24,11 +24,13 @@ CPoint PointOf(LPARAM lp) { return CPoint(GET_X_LPARAM(lp), GET_Y_LPARAM(lp)); }
 CWnd::CWnd() = default;
 
 CWnd::~CWnd() {
-    if (WindowRecord* r = WS().Find(m_hWnd); r && r->attached == this) {
+    WindowRecord* r = WS().Find(m_hWnd);
+    if (r && r->attached == this && !superObject_) {
+        // The object that owns a window takes it along.
         ::DestroyWindow(m_hWnd);
-        if (WindowRecord* still = WS().Find(m_hWnd); still && still->attached == this)
-            still->attached = nullptr;
     }
+    if (WS().Find(m_hWnd))
+        Detach(); // a subclassing object leaves the window to the one below it
     m_hWnd = nullptr;
 }
 
@@ -46,6 +48,7 @@ CWnd* CWnd::FromHandle(HWND hwnd) {
 }
 
 CWnd* CWnd::FromHandlePermanent(HWND hwnd) {
+    // The outermost object of a subclassing chain speaks for the window.
     WindowRecord* r = WS().Find(hwnd);
     return r ? r->attached : nullptr;
 }
@@ -81,8 +84,11 @@ BOOL CWnd::DestroyWindow() { return ::DestroyWindow(m_hWnd); }
 
 BOOL CWnd::SubclassWindow(HWND hwnd) {
     WindowRecord* r = WS().Find(hwnd);
-    if (!r || r->attached || WS().Find(m_hWnd))
+    if (!r || r->attached == this || WS().Find(m_hWnd))
         return FALSE;
+    // An object that already has the window (a standard control's own) keeps serving it
+    // as this object's default processing.
+    superObject_ = r->attached;
     r->attached = this;
     m_hWnd = hwnd;
     superProc_ = r->proc;
@@ -101,8 +107,19 @@ BOOL CWnd::Attach(HWND hwnd) { return SubclassWindow(hwnd); }
 
 HWND CWnd::Detach() {
     const HWND hwnd = m_hWnd;
-    if (WindowRecord* r = WS().Find(hwnd); r && r->attached == this)
-        r->attached = nullptr;
+    if (WindowRecord* r = WS().Find(hwnd)) {
+        // Unlink this object from the subclassing chain wherever it stands.
+        if (r->attached == this) {
+            r->attached = superObject_;
+        } else {
+            for (CWnd* w = r->attached; w; w = w->superObject_)
+                if (w->superObject_ == this) {
+                    w->superObject_ = superObject_;
+                    break;
+                }
+        }
+    }
+    superObject_ = nullptr;
     m_hWnd = nullptr;
     return hwnd;
 }
@@ -165,6 +182,8 @@ LRESULT CWnd::Default() {
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (!WS().Find(m_hWnd))
         return 0;
+    if (superObject_)
+        return DispatchToObject(superObject_, m_hWnd, message, wParam, lParam);
     if (superProc_)
         return superProc_(m_hWnd, message, wParam, lParam);
     return ::DefWindowProc(m_hWnd, message, wParam, lParam);

@@ -200,6 +200,8 @@ private:
     LRESULT OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam);
     // The class procedure of the window as it was when this object attached.
     WNDPROC superProc_ = nullptr;
+    // The object that had the window before this one subclassed it; it gets Default().
+    CWnd* superObject_ = nullptr;
     // Temporary DCs handed out by GetDC/BeginPaint.
     CDC* paintDC_ = nullptr;
 };

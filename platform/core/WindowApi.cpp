@@ -18,6 +18,10 @@ WindowSystem& WS() { return WindowSystem::Instance(); }
 
 ATOM RegisterClass(const WNDCLASS* wc) { return wc ? WS().RegisterClass(*wc) : 0; }
 
+ATOM RegisterClassWithFactory(const WNDCLASS* wc, CWnd* (*factory)()) {
+    return wc ? WS().RegisterClass(*wc, factory) : 0;
+}
+
 BOOL UnregisterClass(LPCSTR className, HINSTANCE) { return WS().UnregisterClass(className) ? TRUE : FALSE; }
 
 BOOL GetClassInfo(HINSTANCE, LPCSTR className, WNDCLASS* out) {

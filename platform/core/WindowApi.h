@@ -11,6 +11,10 @@
 
 // --- Classes ---
 ATOM RegisterClass(const WNDCLASS* wc);
+// A class whose windows are C++ objects: `factory` makes the object for every window created
+// with the class name; the window system owns it and deletes it after WM_NCDESTROY.
+class CWnd;
+ATOM RegisterClassWithFactory(const WNDCLASS* wc, CWnd* (*factory)());
 BOOL UnregisterClass(LPCSTR className, HINSTANCE instance);
 BOOL GetClassInfo(HINSTANCE instance, LPCSTR className, WNDCLASS* out);
 // Registers (or reuses) an anonymous class with these attributes and returns its name.

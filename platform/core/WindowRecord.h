@@ -14,9 +14,13 @@
 
 class CWnd;
 
+// Makes the object of a class whose windows are C++ objects (the standard controls).
+using WindowFactory = CWnd* (*)();
+
 struct WindowClassRecord {
     std::string name;
     WNDCLASS wc;
+    WindowFactory factory = nullptr;
 };
 
 struct CairoSurfaceDeleter {
@@ -29,6 +33,7 @@ struct WindowRecord {
     std::shared_ptr<WindowClassRecord> cls;
     WNDPROC proc = nullptr; // the class procedure (subclassing by CWnd keeps it as the default)
     CWnd* attached = nullptr;
+    std::unique_ptr<CWnd> factoryObject; // the object the class factory made, owned here
     std::unique_ptr<CWnd> standIn; // FromHandle's object for a window without an attached one
 
     HWND parent = nullptr; // child windows only

@@ -31,7 +31,7 @@ WindowSystem& WindowSystem::Instance() {
 
 // --- Classes ---
 
-ATOM WindowSystem::RegisterClass(const WNDCLASS& wc) {
+ATOM WindowSystem::RegisterClass(const WNDCLASS& wc, WindowFactory factory) {
     if (!wc.lpszClassName || !*wc.lpszClassName)
         return 0;
     const std::string key = ClassKey(wc.lpszClassName);
@@ -41,6 +41,7 @@ ATOM WindowSystem::RegisterClass(const WNDCLASS& wc) {
     record->name = wc.lpszClassName;
     record->wc = wc;
     record->wc.lpszClassName = nullptr; // the record owns the name
+    record->factory = factory;
     if (!record->wc.lpfnWndProc)
         record->wc.lpfnWndProc = &WindowSystem::DefaultProc;
     classes_[key] = record;
@@ -203,6 +204,10 @@ HWND WindowSystem::Create(DWORD exStyle, const char* className, const char* text
         EnsureSurface(*r);
         GetBackend().CreateTopLevel(hwnd, InfoFor(*r));
     }
+    if (!attach && cls->factory) {
+        r->factoryObject.reset(cls->factory());
+        attach = r->factoryObject.get();
+    }
     if (attach) {
         attach->m_hWnd = hwnd;
         attach->superProc_ = r->proc;
@@ -325,11 +330,18 @@ void WindowSystem::NcDestroyRecursive(HWND hwnd) {
         capture_ = nullptr;
     if (focus_ == hwnd)
         focus_ = nullptr;
-    if (CWnd* w = r->attached) {
-        r->attached = nullptr;
+    // Every object in the subclassing chain lets go of the window, the outermost first.
+    std::unique_ptr<CWnd> made = std::move(r->factoryObject);
+    for (CWnd* w = r->attached; w;) {
+        CWnd* inner = w->superObject_;
+        w->superObject_ = nullptr;
         w->m_hWnd = nullptr;
-        w->PostNcDestroy(); // may delete the object
+        if (w != made.get())
+            w->PostNcDestroy(); // may delete the object
+        w = inner;
     }
+    r->attached = nullptr;
+    made.reset();
     FreeIfUnused(hwnd);
 }
 

@@ -23,7 +23,7 @@ public:
     static WindowSystem& Instance();
 
     // --- Classes ---
-    ATOM RegisterClass(const WNDCLASS& wc);
+    ATOM RegisterClass(const WNDCLASS& wc, WindowFactory factory = nullptr);
     bool UnregisterClass(const char* name);
     std::shared_ptr<WindowClassRecord> FindClass(const char* name) const;
 

@@ -150,3 +150,54 @@ TEST_F(CoreSmoke, HandleOfADestroyedWindowNeverReachesItsSuccessor) {
 }
 
 } // namespace
+
+namespace {
+
+class FactoryMade : public CWnd {
+public:
+    static CWnd* Make() { return new FactoryMade(); }
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_USER + 1) {
+            Log().push_back("made:" + std::to_string(wParam));
+            return 42;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+class Subclasser : public CWnd {
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_USER + 1)
+            Log().push_back("subclasser");
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+TEST_F(CoreSmoke, FactoryObjectsServeASubclassingObjectsDefaultProcessing) {
+    WNDCLASS wc;
+    wc.lpszClassName = "SmokeFactoryClass";
+    RegisterClassWithFactory(&wc, &FactoryMade::Make);
+    Painted top("top", 0);
+    ASSERT_TRUE(top.CreateEx(0, AfxRegisterWndClass(0), "T", WS_POPUP, RECT{0, 0, 50, 50}, nullptr, 0));
+    const HWND item = CreateWindowEx(0, "SmokeFactoryClass", "", WS_CHILD, 0, 0, 5, 5, top.m_hWnd,
+                                     reinterpret_cast<HMENU>(9), nullptr, nullptr);
+    ASSERT_TRUE(IsWindow(item));
+    Log().clear();
+    {
+        Subclasser sub;
+        ASSERT_TRUE(sub.SubclassDlgItem(9, &top));
+        EXPECT_EQ(CWnd::FromHandle(item), &sub);
+        EXPECT_EQ(sub.SendMessage(WM_USER + 1, 5), 42);
+        EXPECT_EQ(Log(), (std::vector<std::string>{"subclasser", "made:5"}));
+    } // the subclassing object goes; the window and its own object stay
+    ASSERT_TRUE(IsWindow(item));
+    Log().clear();
+    EXPECT_EQ(SendMessage(item, WM_USER + 1, 6), 42);
+    EXPECT_EQ(Log(), (std::vector<std::string>{"made:6"}));
+    UnregisterClass("SmokeFactoryClass", nullptr);
+}
+
+} // namespace
