@@ -8,10 +8,15 @@
 
 namespace {
 
-Uint32 WindowFlags(SdlWindowKind kind, SdlResize resize) {
+Uint32 WindowFlags(SdlWindowKind kind, SdlResize resize, SdlStacking stacking) {
     Uint32 flags = SDL_WINDOW_HIDDEN;
+    if (stacking == SdlStacking::Topmost) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
     switch (kind) {
     case SdlWindowKind::Frame:
+        if (resize == SdlResize::Resizable) flags |= SDL_WINDOW_RESIZABLE;
+        break;
+    case SdlWindowKind::Borderless:
+        flags |= SDL_WINDOW_BORDERLESS;
         if (resize == SdlResize::Resizable) flags |= SDL_WINDOW_RESIZABLE;
         break;
     case SdlWindowKind::PopupMenu:
@@ -32,12 +37,12 @@ int AtLeastOne(LONG v) { return std::max<LONG>(v, 1); }
 }  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::Create(SdlWindowKind kind, SdlResize resize,
-                                             const std::string& title, const RECT& clientRect,
-                                             std::string* error) {
+                                             SdlStacking stacking, const std::string& title,
+                                             const RECT& clientRect, std::string* error) {
     SDL_Window* window = SDL_CreateWindow(title.c_str(), clientRect.left, clientRect.top,
                                           AtLeastOne(clientRect.right - clientRect.left),
                                           AtLeastOne(clientRect.bottom - clientRect.top),
-                                          WindowFlags(kind, resize));
+                                          WindowFlags(kind, resize, stacking));
     if (window == nullptr) {
         if (error) *error = SDL_GetError();
         return nullptr;
@@ -53,7 +58,7 @@ SdlWindow::~SdlWindow() { SDL_DestroyWindow(window_); }
 void SdlWindow::SetTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
 
 void SdlWindow::SetResizable(SdlResize resize) {
-    if (kind_ != SdlWindowKind::Frame) return;
+    if (kind_ != SdlWindowKind::Frame && kind_ != SdlWindowKind::Borderless) return;
     SDL_SetWindowResizable(window_, resize == SdlResize::Resizable ? SDL_TRUE : SDL_FALSE);
 }
 

@@ -12,18 +12,20 @@ struct SDL_Window;
 
 enum class SdlWindowKind {
     Frame,      // decorated by the window manager, in the taskbar
+    Borderless, // a plain window without decorations, still managed
     PopupMenu,  // borderless, above everything, no taskbar entry
     Tooltip,    // like a menu, but never takes the keyboard
 };
 
 enum class SdlResize { Fixed, Resizable };
+enum class SdlStacking { Normal, Topmost };
 
 class SdlWindow {
 public:
     // `clientRect` is in screen coordinates: where the pixels go, frame aside.
     static std::unique_ptr<SdlWindow> Create(SdlWindowKind kind, SdlResize resize,
-                                             const std::string& title, const RECT& clientRect,
-                                             std::string* error = nullptr);
+                                             SdlStacking stacking, const std::string& title,
+                                             const RECT& clientRect, std::string* error = nullptr);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;

@@ -38,7 +38,7 @@ protected:
 
 TEST_F(SdlWindowTest, PresentedPixelsReachTheScreenAtTheWindowsPosition) {
     const RECT where{100, 80, 100 + 64, 80 + 48};
-    auto window = SdlWindow::Create(SdlWindowKind::PopupMenu, SdlResize::Fixed, "t", where);
+    auto window = SdlWindow::Create(SdlWindowKind::PopupMenu, SdlResize::Fixed, SdlStacking::Topmost, "t", where);
     ASSERT_TRUE(window);
     window->Show();
     Pump();

@@ -1,0 +1,265 @@
+#include "platform/backend/sdl/SdlBackend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+namespace {
+
+SdlWindowKind KindOf(TopLevelKind kind) {
+    switch (kind) {
+    case TopLevelKind::Frame: return SdlWindowKind::Frame;
+    case TopLevelKind::Popup: return SdlWindowKind::Borderless;
+    case TopLevelKind::Menu: return SdlWindowKind::PopupMenu;
+    case TopLevelKind::Tooltip: return SdlWindowKind::Tooltip;
+    }
+    return SdlWindowKind::Frame;
+}
+
+SdlSystemCursor SystemCursorOf(CursorShape::System shape) {
+    using S = CursorShape::System;
+    switch (shape) {
+    case S::IBeam: return SdlSystemCursor::IBeam;
+    case S::Wait: return SdlSystemCursor::Wait;
+    case S::Cross: return SdlSystemCursor::Cross;
+    case S::SizeNS: return SdlSystemCursor::SizeNS;
+    case S::SizeWE: return SdlSystemCursor::SizeWE;
+    case S::SizeNWSE: return SdlSystemCursor::SizeNWSE;
+    case S::SizeNESW: return SdlSystemCursor::SizeNESW;
+    case S::SizeAll: return SdlSystemCursor::SizeAll;
+    case S::No: return SdlSystemCursor::No;
+    case S::Hand: return SdlSystemCursor::Hand;
+    case S::None:
+    case S::Arrow: break;
+    }
+    return SdlSystemCursor::Arrow;
+}
+
+bool SameImage(const CursorShape& a, const CursorShape& b) {
+    return a.width == b.width && a.height == b.height && a.hotSpot.x == b.hotSpot.x &&
+           a.hotSpot.y == b.hotSpot.y && a.argb == b.argb;
+}
+
+bool SameRect(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+MouseButton ButtonOf(SdlMouseButton b) {
+    switch (b) {
+    case SdlMouseButton::Right: return MouseButton::Right;
+    case SdlMouseButton::Middle: return MouseButton::Middle;
+    default: return MouseButton::Left;
+    }
+}
+
+// Custom cursors are few (the control's splitter cursor, a widget or two); the
+// bound only protects against a caller making a new image on every move.
+constexpr std::size_t kMaxCachedCursors = 16;
+
+}  // namespace
+
+std::unique_ptr<SdlBackend> SdlBackend::Create(std::string* error) {
+    std::unique_ptr<SdlSession> session = SdlSession::Open(error);
+    if (!session) return nullptr;
+    return std::make_unique<SdlBackend>(CreateTag{}, std::move(session));
+}
+
+SdlBackend::SdlBackend(CreateTag, std::unique_ptr<SdlSession> session) : session_(std::move(session)) {}
+
+SdlBackend::~SdlBackend() = default;
+
+SIZE SdlBackend::ScreenSize() const {
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayBounds(0, &bounds) != 0) return SIZE{0, 0};
+    return SIZE{bounds.w, bounds.h};
+}
+
+SdlBackend::TopLevel* SdlBackend::Find(HWND hwnd) {
+    auto it = topLevels_.find(hwnd);
+    return it == topLevels_.end() ? nullptr : &it->second;
+}
+
+HWND SdlBackend::HandleOf(std::uint32_t id) const {
+    for (const auto& [hwnd, top] : topLevels_)
+        if (top.id == id) return hwnd;
+    return nullptr;
+}
+
+SdlWindow* SdlBackend::WindowOf(HWND hwnd) const {
+    auto it = topLevels_.find(hwnd);
+    return it == topLevels_.end() ? nullptr : session_->Find(it->second.id);
+}
+
+void SdlBackend::CreateTopLevel(HWND hwnd, const TopLevelInfo& info) {
+    DestroyTopLevel(hwnd);
+    const std::uint32_t id = session_->OpenWindow(
+        KindOf(info.kind), info.resizable ? SdlResize::Resizable : SdlResize::Fixed,
+        info.topmost ? SdlStacking::Topmost : SdlStacking::Normal, info.title, info.screenRect);
+    // Without an SDL window the window lives on unseen; every later call is a no-op.
+    if (id == 0) return;
+    topLevels_[hwnd] = TopLevel{id, info.screenRect};
+}
+
+void SdlBackend::DestroyTopLevel(HWND hwnd) {
+    auto it = topLevels_.find(hwnd);
+    if (it == topLevels_.end()) return;
+    session_->CloseWindow(it->second.id);
+    topLevels_.erase(it);
+}
+
+void SdlBackend::ShowTopLevel(HWND hwnd, bool show) {
+    SdlWindow* window = WindowOf(hwnd);
+    if (window == nullptr) return;
+    if (show)
+        window->Show();
+    else
+        window->Hide();
+}
+
+void SdlBackend::MoveTopLevel(HWND hwnd, const RECT& screenRect) {
+    TopLevel* top = Find(hwnd);
+    SdlWindow* window = WindowOf(hwnd);
+    if (top == nullptr || window == nullptr) return;
+    const RECT old = top->screenRect;
+    top->screenRect = screenRect;
+    if (old.left != screenRect.left || old.top != screenRect.top)
+        window->SetPosition(POINT{screenRect.left, screenRect.top});
+    if (old.right - old.left != screenRect.right - screenRect.left ||
+        old.bottom - old.top != screenRect.bottom - screenRect.top)
+        window->SetSize(SIZE{screenRect.right - screenRect.left, screenRect.bottom - screenRect.top});
+}
+
+void SdlBackend::SetTitle(HWND hwnd, const std::string& title) {
+    if (SdlWindow* window = WindowOf(hwnd)) window->SetTitle(title);
+}
+
+void SdlBackend::RaiseTopLevel(HWND hwnd) {
+    SdlWindow* window = WindowOf(hwnd);
+    // Raising a hidden window would map it; it comes up on top when shown anyway.
+    if (window != nullptr && window->IsShown()) window->Raise();
+}
+
+void SdlBackend::Present(HWND hwnd, cairo_surface_t* surface) {
+    SdlWindow* window = WindowOf(hwnd);
+    if (window == nullptr || surface == nullptr ||
+        cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE)
+        return;
+    const cairo_format_t format = cairo_image_surface_get_format(surface);
+    if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) return;
+    cairo_surface_flush(surface);
+    const auto* pixels = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surface));
+    window->Present(pixels, cairo_image_surface_get_width(surface),
+                    cairo_image_surface_get_height(surface), cairo_image_surface_get_stride(surface));
+}
+
+bool SdlBackend::SetImageCursor(const CursorShape& shape) {
+    auto it = std::find_if(cursors_.begin(), cursors_.end(),
+                           [&](const CachedCursor& c) { return SameImage(c.shape, shape); });
+    if (it != cursors_.end())
+        return session_->SetImageCursor(it->key, shape.width, shape.height, shape.hotSpot,
+                                        shape.argb.data());
+    if (shape.argb.size() != static_cast<std::size_t>(std::max(shape.width, 0)) *
+                                 static_cast<std::size_t>(std::max(shape.height, 0)))
+        return false;
+    const std::uintptr_t key = nextCursorKey_++;
+    if (!session_->SetImageCursor(key, shape.width, shape.height, shape.hotSpot, shape.argb.data()))
+        return false;
+    if (cursors_.size() == kMaxCachedCursors) {
+        session_->ForgetImageCursor(cursors_.front().key);
+        cursors_.erase(cursors_.begin());
+    }
+    cursors_.push_back(CachedCursor{shape, key});
+    return true;
+}
+
+void SdlBackend::SetCursorShape(const CursorShape& shape) {
+    const bool hide = shape.system == CursorShape::System::None && shape.argb.empty();
+    if (hide != cursorHidden_) {
+        SDL_ShowCursor(hide ? SDL_DISABLE : SDL_ENABLE);
+        cursorHidden_ = hide;
+    }
+    if (hide) return;
+    // An unusable image still shows a cursor: the arrow.
+    if (shape.system == CursorShape::System::None && SetImageCursor(shape)) return;
+    session_->SetSystemCursor(SystemCursorOf(shape.system));
+}
+
+POINT SdlBackend::CursorPos() const { return session_->GlobalCursorPos(); }
+
+void SdlBackend::SetCursorPos(POINT screen) { session_->WarpCursor(screen); }
+
+void SdlBackend::SetMouseCapture(bool captured) {
+    session_->CaptureMouse(captured ? SdlSession::Capture::Hold : SdlSession::Capture::Release);
+}
+
+std::uint64_t SdlBackend::NowMs() const { return session_->NowMs(); }
+
+bool SdlBackend::Deliver(const std::vector<SdlInput>& inputs, InputSink& sink) {
+    bool delivered = false;
+    for (const SdlInput& in : inputs) {
+        const HWND hwnd = HandleOf(in.windowId);
+        switch (in.kind) {
+        case SdlInputKind::MouseMove: sink.MouseMoved(in.point); break;
+        case SdlInputKind::ButtonDown:
+        case SdlInputKind::ButtonUp:
+            sink.MouseButtonChanged(ButtonOf(in.button), in.kind == SdlInputKind::ButtonDown, in.point);
+            break;
+        case SdlInputKind::Wheel: sink.MouseWheel(in.wheelDelta, in.point); break;
+        case SdlInputKind::MouseLeft:
+            // The pointer is now over someone else's window: a move there ends
+            // any hover and lets the window system route the next input right.
+            sink.MouseMoved(session_->GlobalCursorPos());
+            break;
+        case SdlInputKind::KeyDown:
+        case SdlInputKind::KeyUp:
+            sink.KeyChanged(in.virtualKey, in.kind == SdlInputKind::KeyDown, in.repeat);
+            break;
+        case SdlInputKind::Char: sink.CharTyped(in.character); break;
+        case SdlInputKind::Close:
+            if (hwnd == nullptr) continue;
+            sink.CloseRequested(hwnd);
+            break;
+        case SdlInputKind::Expose:
+            if (hwnd == nullptr) continue;
+            sink.Exposed(hwnd);
+            break;
+        case SdlInputKind::Moved:
+        case SdlInputKind::Resized: {
+            TopLevel* top = Find(hwnd);
+            SdlWindow* window = WindowOf(hwnd);
+            if (top == nullptr || window == nullptr) continue;
+            // SDL's current geometry, not the event's: our own moves of a moment
+            // ago may still be in the queue and must not be sent back.
+            const POINT at = window->Position();
+            const SIZE size = window->Size();
+            const RECT now{at.x, at.y, at.x + size.cx, at.y + size.cy};
+            if (SameRect(now, top->screenRect)) continue;
+            top->screenRect = now;
+            sink.TopLevelMoved(hwnd, now);
+            break;
+        }
+        case SdlInputKind::FocusGained:
+        case SdlInputKind::FocusLost:
+        case SdlInputKind::Quit:
+            // Activation and focus are the window system's own business, and with
+            // signal handling left alone SDL only asks to quit when all is over.
+            continue;
+        }
+        delivered = true;
+    }
+    return delivered;
+}
+
+void SdlBackend::PollEvents(InputSink& sink) { Deliver(session_->Poll(), sink); }
+
+bool SdlBackend::WaitForEvents(std::optional<std::uint64_t> deadlineMs, InputSink& sink) {
+    for (;;) {
+        std::optional<std::chrono::milliseconds> timeout;
+        if (deadlineMs) {
+            const std::uint64_t now = NowMs();
+            if (now >= *deadlineMs) return true;
+            timeout = std::chrono::milliseconds(*deadlineMs - now);
+        }
+        if (Deliver(session_->Wait(timeout), sink)) return true;
+    }
+}

@@ -1,0 +1,72 @@
+#pragma once
+// The window system on a real desktop: every top-level window is an SDL window
+// that shows the window's pixel buffer, and SDL's input comes back as screen
+// input. The window manager draws captions and frames.
+
+#include "platform/backend/sdl/SdlSession.h"
+#include "platform/core/Backend.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class SdlBackend final : public Backend {
+public:
+    // Null (and `error` set) when there is no display or SDL cannot open it.
+    static std::unique_ptr<SdlBackend> Create(std::string* error = nullptr);
+    ~SdlBackend() override;
+
+    bool DecoratesTopLevels() const override { return true; }
+    SIZE ScreenSize() const override;
+
+    void CreateTopLevel(HWND hwnd, const TopLevelInfo& info) override;
+    void DestroyTopLevel(HWND hwnd) override;
+    void ShowTopLevel(HWND hwnd, bool show) override;
+    void MoveTopLevel(HWND hwnd, const RECT& screenRect) override;
+    void SetTitle(HWND hwnd, const std::string& title) override;
+    void RaiseTopLevel(HWND hwnd) override;
+    void Present(HWND hwnd, cairo_surface_t* surface) override;
+
+    void SetCursorShape(const CursorShape& shape) override;
+    POINT CursorPos() const override;
+    void SetCursorPos(POINT screen) override;
+    void SetMouseCapture(bool captured) override;
+
+    std::uint64_t NowMs() const override;
+
+    void PollEvents(InputSink& sink) override;
+    bool WaitForEvents(std::optional<std::uint64_t> deadlineMs, InputSink& sink) override;
+
+    // The SDL window showing `hwnd`, for tests; null when there is none.
+    SdlWindow* WindowOf(HWND hwnd) const;
+
+    struct CreateTag {
+        explicit CreateTag() = default;
+    };
+    SdlBackend(CreateTag, std::unique_ptr<SdlSession> session);
+
+private:
+    struct TopLevel {
+        std::uint32_t id = 0;
+        // Where the window system believes the window is; user moves that differ
+        // from it are reported, our own moves are not echoed back.
+        RECT screenRect{};
+    };
+    struct CachedCursor {
+        CursorShape shape;
+        std::uintptr_t key = 0;
+    };
+
+    TopLevel* Find(HWND hwnd);
+    HWND HandleOf(std::uint32_t id) const;
+    // Hands inputs to the sink; false when none of them meant anything to it.
+    bool Deliver(const std::vector<SdlInput>& inputs, InputSink& sink);
+    bool SetImageCursor(const CursorShape& shape);
+
+    std::unique_ptr<SdlSession> session_;
+    std::map<HWND, TopLevel> topLevels_;
+    std::vector<CachedCursor> cursors_;
+    std::uintptr_t nextCursorKey_ = 1;
+    bool cursorHidden_ = false;
+};

@@ -1,0 +1,255 @@
+// The SDL backend on a private X server, on its own: a recording input sink
+// stands where the window system would, X input comes from xdotool and the
+// screen is read back with xwd.
+
+#include "platform/backend/sdl/SdlBackend.h"
+#include "support/ScopedDisplayEnv.h"
+#include "support/XvfbDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Call {
+    std::string what;
+    HWND hwnd = nullptr;
+    POINT pt{};
+    RECT rect{};
+    bool down = false;
+};
+
+class RecordingSink final : public InputSink {
+public:
+    void MouseMoved(POINT screen) override { calls.push_back({"move", nullptr, screen}); }
+    void MouseButtonChanged(MouseButton button, bool down, POINT screen) override {
+        const char* names[] = {"left", "right", "middle"};
+        calls.push_back({names[static_cast<int>(button)], nullptr, screen, {}, down});
+    }
+    void MouseWheel(int, POINT screen) override { calls.push_back({"wheel", nullptr, screen}); }
+    void KeyChanged(UINT, bool down, bool) override { calls.push_back({"key", nullptr, {}, {}, down}); }
+    void CharTyped(char32_t) override { calls.push_back({"char"}); }
+    void CloseRequested(HWND w) override { calls.push_back({"close", w}); }
+    void TopLevelMoved(HWND w, const RECT& r) override { calls.push_back({"moved", w, {}, r}); }
+    void Exposed(HWND w) override { calls.push_back({"exposed", w}); }
+
+    const Call* Last(const std::string& what) const {
+        auto it = std::find_if(calls.rbegin(), calls.rend(), [&](const Call& c) { return c.what == what; });
+        return it == calls.rend() ? nullptr : &*it;
+    }
+    std::vector<Call> calls;
+};
+
+// A cairo buffer that lives as long as the test needs it shown.
+struct Surface {
+    explicit Surface(int w, int h)
+        : surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h), &cairo_surface_destroy) {}
+    void Fill(double r, double g, double b) {
+        std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()), &cairo_destroy);
+        cairo_set_source_rgb(cr.get(), r, g, b);
+        cairo_paint(cr.get());
+    }
+    std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface;
+};
+
+HWND FakeHandle(std::uintptr_t n) { return reinterpret_cast<HWND>(n); }
+
+class SdlBackendTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        server_ = XvfbDisplay::Start(800, 600, &error);
+        if (!server_) GTEST_SKIP() << error;
+        if (XvfbDisplay::FindProgram("xdotool").empty()) GTEST_SKIP() << "xdotool is not installed";
+        env_ = std::make_unique<ScopedDisplayEnv>(server_->Name());
+        backend_ = SdlBackend::Create(&error);
+        ASSERT_TRUE(backend_) << error;
+    }
+
+    void Open(HWND hwnd, TopLevelKind kind, const RECT& rect, const std::string& title) {
+        TopLevelInfo info;
+        info.kind = kind;
+        info.screenRect = rect;
+        info.resizable = true;
+        info.title = title;
+        backend_->CreateTopLevel(hwnd, info);
+        backend_->ShowTopLevel(hwnd, true);
+        Settle();
+    }
+
+    // Delivers input until `done` holds or the time is up.
+    void PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 5s) {
+        const std::uint64_t end = backend_->NowMs() + static_cast<std::uint64_t>(limit.count());
+        while (!done() && backend_->NowMs() < end) backend_->WaitForEvents(backend_->NowMs() + 20, sink_);
+    }
+    void Settle() { PumpUntil([] { return false; }, 200ms); }
+
+    // Runs an X tool while delivering input, until `done` holds.
+    void Drive(const std::vector<std::string>& argv, const std::function<bool()>& done) {
+        pid_t tool = server_->Spawn(argv);
+        ASSERT_GT(tool, 0);
+        PumpUntil(done);
+        EXPECT_EQ(XvfbDisplay::Wait(tool, 5s), 0) << argv[1];
+    }
+
+    std::unique_ptr<XvfbDisplay> server_;
+    std::unique_ptr<ScopedDisplayEnv> env_;
+    std::unique_ptr<SdlBackend> backend_;
+    RecordingSink sink_;
+};
+
+TEST_F(SdlBackendTest, PresentShowsTheBufferAndEveryKindOfWindowTakesItsPlace) {
+    struct Case {
+        TopLevelKind kind;
+        RECT rect;
+        double r, g, b;
+        std::uint32_t rgb;
+    };
+    const Case cases[] = {
+        {TopLevelKind::Frame, {20, 20, 220, 120}, 1, 0, 0, 0xFF0000},
+        {TopLevelKind::Popup, {300, 20, 400, 80}, 0, 1, 0, 0x00FF00},
+        {TopLevelKind::Menu, {20, 300, 140, 400}, 0, 0, 1, 0x0000FF},
+        {TopLevelKind::Tooltip, {300, 300, 380, 320}, 1, 1, 0, 0xFFFF00},
+    };
+    std::vector<std::unique_ptr<Surface>> buffers;
+    std::uintptr_t n = 1;
+    for (const Case& c : cases) {
+        const HWND hwnd = FakeHandle(n++);
+        Open(hwnd, c.kind, c.rect, "kind");
+        auto& s = buffers.emplace_back(std::make_unique<Surface>(c.rect.right - c.rect.left,
+                                                                 c.rect.bottom - c.rect.top));
+        s->Fill(c.r, c.g, c.b);
+        backend_->Present(hwnd, s->surface.get());
+    }
+    Settle();
+    auto shot = server_->Capture();
+    ASSERT_TRUE(shot);
+    for (const Case& c : cases) {
+        // The corners inside, and the pixels just outside, of every window.
+        EXPECT_EQ(shot->At(c.rect.left, c.rect.top), c.rgb);
+        EXPECT_EQ(shot->At(c.rect.right - 1, c.rect.bottom - 1), c.rgb);
+        EXPECT_EQ(shot->At(c.rect.right, c.rect.bottom - 1), 0u);
+        EXPECT_EQ(shot->At(c.rect.left - 1, c.rect.top), 0u);
+    }
+}
+
+TEST_F(SdlBackendTest, ClicksAndPointerPositionAreInScreenCoordinates) {
+    Open(FakeHandle(1), TopLevelKind::Frame, {100, 100, 300, 250}, "click");
+    Drive({"xdotool", "mousemove", "130", "140", "click", "3"}, [&] {
+        const Call* up = sink_.Last("right");
+        return up != nullptr && !up->down;
+    });
+    const Call* up = sink_.Last("right");
+    ASSERT_NE(up, nullptr);
+    EXPECT_EQ(up->pt.x, 130);
+    EXPECT_EQ(up->pt.y, 140);
+    EXPECT_EQ(backend_->CursorPos().x, 130);
+    EXPECT_EQ(backend_->CursorPos().y, 140);
+
+    // Leaving for the bare screen reports where the pointer went.
+    Drive({"xdotool", "mousemove", "700", "500"}, [&] {
+        const Call* move = sink_.Last("move");
+        return move != nullptr && move->pt.x == 700;
+    });
+    ASSERT_NE(sink_.Last("move"), nullptr);
+    EXPECT_EQ(sink_.Last("move")->pt.y, 500);
+    EXPECT_EQ(backend_->CursorPos().x, 700);
+    EXPECT_EQ(backend_->CursorPos().y, 500);
+}
+
+TEST_F(SdlBackendTest, UserMovesAndResizesAreReportedButOurOwnAreNot) {
+    const HWND hwnd = FakeHandle(1);
+    Open(hwnd, TopLevelKind::Frame, {100, 100, 300, 250}, "pelmora-move-test");
+    backend_->MoveTopLevel(hwnd, RECT{150, 120, 350, 300});
+    Settle();
+    EXPECT_EQ(sink_.Last("moved"), nullptr);
+    SdlWindow* window = backend_->WindowOf(hwnd);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Position().x, 150);
+    EXPECT_EQ(window->Size().cy, 180);
+
+    Drive({"xdotool", "search", "--name", "pelmora-move-test", "windowsize", "%1", "260", "90"},
+          [&] { return sink_.Last("moved") != nullptr; });
+    const Call* moved = sink_.Last("moved");
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(moved->hwnd, hwnd);
+    EXPECT_EQ(moved->rect.left, 150);
+    EXPECT_EQ(moved->rect.top, 120);
+    EXPECT_EQ(moved->rect.right, 150 + 260);
+    EXPECT_EQ(moved->rect.bottom, 120 + 90);
+}
+
+TEST_F(SdlBackendTest, WaitingWithNothingToDeliverEndsAtTheDeadline) {
+    Open(FakeHandle(1), TopLevelKind::Frame, {10, 10, 50, 50}, "idle");
+    sink_.calls.clear();
+    const std::uint64_t deadline = backend_->NowMs() + 50;
+    EXPECT_TRUE(backend_->WaitForEvents(deadline, sink_));
+    EXPECT_GE(backend_->NowMs(), deadline);
+}
+
+TEST_F(SdlBackendTest, CallsForUnknownOrDestroyedWindowsDoNothing) {
+    const HWND hwnd = FakeHandle(1);
+    Open(hwnd, TopLevelKind::Frame, {10, 10, 50, 50}, "gone");
+    backend_->DestroyTopLevel(hwnd);
+    Surface s(40, 40);
+    backend_->Present(hwnd, s.surface.get());
+    backend_->ShowTopLevel(hwnd, true);
+    backend_->MoveTopLevel(hwnd, RECT{0, 0, 10, 10});
+    backend_->SetTitle(hwnd, "x");
+    backend_->RaiseTopLevel(hwnd);
+    backend_->DestroyTopLevel(hwnd);
+    backend_->Present(FakeHandle(2), nullptr);
+    EXPECT_EQ(backend_->WindowOf(hwnd), nullptr);
+}
+
+TEST_F(SdlBackendTest, CursorShapesAreMadeOnceAndBadImagesFallBackToTheArrow) {
+    Open(FakeHandle(1), TopLevelKind::Frame, {10, 10, 50, 50}, "cursor");
+    CursorShape bars;
+    bars.system = CursorShape::System::None;
+    bars.width = bars.height = 32;
+    bars.hotSpot = POINT{15, 15};
+    bars.argb.assign(32 * 32, 0x00000000u);
+    for (int x = 4; x < 28; ++x) bars.argb[14 * 32 + x] = bars.argb[17 * 32 + x] = 0xFF000000u;
+    CursorShape arrow;
+    CursorShape sizeNS;
+    sizeNS.system = CursorShape::System::SizeNS;
+    CursorShape broken = bars;
+    broken.argb.resize(10);  // fewer pixels than the size promises
+    CursorShape hotSpotOutside = bars;
+    hotSpotOutside.hotSpot = POINT{32, 0};
+
+    backend_->SetCursorShape(bars);
+    SDL_Cursor* barsCursor = SDL_GetCursor();
+    backend_->SetCursorShape(arrow);
+    SDL_Cursor* arrowCursor = SDL_GetCursor();
+    backend_->SetCursorShape(sizeNS);
+    SDL_Cursor* sizeCursor = SDL_GetCursor();
+    EXPECT_NE(barsCursor, arrowCursor);
+    EXPECT_NE(sizeCursor, arrowCursor);
+    backend_->SetCursorShape(bars);
+    EXPECT_EQ(SDL_GetCursor(), barsCursor) << "the same image is not converted again";
+    for (const CursorShape* bad : {&broken, &hotSpotOutside}) {
+        backend_->SetCursorShape(*bad);
+        EXPECT_EQ(SDL_GetCursor(), arrowCursor);
+    }
+    CursorShape none;
+    none.system = CursorShape::System::None;
+    backend_->SetCursorShape(none);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+    backend_->SetCursorShape(sizeNS);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+    EXPECT_EQ(SDL_GetCursor(), sizeCursor);
+}
+
+}  // namespace
