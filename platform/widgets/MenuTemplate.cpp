@@ -71,3 +71,12 @@ std::optional<MenuTemplate> MenuTemplate::Parse(std::string_view text, std::stri
     if (open.size() != 1) return Fail(error, 0, "a popup is not closed with 'end'");
     return menu;
 }
+
+std::optional<MenuTemplate> MenuTemplate::Load(HINSTANCE module, int id, std::string* error) {
+    auto text = TemplateLexer::ResourceText(module, id, "MENU");
+    if (!text) {
+        if (error) *error = "no MENU resource " + std::to_string(id);
+        return std::nullopt;
+    }
+    return Parse(*text, error);
+}

@@ -1,5 +1,7 @@
 #include "platform/widgets/TemplateLexer.h"
 
+#include "platform/res/ResourceStore.h"
+
 #include <charconv>
 
 namespace {
@@ -125,4 +127,12 @@ std::optional<DWORD> TemplateLexer::ParseStyle(std::string_view word, NameLookup
         pos = bar + 1;
     }
     return bits;
+}
+
+std::optional<std::string_view> TemplateLexer::ResourceText(HINSTANCE module, int id, const char* type) {
+    HRSRC found = FindResource(module, MAKEINTRESOURCE(id), type);
+    if (!found) return std::nullopt;
+    const void* bytes = LockResource(LoadResource(module, found));
+    if (!bytes) return std::nullopt;
+    return std::string_view(static_cast<const char*>(bytes), SizeofResource(module, found));
 }

@@ -38,6 +38,9 @@ public:
     // `A|B|0x10`: every part a known name or a 32-bit number.
     static std::optional<DWORD> ParseStyle(std::string_view word, NameLookup lookup);
 
+    // The bytes of resource `id` of `type` as text; nullopt when it is missing.
+    static std::optional<std::string_view> ResourceText(HINSTANCE module, int id, const char* type);
+
     // Longest text accepted for one string, and most tokens on one line; templates are
     // small, so anything beyond these is a broken or hostile file.
     static constexpr std::size_t kMaxStringLength = 4096;

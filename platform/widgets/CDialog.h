@@ -1,0 +1,93 @@
+#pragma once
+// A dialog made from a dialog template: its window is created with the template's
+// caption, styles and size (dialog units through the template font's base units),
+// then WM_CREATE, then the template's controls in order, then WM_INITDIALOG.
+// DoModal disables the owner and runs a nested message loop until EndDialog; a
+// modeless dialog comes from Create. The keyboard works as in every desktop dialog:
+// Tab and Shift+Tab through WS_TABSTOP controls, arrow keys within a WS_GROUP-bounded
+// group (checking automatic radio buttons), Enter for the focused push button or
+// else the default one (else IDOK), Escape and the close box for IDCANCEL, Space
+// clicks the focused button.
+
+#include "platform/core/CWnd.h"
+#include "platform/gfx/CFont.h"
+#include "platform/widgets/DialogTemplate.h"
+#include "platform/widgets/DialogUnits.h"
+
+#include <optional>
+
+class CDialog : public CWnd {
+public:
+    static constexpr const char* kClassName = "#32770";
+    static void RegisterClass();
+
+    CDialog() = default;
+    // A dialog of template `templateId` from the resource store. Without a parent the
+    // application's main window becomes its owner.
+    explicit CDialog(UINT templateId, CWnd* parent = nullptr);
+    ~CDialog() override;
+
+    // Uses this template instead of a resource (message boxes, tests).
+    void SetTemplate(DialogTemplate dialogTemplate);
+
+    // IDOK, IDCANCEL or whatever EndDialog was given; -1 when the dialog could not be
+    // created. A quit request ends the loop too (it goes on to the outer loop) and
+    // gives IDCANCEL.
+    virtual INT_PTR DoModal();
+    // Modeless.
+    virtual BOOL Create(UINT templateId, CWnd* parent = nullptr);
+    BOOL CreateFromTemplate(CWnd* parent = nullptr);
+
+    virtual BOOL OnInitDialog();
+    virtual void OnOK();
+    virtual void OnCancel();
+    void EndDialog(int result);
+    bool IsModalLoopRunning() const { return running_; }
+
+    void MapDialogRect(LPRECT rect) const;
+    const DialogUnits& GetDialogUnits() const { return units_; }
+    CFont* GetDialogFont() { return font_.GetSafeHandle() ? &font_ : nullptr; }
+
+    void NextDlgCtrl();
+    void PrevDlgCtrl();
+    void GotoDlgCtrl(CWnd* control);
+    DWORD GetDefID() const;
+    void SetDefID(UINT id);
+
+    BOOL CheckDlgButton(int id, UINT check);
+    UINT IsDlgButtonChecked(int id) const;
+    BOOL CheckRadioButton(int firstId, int lastId, int checkId);
+    LRESULT SendDlgItemMessage(int id, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+
+    BOOL PreTranslateMessage(MSG* msg) override;
+    // The keyboard handling of a dialog for one message; TRUE when it was used.
+    BOOL IsDialogMessage(MSG* msg);
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+private:
+    bool LoadTemplate();
+    CWnd* ResolveOwner() const;
+    bool CreateDialogWindow(CWnd* owner);
+    bool CreateControls();
+    void FocusFirstControl();
+    void Show();
+    std::vector<CWnd*> Controls() const;
+    void MoveFocus(bool backward);
+    void MoveInGroup(bool backward);
+    void PressEnter();
+
+    UINT templateId_ = 0;
+    CWnd* parent_ = nullptr;
+    std::optional<DialogTemplate> template_;
+    bool templateGiven_ = false;
+    CFont font_;
+    DialogUnits units_;
+    bool running_ = false;
+    bool focusFirst_ = false;
+    bool ended_ = false;
+    int result_ = 0;
+    UINT defId_ = 0;  // 0: from the BS_DEFPUSHBUTTON control, else IDOK
+};

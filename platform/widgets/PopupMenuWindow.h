@@ -1,0 +1,49 @@
+#pragma once
+// The window of a popup menu while TrackPopupMenu runs: it shows the menu's entries
+// next to the given point (flipped or shifted to stay on the screen), holds the mouse
+// capture and the keyboard focus, highlights the entry under the mouse or chosen
+// with Up and Down, and ends on a click or Enter on an enabled command, on Escape,
+// on a click outside, or when it loses the capture. Greyed commands can be
+// highlighted but not chosen.
+
+#include "platform/core/CWnd.h"
+#include "platform/widgets/MenuLayout.h"
+#include "platform/widgets/MenuPainter.h"
+
+#include <optional>
+#include <vector>
+
+class PopupMenuWindow : public CWnd {
+public:
+    static constexpr const char* kClassName = "#32768";
+
+    // Shows `menu` at the screen point and runs until it closes. The chosen command
+    // is posted to `owner` as WM_COMMAND once the menu has gone; with TPM_RETURNCMD it
+    // is returned instead and nothing is posted. Returns 0 when nothing was chosen
+    // (TPM_RETURNCMD), else TRUE or FALSE.
+    static UINT Track(HMENU menu, UINT flags, POINT at, HWND owner);
+
+    // The menu window that is open, or null (tests).
+    static PopupMenuWindow* Current();
+    int GetHighlighted() const { return highlighted_; }
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    PopupMenuWindow(HMENU menu, UINT flags);
+    bool Open(POINT at, HWND owner);
+    void Choose(int index);
+    void Dismiss();
+    void Highlight(int index);
+    bool Selectable(int index) const;
+
+    HMENU menu_;
+    UINT flags_;
+    std::vector<MenuPainter::Entry> entries_;
+    std::vector<UINT> ids_;
+    std::optional<MenuLayout> layout_;
+    int highlighted_ = -1;
+    bool done_ = false;
+    UINT chosen_ = 0;
+};

@@ -1,0 +1,14 @@
+#pragma once
+// The style names that dialog templates may use in place of numbers: window styles
+// (WS_*), extended styles (WS_EX_*), dialog styles (DS_*) and the styles of the
+// standard controls (BS_*, SS_*, LVS_*).
+
+#include "platform/core/BaseTypes.h"
+
+#include <optional>
+#include <string_view>
+
+class StyleNames {
+public:
+    static std::optional<DWORD> Lookup(std::string_view name);
+};

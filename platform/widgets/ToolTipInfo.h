@@ -1,0 +1,22 @@
+#pragma once
+// The tool record tooltip messages carry.
+
+#include "platform/core/Geometry.h"
+
+#include <cstddef>
+
+struct TOOLINFO {
+    UINT cbSize = sizeof(TOOLINFO);
+    UINT uFlags = 0;
+    HWND hwnd = nullptr;
+    UINT_PTR uId = 0;
+    RECT rect{};
+    HINSTANCE hinst = nullptr;
+    LPTSTR lpszText = nullptr;
+    LPARAM lParam = 0;
+
+    // Texts read back (TTM_GETTOOLINFO, TTM_GETCURRENTTOOL) fill at most this many
+    // characters, the terminator included.
+    static constexpr std::size_t kTextBuffer = 80;
+};
+using LPTOOLINFO = TOOLINFO*;
