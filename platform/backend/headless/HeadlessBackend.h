@@ -1,0 +1,115 @@
+#pragma once
+// The backend without a display: the screen, the pointer and the clock live in memory.
+// Tests (and the demo without a display) drive it: they move and press the mouse at
+// screen points, type keys, advance a virtual clock so that due timers fire in order,
+// read pixels of a window and write PNG screenshots.
+//
+// Every input call is handled at once (the messages it causes are dispatched before it
+// returns), except inside the idle handler, where it is only queued for the loop that
+// is waiting.
+
+#include "platform/core/Backend.h"
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+class HeadlessBackend : public Backend {
+public:
+    explicit HeadlessBackend(SIZE screen = SIZE{1280, 800});
+    ~HeadlessBackend() override;
+    HeadlessBackend(const HeadlessBackend&) = delete;
+    HeadlessBackend& operator=(const HeadlessBackend&) = delete;
+
+    // --- Input (screen coordinates) ---
+    void MoveMouse(POINT screen);
+    void Press(MouseButton button = MouseButton::Left);
+    void Release(MouseButton button = MouseButton::Left);
+    // Move there, press and release.
+    void Click(POINT screen, MouseButton button = MouseButton::Left);
+    void DoubleClick(POINT screen, MouseButton button = MouseButton::Left);
+    void Wheel(int delta);
+    void KeyDown(UINT virtualKey, bool repeat = false);
+    void KeyUp(UINT virtualKey);
+    void Key(UINT virtualKey);
+    // UTF-8 text, one character per code point; a broken byte arrives as U+FFFD.
+    void Type(const std::string& utf8);
+    // The desktop asking a top-level window to close (its close box).
+    void RequestClose(HWND topLevel);
+
+    // --- Time ---
+    // Moves the virtual clock on by `ms`, stopping at every timer that falls due on the way
+    // and dispatching whatever results.
+    void Advance(std::uint64_t ms);
+    // Dispatches everything pending now, paints and due timers included.
+    void Pump();
+    // Called when a loop waits and nothing is queued: a test answers modal loops here
+    // (clicks the button of a message box, ...). Empty removes it.
+    void SetIdleHandler(std::function<void()> handler) { idle_ = std::move(handler); }
+
+    // --- Looking ---
+    // A client pixel of a window as shown (0xFFFFFFFF outside the window or before it was shown).
+    COLORREF Pixel(HWND hwnd, POINT client) const;
+    // The screen as a user would see it: every visible top-level window over the desktop.
+    bool SaveScreenshot(const std::string& path) const;
+    // One window, frame included, as it looks inside its top-level window.
+    bool SaveWindowScreenshot(HWND hwnd, const std::string& path) const;
+    // The cursor shown now.
+    const CursorShape& CurrentCursor() const { return cursor_; }
+    bool MouseCaptured() const { return captured_; }
+    // Top-level windows as the backend knows them, front first.
+    struct TopLevel {
+        HWND hwnd = nullptr;
+        TopLevelInfo info;
+        bool visible = false;
+        int presents = 0;
+        cairo_surface_t* surface = nullptr;  // referenced while held
+    };
+    const TopLevel* FindTopLevel(HWND hwnd) const;
+    std::vector<const TopLevel*> TopLevels() const;
+
+    // --- Backend ---
+    bool DecoratesTopLevels() const override { return false; }
+    SIZE ScreenSize() const override { return screen_; }
+    void CreateTopLevel(HWND hwnd, const TopLevelInfo& info) override;
+    void DestroyTopLevel(HWND hwnd) override;
+    void ShowTopLevel(HWND hwnd, bool show) override;
+    void MoveTopLevel(HWND hwnd, const RECT& screenRect) override;
+    void SetTitle(HWND hwnd, const std::string& title) override;
+    void RaiseTopLevel(HWND hwnd) override;
+    void Present(HWND hwnd, cairo_surface_t* surface) override;
+    void SetCursorShape(const CursorShape& shape) override { cursor_ = shape; }
+    POINT CursorPos() const override { return pointer_; }
+    void SetCursorPos(POINT screen) override { pointer_ = screen; }
+    void SetMouseCapture(bool captured) override { captured_ = captured; }
+    std::uint64_t NowMs() const override { return now_; }
+    void PollEvents(InputSink& sink) override;
+    bool WaitForEvents(std::optional<std::uint64_t> deadlineMs, InputSink& sink) override;
+
+private:
+    struct Event {
+        enum class Kind { Move, Button, Wheel, Key, Char, Close } kind = Kind::Move;
+        POINT point{};
+        MouseButton button = MouseButton::Left;
+        bool down = false;
+        bool repeat = false;
+        int delta = 0;
+        UINT key = 0;
+        char32_t codePoint = 0;
+        HWND hwnd = nullptr;
+    };
+    void Queue(const Event& e);
+    TopLevel* Find(HWND hwnd);
+
+    SIZE screen_;
+    std::uint64_t now_ = 1000;  // not 0, so that no event ever carries time 0
+    POINT pointer_{};
+    bool captured_ = false;
+    CursorShape cursor_;
+    std::deque<Event> events_;
+    std::vector<TopLevel> windows_;  // front first
+    std::function<void()> idle_;
+    int idleDepth_ = 0;
+};

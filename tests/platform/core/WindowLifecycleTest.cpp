@@ -1,0 +1,160 @@
+// Creation, destruction and what a handle is worth afterwards.
+
+#include "platform/core/CWnd.h"
+#include "platform/core/WindowApi.h"
+#include "support/HeadlessTest.h"
+#include "support/MessageRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+class WindowLifecycleTest : public HeadlessTest {
+protected:
+    LPCSTR Class(UINT style = 0) { return AfxRegisterWndClass(style, ::LoadCursor(nullptr, IDC_ARROW)); }
+    MessageRecorder log;
+};
+
+TEST_F(WindowLifecycleTest, CreateReturningMinusOneFailsAndLeavesNoWindow) {
+    RecordingWnd wnd(log, "w");
+    wnd.SetHook([](UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (m == WM_CREATE) return -1;
+        return std::nullopt;
+    });
+    EXPECT_FALSE(wnd.CreateEx(0, Class(), "x", WS_POPUP | WS_VISIBLE, RECT{0, 0, 50, 50}, nullptr, 0));
+    EXPECT_EQ(wnd.GetSafeHwnd(), nullptr);
+    const Lines seen = log.Log({WM_CREATE, WM_SHOWWINDOW, WM_DESTROY, WM_NCDESTROY});
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), "w WM_CREATE");
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "w WM_SHOWWINDOW"), 0);
+}
+
+TEST_F(WindowLifecycleTest, DestroyReachesTheParentFirstWhileTheChildrenStillExist) {
+    RecordingWnd parent(log, "parent"), child(log, "child"), grandchild(log, "grandchild");
+    ASSERT_TRUE(parent.CreateEx(0, Class(), "p", WS_POPUP | WS_VISIBLE, RECT{0, 0, 200, 200}, nullptr, 0));
+    ASSERT_TRUE(child.Create(Class(), "c", WS_CHILD | WS_VISIBLE, RECT{10, 10, 100, 100}, &parent, 1));
+    ASSERT_TRUE(grandchild.Create(Class(), "g", WS_CHILD | WS_VISIBLE, RECT{5, 5, 50, 50}, &child, 2));
+    const HWND childHandle = child.GetSafeHwnd();
+    bool childAliveAtParentDestroy = false;
+    parent.SetHook([&](UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (m == WM_DESTROY) childAliveAtParentDestroy = ::IsWindow(childHandle) != FALSE;
+        return std::nullopt;
+    });
+    log.Clear();
+    ASSERT_TRUE(parent.DestroyWindow());
+    EXPECT_TRUE(childAliveAtParentDestroy);
+    const Lines destroys = log.Log({WM_DESTROY});
+    EXPECT_EQ(destroys, (Lines{"parent WM_DESTROY", "child WM_DESTROY", "grandchild WM_DESTROY"}));
+    EXPECT_EQ(log.Log({WM_NCDESTROY}).size(), 3u);
+    EXPECT_EQ(parent.GetSafeHwnd(), nullptr);
+    EXPECT_EQ(child.GetSafeHwnd(), nullptr);
+    EXPECT_EQ(grandchild.GetSafeHwnd(), nullptr);
+}
+
+TEST_F(WindowLifecycleTest, EveryCallOnADestroyedHandleFailsQuietly) {
+    CWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, Class(), "gone", WS_POPUP | WS_VISIBLE, RECT{0, 0, 80, 60}, nullptr, 0));
+    const HWND dead = wnd.GetSafeHwnd();
+    ASSERT_TRUE(::DestroyWindow(dead));
+
+    RECT r{1, 2, 3, 4};
+    POINT p{5, 6};
+    PAINTSTRUCT ps{};
+    char text[8] = "keep";
+    EXPECT_FALSE(::IsWindow(dead));
+    EXPECT_FALSE(::DestroyWindow(dead));
+    EXPECT_EQ(::SendMessage(dead, WM_USER, 1, 2), 0);
+    EXPECT_FALSE(::PostMessage(dead, WM_USER, 1, 2));
+    EXPECT_FALSE(::ShowWindow(dead, SW_SHOW));
+    EXPECT_FALSE(::MoveWindow(dead, 0, 0, 10, 10, TRUE));
+    EXPECT_FALSE(::SetWindowPos(dead, nullptr, 0, 0, 10, 10, SWP_NOZORDER));
+    EXPECT_FALSE(::IsWindowVisible(dead));
+    EXPECT_FALSE(::IsWindowEnabled(dead));
+    EXPECT_FALSE(::InvalidateRect(dead, nullptr, TRUE));
+    EXPECT_FALSE(::GetClientRect(dead, &r));
+    EXPECT_FALSE(::GetWindowRect(dead, &r));
+    EXPECT_FALSE(::ScreenToClient(dead, &p));
+    EXPECT_EQ(::SetTimer(dead, 1, 10, nullptr), 0u);
+    EXPECT_FALSE(::KillTimer(dead, 1));
+    EXPECT_EQ(::SetCapture(dead), nullptr);
+    EXPECT_EQ(::GetCapture(), nullptr);
+    EXPECT_EQ(::SetFocus(dead), nullptr);
+    EXPECT_NE(::GetFocus(), dead);
+    EXPECT_EQ(::GetParent(dead), nullptr);
+    EXPECT_EQ(::GetDlgCtrlID(dead), 0);
+    EXPECT_EQ(::GetDlgItem(dead, 1), nullptr);
+    EXPECT_EQ(::BeginPaint(dead, &ps), nullptr);
+    EXPECT_EQ(::GetDC(dead), nullptr);
+    EXPECT_EQ(::GetWindowText(dead, text, sizeof text), 0);
+    EXPECT_EQ(CWnd::FromHandle(dead), nullptr);
+    EXPECT_EQ(::MapWindowPoints(dead, nullptr, &p, 1), 0);
+    // The object forgot its window and its calls fail the same way.
+    EXPECT_EQ(wnd.GetSafeHwnd(), nullptr);
+    EXPECT_FALSE(wnd.DestroyWindow());
+    EXPECT_FALSE(wnd.IsWindowVisible());
+    wnd.Invalidate();
+    wnd.MoveWindow(0, 0, 5, 5);
+    EXPECT_EQ(wnd.SetTimer(1, 10), 0u);
+}
+
+TEST_F(WindowLifecycleTest, NullHandlesFailQuietly) {
+    RECT r{};
+    EXPECT_FALSE(::IsWindow(nullptr));
+    EXPECT_FALSE(::DestroyWindow(nullptr));
+    EXPECT_FALSE(::ShowWindow(nullptr, SW_SHOW));
+    EXPECT_FALSE(::GetClientRect(nullptr, &r));
+    EXPECT_EQ(::SendMessage(nullptr, WM_USER, 0, 0), 0);
+    EXPECT_EQ(CWnd::FromHandle(nullptr), nullptr);
+}
+
+TEST_F(WindowLifecycleTest, ObjectGoingOutOfScopeTakesItsWindow) {
+    HWND handle = nullptr;
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, Class(), "p", WS_POPUP | WS_VISIBLE, RECT{0, 0, 100, 100}, nullptr, 0));
+    {
+        CWnd child;
+        ASSERT_TRUE(child.Create(Class(), "c", WS_CHILD | WS_VISIBLE, RECT{0, 0, 10, 10}, &parent, 7));
+        handle = child.GetSafeHwnd();
+        EXPECT_EQ(::GetDlgItem(parent.GetSafeHwnd(), 7), handle);
+    }
+    EXPECT_FALSE(::IsWindow(handle));
+    EXPECT_EQ(::GetDlgItem(parent.GetSafeHwnd(), 7), nullptr);
+    // Messages sent to the old handle go nowhere, even with the parent still alive.
+    EXPECT_EQ(::SendMessage(handle, WM_PAINT, 0, 0), 0);
+}
+
+TEST_F(WindowLifecycleTest, HandlesAreNotReusedAfterDestruction) {
+    std::vector<HWND> seen;
+    for (int i = 0; i < 20; ++i) {
+        CWnd wnd;
+        ASSERT_TRUE(wnd.CreateEx(0, Class(), "", WS_POPUP, RECT{0, 0, 10, 10}, nullptr, 0));
+        seen.push_back(wnd.GetSafeHwnd());
+    }
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(std::adjacent_find(seen.begin(), seen.end()), seen.end());
+}
+
+TEST_F(WindowLifecycleTest, TreeQueriesAndTexts) {
+    CWnd parent, a, b;
+    ASSERT_TRUE(parent.CreateEx(0, Class(), "parent", WS_POPUP | WS_VISIBLE, RECT{0, 0, 100, 100}, nullptr, 0));
+    ASSERT_TRUE(a.Create(Class(), "a", WS_CHILD | WS_VISIBLE, RECT{0, 0, 10, 10}, &parent, 11));
+    ASSERT_TRUE(b.Create(Class(), "b", WS_CHILD, RECT{0, 0, 10, 10}, &parent, 12));
+    EXPECT_EQ(a.GetParent(), &parent);
+    EXPECT_EQ(parent.GetDlgItem(12), &b);
+    EXPECT_EQ(b.GetDlgCtrlID(), 12);
+    EXPECT_TRUE(parent.IsChild(&a));
+    EXPECT_FALSE(a.IsChild(&parent));
+    EXPECT_EQ(a.GetStyle() & (WS_CHILD | WS_VISIBLE), WS_CHILD | WS_VISIBLE);
+    EXPECT_FALSE(b.IsWindowVisible());
+    a.ModifyStyle(0, WS_TABSTOP);
+    EXPECT_TRUE(a.GetStyle() & WS_TABSTOP);
+    a.SetWindowText("renamed");
+    EXPECT_EQ(a.GetWindowTextString(), "renamed");
+    char small[4];
+    EXPECT_EQ(::GetWindowText(a.GetSafeHwnd(), small, sizeof small), 3);
+    EXPECT_STREQ(small, "ren");
+}
+
+}  // namespace

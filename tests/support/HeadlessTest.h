@@ -1,0 +1,21 @@
+#pragma once
+// A test on its own headless screen: installed before the test, and when the test ends
+// every window still open is destroyed and the queue is emptied, so tests never see each
+// other's windows, timers or messages.
+
+#include "platform/backend/headless/HeadlessBackend.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class HeadlessTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The screen point of a client point of `hwnd`.
+    static POINT OnScreen(HWND hwnd, POINT client);
+
+    std::unique_ptr<HeadlessBackend> screen;
+};
