@@ -16,6 +16,8 @@
 #include <memory>
 #include <vector>
 
+class CWindowDC;
+
 class PelmoraTabCtrl::Private : public PelmoraTabCtrl::IRecalc {
 public:
     // The double buffer of one paint: a memory DC the size of the client area that is
@@ -49,7 +51,7 @@ public:
     void Normalise();
 
     // Height of "H" in `font`, measured on a screen DC; asked anew every time.
-    static int TextHeight(CFont& font);
+    int TextHeight(CFont& font);
 
     // Default metrics; `ctrl` and `base` are not used.
     int GetBorderWidth(PelmoraTabCtrl* ctrl, IRecalc* base) override;
@@ -107,6 +109,10 @@ public:
     int dragStartStripeCount = 0;
 
 private:
+    // One screen DC for measuring, opened at the first measurement, so that measuring at
+    // every layout does not set up a DC each time.
+    std::unique_ptr<CWindowDC> measuringDC_;
+
     void LayOutItems(int stripeHeight, int buttonWidth, int buttonCount, bool buttonBarShown);
     void PlaceSelectedWindow();
 };
