@@ -199,8 +199,7 @@ TEST_F(DialogTest, EnterEscapeAndClose) {
         if (c.key) {
             Key(c.key);
         } else {
-            WindowSystem::Instance().CloseRequested(dlg.GetSafeHwnd());
-            Pump();
+            screen->RequestClose(dlg.GetSafeHwnd());
         }
         ASSERT_EQ(dlg.ends.size(), 1u) << c.what;
         EXPECT_EQ(dlg.ends[0], c.end) << c.what;

@@ -150,11 +150,10 @@ TEST_F(ListViewTest, ScrollsByWheelKeysAndScrollBar) {
     ASSERT_LT(page, 30);
     EXPECT_EQ(list.GetTopIndex(), 0);
     POINT inside = RowPoint(0);
-    WindowSystem::Instance().MouseWheel(-120, inside);
-    Pump();
+    MoveTo(inside);
+    screen->Wheel(-120);
     EXPECT_EQ(list.GetTopIndex(), 3);
-    WindowSystem::Instance().MouseWheel(240, inside);
-    Pump();
+    screen->Wheel(240);
     EXPECT_EQ(list.GetTopIndex(), 0);  // never above the first row
     // Walking down with the keys keeps the focused row in view.
     Click(RowPoint(0));

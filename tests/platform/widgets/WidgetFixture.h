@@ -4,6 +4,7 @@
 // message loop.
 
 #include "platform/core/CWnd.h"
+#include "support/HeadlessTest.h"
 #include "platform/core/MessageLoop.h"
 #include "platform/core/WindowSystem.h"
 #include "platform/widgets/MessageBoxLog.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -26,29 +28,39 @@ public:
         return CreateEx(0, AfxRegisterWndClass(0), "host", WS_POPUP | WS_VISIBLE, screenRect, nullptr, 0);
     }
     std::vector<Command> commands;
+    // Runs when WM_APP arrives: tests post it to act from inside a modal loop.
+    std::function<void()> onApp;
 
 protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_APP && onApp) {
+            auto action = onApp;
+            action();
+            return 0;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
         commands.push_back({LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam)});
         return TRUE;
     }
 };
 
-class WidgetFixture : public testing::Test {
+class WidgetFixture : public HeadlessTest {
 protected:
     void SetUp() override {
+        HeadlessTest::SetUp();
         StandardControls::RegisterAll();
         MessageBoxLog::Clear();
         ASSERT_TRUE(host.Make());
         Pump();
     }
     void TearDown() override {
-        WindowSystem::Instance().DestroyAll();
-        MessageLoop::Instance().Reset();
+        HeadlessTest::TearDown();
         MessageBoxLog::Clear();
     }
 
-    static void Pump() { MessageLoop::Instance().PumpMessages(); }
+    void Pump() { screen->Pump(); }
 
     // A child control of the host, by class name, below the ones made before it (as a
     // dialog orders its controls).
@@ -60,44 +72,28 @@ protected:
         return h;
     }
 
-    static POINT ToScreen(HWND hwnd, POINT client) {
-        ::ClientToScreen(hwnd, &client);
-        return client;
-    }
+    static POINT ToScreen(HWND hwnd, POINT client) { return OnScreen(hwnd, client); }
     static POINT Center(HWND hwnd) {
         RECT r{};
         ::GetClientRect(hwnd, &r);
         return ToScreen(hwnd, POINT{RectWidth(r) / 2, RectHeight(r) / 2});
     }
-    static void MoveTo(POINT screen) {
-        WindowSystem::Instance().MouseMoved(screen);
-        Pump();
+    void MoveTo(POINT p) { screen->MoveMouse(p); }
+    void Press(POINT p, MouseButton b = MouseButton::Left) {
+        screen->MoveMouse(p);
+        screen->Press(b);
     }
-    static void Press(POINT screen, MouseButton b = MouseButton::Left) {
-        WindowSystem::Instance().MouseMoved(screen);
-        WindowSystem::Instance().MouseButtonChanged(b, true, screen);
-        Pump();
+    void Release(POINT p, MouseButton b = MouseButton::Left) {
+        screen->MoveMouse(p);
+        screen->Release(b);
     }
-    static void Release(POINT screen, MouseButton b = MouseButton::Left) {
-        WindowSystem::Instance().MouseMoved(screen);
-        WindowSystem::Instance().MouseButtonChanged(b, false, screen);
-        Pump();
-    }
-    static void Click(POINT screen, MouseButton b = MouseButton::Left) {
-        Press(screen, b);
-        Release(screen, b);
-    }
-    static void Click(HWND hwnd) { Click(Center(hwnd)); }
-    static void Key(UINT vk) {
-        WindowSystem::Instance().KeyChanged(vk, true, false);
-        WindowSystem::Instance().KeyChanged(vk, false, false);
-        Pump();
-    }
-    static void KeyWith(UINT modifier, UINT vk) {
-        WindowSystem::Instance().KeyChanged(modifier, true, false);
-        Key(vk);
-        WindowSystem::Instance().KeyChanged(modifier, false, false);
-        Pump();
+    void Click(POINT p, MouseButton b = MouseButton::Left) { screen->Click(p, b); }
+    void Click(HWND hwnd) { Click(Center(hwnd)); }
+    void Key(UINT vk) { screen->Key(vk); }
+    void KeyWith(UINT modifier, UINT vk) {
+        screen->KeyDown(modifier);
+        screen->Key(vk);
+        screen->KeyUp(modifier);
     }
 
     HostWindow host;
