@@ -13,9 +13,9 @@ struct FontOptionsFree {
     void operator()(cairo_font_options_t* o) const { cairo_font_options_destroy(o); }
 };
 
-std::string KeyOf(const FontData& font, const TextRequest& r) {
-    std::string key;
-    key.reserve(r.text.size() + 48);
+// Builds the key into `key`, reusing its storage, so a cache hit allocates nothing.
+void BuildKey(std::string& key, const FontData& font, const TextRequest& r) {
+    key.clear();
     key += std::to_string(font.Serial());
     key += ':';
     key += std::to_string(r.width);
@@ -31,7 +31,6 @@ std::string KeyOf(const FontData& font, const TextRequest& r) {
     }
     key += '|';
     key.append(r.text);
-    return key;
 }
 
 }  // namespace
@@ -106,8 +105,8 @@ const ShapedText* TextLayoutCache::Shape(const FontData& font, const TextRequest
         m_uncached = Build(font, request);
         return m_uncached.layout ? &m_uncached : nullptr;
     }
-    std::string key = KeyOf(font, request);
-    if (const auto it = m_index.find(key); it != m_index.end()) {
+    BuildKey(m_scratchKey, font, request);
+    if (const auto it = m_index.find(m_scratchKey); it != m_index.end()) {
         ++m_hits;
         m_entries.splice(m_entries.begin(), m_entries, it->second);
         return &m_entries.front().shaped;
@@ -115,7 +114,7 @@ const ShapedText* TextLayoutCache::Shape(const FontData& font, const TextRequest
     ++m_misses;
     ShapedText shaped = Build(font, request);
     if (!shaped.layout) return nullptr;
-    m_entries.push_front(Entry{std::move(key), std::move(shaped)});
+    m_entries.push_front(Entry{m_scratchKey, std::move(shaped)});
     m_index.emplace(m_entries.front().key, m_entries.begin());
     while (m_entries.size() > kCapacity) {
         m_index.erase(m_entries.back().key);

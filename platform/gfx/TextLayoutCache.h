@@ -72,6 +72,7 @@ private:
     std::list<Entry> m_entries;  // most recently used first
     std::unordered_map<std::string_view, std::list<Entry>::iterator> m_index;
     ShapedText m_uncached;
+    std::string m_scratchKey;
     std::uint64_t m_hits = 0;
     std::uint64_t m_misses = 0;
 };
