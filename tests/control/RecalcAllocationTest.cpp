@@ -4,6 +4,8 @@
 
 #include "tests/control/PaneFixture.h"
 
+#include "platform/widgets/CToolTipCtrl.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -87,6 +89,34 @@ TEST_F(RecalcAllocationTest, DragStepLayoutAllocatesNothing) {
         ctrl.Update();
     }
     EXPECT_EQ(counter.Count(), 0);
+}
+
+// Gives every button a tooltip.
+class AllTips : public PelmoraTabCtrl::ToolTip {
+public:
+    std::unique_ptr<CToolTipCtrl> tip;
+    CToolTipCtrl* CreateToolTip(PelmoraTabCtrl* c) override {
+        tip = std::make_unique<CToolTipCtrl>();
+        return tip->Create(c, TTS_ALWAYSTIP) ? tip.get() : nullptr;
+    }
+    void DestroyToolTip(CToolTipCtrl*) override { tip.reset(); }
+    bool HasToolTip(PelmoraTabCtrl*, Item*) override { return true; }
+};
+
+TEST_F(RecalcAllocationTest, SecondUpdateRebuildingToolTipsAllocatesNothing) {
+    AllTips tips;
+    ctrl.SetToolTip(&tips);
+    AddItems("SSSsSBBbB");
+    ctrl.Update();
+    long allocations = 0;
+    {
+        AllocationCounter counter;
+        ctrl.Update();
+        allocations = counter.Count();
+    }
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(tips.tip->GetToolCount(), 3);
+    ctrl.DestroyWindow(); // hands the tooltip control back while `tips` exists
 }
 
 } // namespace
