@@ -75,6 +75,20 @@ TEST_F(RecalcAllocationTest, SecondUpdateAllocatesNothingWithFixedMetrics) {
     EXPECT_EQ(counter.Count(), 0);
 }
 
+TEST_F(RecalcAllocationTest, SecondUpdateAllocatesNothingWithDefaultMetrics) {
+    // The default metrics measure all three fonts at every layout.
+    ctrl.SetRecalc(nullptr);
+    PelmoraTabCtrl::Private& p = *ctrl.GetPrivate();
+    ASSERT_TRUE(p.captionFont.CreatePointFont(100, "DejaVu Sans"));
+    ASSERT_TRUE(p.stripeFont.CreatePointFont(90, "DejaVu Sans"));
+    ASSERT_TRUE(p.buttonFont.CreatePointFont(80, "DejaVu Sans"));
+    AddItems("SSSsSBBbB");
+    ctrl.Update();
+    AllocationCounter counter;
+    ctrl.Update();
+    EXPECT_EQ(counter.Count(), 0);
+}
+
 TEST_F(RecalcAllocationTest, DragStepLayoutAllocatesNothing) {
     // What a splitter drag does at each step: move the boundary, lay out again.
     AddItems("SSSSSSBB");
