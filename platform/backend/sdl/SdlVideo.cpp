@@ -33,6 +33,15 @@ std::unique_ptr<SdlVideo> SdlVideo::Open(std::string* error) {
     // Our pixels are composed on the CPU; the window system's own shared-memory
     // framebuffer shows them without loading a GL driver.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Only a real display will do: SDL would otherwise fall back to its
+    // invisible offscreen driver, and the program would run with no window shown.
+    // A driver the user names in SDL_VIDEODRIVER is still respected.
+    if (!NonEmptyEnv("SDL_VIDEODRIVER")) {
+        std::string drivers;
+        if (NonEmptyEnv("DISPLAY")) drivers = "x11";
+        if (NonEmptyEnv("WAYLAND_DISPLAY")) drivers += drivers.empty() ? "wayland" : ",wayland";
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (error) *error = SDL_GetError();
         return nullptr;

@@ -1,0 +1,31 @@
+#include "platform/backend/sdl/BackendFactory.h"
+
+#include "platform/backend/sdl/SdlBackend.h"
+
+namespace {
+
+BackendSelection Headless(std::string message) {
+    BackendSelection selection;
+    auto headless = std::make_unique<HeadlessBackend>();
+    selection.headless = headless.get();
+    selection.backend = std::move(headless);
+    selection.message = std::move(message);
+    return selection;
+}
+
+}  // namespace
+
+BackendSelection BackendFactory::Create(BackendChoice choice) {
+    if (choice == BackendChoice::Headless) return Headless({});
+    std::string error;
+    std::unique_ptr<SdlBackend> sdl = SdlBackend::Create(&error);
+    if (sdl) {
+        BackendSelection selection;
+        selection.backend = std::move(sdl);
+        return selection;
+    }
+    if (choice == BackendChoice::Auto) return Headless("no display (" + error + "): running headless");
+    BackendSelection failed;
+    failed.message = "cannot open a display: " + error;
+    return failed;
+}

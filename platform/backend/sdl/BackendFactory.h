@@ -1,0 +1,30 @@
+#pragma once
+// Picks the backend a program runs on: real windows through SDL when a display
+// can be opened, else the in-memory headless screen, so a program started
+// without a desktop still runs (and can write screenshots).
+
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/core/Backend.h"
+
+#include <memory>
+#include <string>
+
+enum class BackendChoice {
+    Auto,      // SDL when a display opens, headless otherwise
+    Headless,  // always the in-memory screen
+    Sdl,       // a display or nothing
+};
+
+struct BackendSelection {
+    // Null only when SDL was demanded and could not start.
+    std::unique_ptr<Backend> backend;
+    // The same object when the headless backend was chosen, for screenshots and injected input.
+    HeadlessBackend* headless = nullptr;
+    // Why no display was used when one was asked for (Auto falling back, or Sdl failing).
+    std::string message;
+};
+
+class BackendFactory {
+public:
+    static BackendSelection Create(BackendChoice choice);
+};

@@ -1,0 +1,63 @@
+// Which backend a program gets, with and without a display to open.
+
+#include "platform/backend/sdl/BackendFactory.h"
+#include "support/ScopedDisplayEnv.h"
+#include "support/XvfbDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+enum class Display { None, Unreachable, Xvfb };
+enum class Expect { Headless, Sdl, Nothing };
+
+struct Case {
+    const char* name;
+    Display display;
+    BackendChoice choice;
+    Expect expect;
+    bool message;  // a reason for not using a display is given
+};
+
+TEST(BackendFactoryTest, PicksTheDesktopOnlyWhenItOpens) {
+    const Case cases[] = {
+        {"auto without a display runs headless", Display::None, BackendChoice::Auto, Expect::Headless, true},
+        {"auto with a dead display runs headless", Display::Unreachable, BackendChoice::Auto, Expect::Headless, true},
+        {"auto with a display uses it", Display::Xvfb, BackendChoice::Auto, Expect::Sdl, false},
+        {"headless ignores a display", Display::Xvfb, BackendChoice::Headless, Expect::Headless, false},
+        {"sdl with a display uses it", Display::Xvfb, BackendChoice::Sdl, Expect::Sdl, false},
+        {"sdl without a display fails clearly", Display::None, BackendChoice::Sdl, Expect::Nothing, true},
+    };
+    std::string error;
+    auto server = XvfbDisplay::Start(320, 240, &error);
+    for (const Case& c : cases) {
+        if (c.display == Display::Xvfb && !server) {
+            ADD_FAILURE() << c.name << ": " << error;  // Xvfb is part of the set-up
+            continue;
+        }
+        // The display name decides, whatever the machine running the tests has.
+        ScopedDisplayEnv env(c.display == Display::Xvfb ? server->Name() : ":4242");
+        if (c.display == Display::None) ::unsetenv("DISPLAY");
+
+        BackendSelection got = BackendFactory::Create(c.choice);
+        switch (c.expect) {
+        case Expect::Headless:
+            ASSERT_NE(got.backend, nullptr) << c.name;
+            EXPECT_EQ(got.headless, got.backend.get()) << c.name;
+            break;
+        case Expect::Sdl:
+            ASSERT_NE(got.backend, nullptr) << c.name;
+            EXPECT_EQ(got.headless, nullptr) << c.name;
+            EXPECT_TRUE(got.backend->DecoratesTopLevels()) << c.name;
+            break;
+        case Expect::Nothing:
+            EXPECT_EQ(got.backend, nullptr) << c.name;
+            break;
+        }
+        EXPECT_EQ(!got.message.empty(), c.message) << c.name << ": " << got.message;
+    }
+}
+
+}  // namespace
