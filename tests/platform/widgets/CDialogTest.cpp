@@ -1,5 +1,8 @@
 #include "platform/widgets/CDialog.h"
 
+#include "platform/widgets/CListCtrl.h"
+#include "platform/widgets/WidgetTheme.h"
+
 #include "platform/app/CWinApp.h"
 #include "platform/res/ResourceStore.h"
 #include "platform/widgets/ControlConstants.h"
@@ -250,6 +253,33 @@ TEST_F(DialogTest, WithoutAParentTheMainWindowOwnsIt) {
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(owner, host.GetSafeHwnd());
     app->m_pMainWnd = previous;
+}
+
+TEST_F(DialogTest, EveryControlLooksRight) {
+    Probe dlg(&host);
+    ASSERT_TRUE(dlg.Create(kTemplateId, &host));
+    dlg.SetWindowPos(nullptr, 200, 150, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    dlg.ShowWindow(SW_SHOW);
+    dlg.CheckDlgButton(301, BST_CHECKED);
+    dlg.CheckDlgButton(311, BST_CHECKED);
+    CListCtrl list;
+    ASSERT_TRUE(list.SubclassDlgItem(320, &dlg));
+    list.InsertColumn(0, "Items", LVCFMT_LEFT, 120);
+    list.SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
+    for (const char* t : {"Mail", "Calendar", "Contacts", "Tasks", "Business Affairs", "Notes", "Folder List", "Shortcuts"})
+        list.InsertItem(list.GetItemCount(), t);
+    list.SetCheck(0, TRUE);
+    list.SetCheck(2, TRUE);
+    list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+    dlg.GetDlgItem(310)->SetFocus();
+    MoveTo(Center(dlg.GetDlgItem(1)->GetSafeHwnd()));  // hover on OK
+    Pump();
+    if (const char* dir = std::getenv("PELMORA_SCREENSHOT_DIR"))
+        screen->SaveWindowScreenshot(dlg.GetSafeHwnd(), std::string(dir) + "/widgets-dialog.png");
+    EXPECT_EQ(screen->Pixel(dlg.GetSafeHwnd(), POINT{2, 2}), WidgetTheme::DialogFace());
+    // The list scrolls: eight rows do not fit its 80 units.
+    EXPECT_LT(list.GetCountPerPage(), 8);
+    list.UnsubclassWindow();
 }
 
 }  // namespace
