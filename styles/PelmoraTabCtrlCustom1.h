@@ -1,0 +1,107 @@
+#pragma once
+// Style 1: the base ready-made look of the navigation pane. One object serves the control as its
+// tooltip provider, painter and metrics provider. Every colour, indent and element background is a
+// small virtual operation, so the other styles change only those and reuse all painting logic.
+
+#include "control/PelmoraTabCtrl.h"
+#include "platform/gfx/Gdi.h"
+
+#include <string>
+
+class PelmoraTabCtrlCustom1 : public PelmoraTabCtrl::ToolTip,
+                              public PelmoraTabCtrl::Draw,
+                              public PelmoraTabCtrl::IRecalc {
+public:
+    // What the control's selected, hover and pushed fields say about one painted element.
+    struct ElementState {
+        bool selected = false;
+        bool hover = false;
+        bool pushed = false;
+    };
+
+    // Colour of the pixels of the menu-button glyph's work bitmap that must not reach the control.
+    static constexpr COLORREF GlyphKeyColor = RGB(20, 40, 80);
+
+    // PelmoraTabCtrl::ToolTip
+    CToolTipCtrl* CreateToolTip(PelmoraTabCtrl* ctrl) override;
+    void DestroyToolTip(CToolTipCtrl* toolTipCtrl) override;
+    bool HasToolTip(PelmoraTabCtrl* ctrl, PelmoraTabCtrl::Item* item) override;
+
+    // Own operations: colours (0x00BBGGRR), indents in pixels, element backgrounds.
+    virtual COLORREF GetWindowsAreaColor();
+    virtual COLORREF GetBorderColor();
+    virtual COLORREF GetCaptionColor();
+    virtual COLORREF GetCaptionTextColor();
+    virtual COLORREF GetSplitterColor();
+    virtual COLORREF GetSplitterDotsColor();
+    virtual COLORREF GetSeparatorColor();
+    virtual COLORREF GetStripeTextColor(const ElementState* state);
+    virtual COLORREF GetStripeDisabledTextColor(const ElementState* state);
+    virtual COLORREF GetButtonTextColor(const ElementState* state);
+    virtual COLORREF GetButtonDisabledTextColor(const ElementState* state);
+    virtual COLORREF GetMenuButtonGlyphColor();
+    virtual int GetCaptionTextIndent();
+    virtual int GetStripeIndent();
+    virtual int GetStripeImageGap();
+    virtual int GetButtonIndent();
+    virtual int GetButtonImageGap();
+    virtual void GetHighlight(PelmoraTabCtrl* ctrl, const ElementState* state, bool* highlight,
+                              bool* strongHighlight);
+    virtual void DrawBackground(PelmoraTabCtrl* ctrl, CDC* dc, const ElementState* state,
+                                const RECT* rect);
+
+    // PelmoraTabCtrl::Draw
+    void DrawBegin(PelmoraTabCtrl* ctrl, CDC* dc) override;
+    void DrawBorder(PelmoraTabCtrl* ctrl, CDC* dc, const RECT* rect) override;
+    void DrawCaption(PelmoraTabCtrl* ctrl, CDC* dc, const RECT* rect) override;
+    void DrawWindowsArea(PelmoraTabCtrl* ctrl, CDC* dc, const RECT* rect) override;
+    void DrawSplitter(PelmoraTabCtrl* ctrl, CDC* dc, const RECT* rect) override;
+    void DrawStripe(PelmoraTabCtrl* ctrl, CDC* dc, PelmoraTabCtrl::Item* item,
+                    bool withSeparator) override;
+    void DrawButton(PelmoraTabCtrl* ctrl, CDC* dc, PelmoraTabCtrl::Item* item) override;
+    void DrawButtonBar(PelmoraTabCtrl* ctrl, CDC* dc, const RECT* rect) override;
+    void DrawMenuButton(PelmoraTabCtrl* ctrl, CDC* dc, const RECT* rect) override;
+    void DrawEnd(PelmoraTabCtrl* ctrl, CDC* dc) override;
+
+    // PelmoraTabCtrl::IRecalc
+    int GetBorderWidth(PelmoraTabCtrl* ctrl, PelmoraTabCtrl::IRecalc* base) override;
+    int GetCaptionHeight(PelmoraTabCtrl* ctrl, PelmoraTabCtrl::IRecalc* base) override;
+    int GetSplitterHeight(PelmoraTabCtrl* ctrl, PelmoraTabCtrl::IRecalc* base) override;
+    int GetStripeHeight(PelmoraTabCtrl* ctrl, PelmoraTabCtrl::IRecalc* base) override;
+    int GetButtonHeight(PelmoraTabCtrl* ctrl, PelmoraTabCtrl::IRecalc* base) override;
+    int GetButtonWidth(PelmoraTabCtrl* ctrl, PelmoraTabCtrl::IRecalc* base) override;
+    int GetMenuButtonWidth(PelmoraTabCtrl* ctrl, PelmoraTabCtrl::IRecalc* base) override;
+
+    // Per channel (c1 * (100 - percent) + c2 * percent) / 100, truncated; percent is the share of c2.
+    static COLORREF MixColors(COLORREF c1, COLORREF c2, int percent);
+
+    // Draws cell `index` of an image strip at `dst` at its own size. A missing strip, the "no image"
+    // index -1, a negative index or one past the strip's last cell draw nothing.
+    static void DrawImage(CDC* dc, Gdiplus::Bitmap* strip, POINT dst, SIZE cell, int index);
+
+    // Width and height of `text` in `font`, measured on a screen device context.
+    static SIZE GetTextSize(CFont* font, const std::string& text);
+
+    // Six 2 x 2 dots centred on `rect`, the grip of a draggable splitter.
+    static void DrawGripDots(CDC* dc, const RECT* rect, COLORREF color);
+
+    // True when `item` is a button that gets a separator line at its left edge.
+    static bool HasButtonSeparator(PelmoraTabCtrl* ctrl, PelmoraTabCtrl::Item* item);
+
+protected:
+    // Which of its three backgrounds an element shows, as GetHighlight decides.
+    enum class Look { Normal, Highlight, StrongHighlight };
+    Look LookOf(PelmoraTabCtrl* ctrl, const ElementState* state);
+
+    // Where a button's parts go. Painting and the tooltip decision share it, so a tooltip appears
+    // exactly when the painted text has to be cut.
+    struct ButtonLayout {
+        bool separator = false;
+        RECT background{};
+        Gdiplus::Bitmap* strip = nullptr;
+        bool hasImage = false;
+        POINT imagePos{};
+        RECT textRect{};  // meaningful only while the control shows button texts
+    };
+    ButtonLayout ButtonLayoutOf(PelmoraTabCtrl* ctrl, PelmoraTabCtrl::Item* item);
+};

@@ -1,0 +1,20 @@
+#pragma once
+// Style 2: a light grey scheme with orange highlights and flat element backgrounds.
+
+#include "styles/PelmoraTabCtrlCustom1.h"
+
+class PelmoraTabCtrlCustom2 : public PelmoraTabCtrlCustom1 {
+public:
+    COLORREF GetWindowsAreaColor() override;
+    COLORREF GetBorderColor() override;
+    COLORREF GetCaptionColor() override;
+    COLORREF GetCaptionTextColor() override;
+    COLORREF GetSplitterColor() override;
+    COLORREF GetSplitterDotsColor() override;
+    COLORREF GetSeparatorColor() override;
+    COLORREF GetStripeTextColor(const ElementState* state) override;
+    COLORREF GetStripeDisabledTextColor(const ElementState* state) override;
+    COLORREF GetMenuButtonGlyphColor() override;
+    void DrawBackground(PelmoraTabCtrl* ctrl, CDC* dc, const ElementState* state,
+                        const RECT* rect) override;
+};

@@ -1,0 +1,30 @@
+#pragma once
+// Style 3: a light scheme whose element backgrounds are vertical gradients, with a grey
+// gradient splitter carrying embossed grip dots.
+
+#include "styles/PelmoraTabCtrlCustom1.h"
+
+class PelmoraTabCtrlCustom3 : public PelmoraTabCtrlCustom1 {
+public:
+    COLORREF GetWindowsAreaColor() override;
+    COLORREF GetBorderColor() override;
+    COLORREF GetCaptionColor() override;
+    COLORREF GetCaptionTextColor() override;
+    COLORREF GetSeparatorColor() override;
+    COLORREF GetStripeTextColor(const ElementState* state) override;
+    COLORREF GetStripeDisabledTextColor(const ElementState* state) override;
+    COLORREF GetMenuButtonGlyphColor() override;
+    void DrawBackground(PelmoraTabCtrl* ctrl, CDC* dc, const ElementState* state,
+                        const RECT* rect) override;
+
+    void DrawSplitter(PelmoraTabCtrl* ctrl, CDC* dc, const RECT* rect) override;
+
+    // 7 pixels while the splitter can be dragged (room for the dots), 5 otherwise.
+    int GetSplitterHeight(PelmoraTabCtrl* ctrl, PelmoraTabCtrl::IRecalc* base) override;
+
+    // Top row in `top`, bottom row in `bottom`, a linear blend per channel between; each row uniform.
+    static void FillGradient(CDC* dc, const RECT* rect, COLORREF top, COLORREF bottom);
+
+    // Seven dark 2 x 2 dots centred on `rect`, each with a light edge below and to its right.
+    static void DrawEmbossedGripDots(CDC* dc, const RECT* rect);
+};

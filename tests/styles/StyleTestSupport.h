@@ -1,0 +1,133 @@
+#pragma once
+// What the style tests paint on and with: a small memory surface whose pixels can be read back,
+// and a control whose state (items, rectangles, hover, pushed, strips) a test sets directly.
+
+#include "control/PelmoraTabCtrl.h"
+#include "control/PelmoraTabCtrlPrivate.h"
+#include "platform/gfx/CBitmap.h"
+#include "platform/gfx/CDC.h"
+
+#include "platform/gfx/CFont.h"
+#include "platform/image/GdiplusBitmap.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace styletest {
+
+// A colour no style paints, so untouched pixels stand out.
+inline constexpr COLORREF Untouched = RGB(1, 2, 3);
+
+class Canvas {
+public:
+    Canvas(int width, int height) : width_(width), height_(height) {
+        dc_.CreateCompatibleDC(nullptr);
+        bitmap_.CreateCompatibleBitmap(&dc_, width, height);
+        previous_ = dc_.SelectObject(&bitmap_);
+        dc_.FillSolidRect(0, 0, width, height, Untouched);
+        dc_.SetBkMode(TRANSPARENT);
+    }
+    ~Canvas() { dc_.SelectObject(previous_); }
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    CDC* dc() { return &dc_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    COLORREF At(int x, int y) const { return dc_.GetPixel(x, y); }
+
+    // Number of pixels of `rect` that have `color`.
+    int Count(const RECT& rect, COLORREF color) const {
+        int n = 0;
+        for (int y = rect.top; y < rect.bottom; ++y)
+            for (int x = rect.left; x < rect.right; ++x) n += At(x, y) == color ? 1 : 0;
+        return n;
+    }
+    bool All(const RECT& rect, COLORREF color) const {
+        return Count(rect, color) == (rect.right - rect.left) * (rect.bottom - rect.top);
+    }
+    bool None(const RECT& rect, COLORREF color) const { return Count(rect, color) == 0; }
+    // Whether any pixel of `rect` differs from `color`.
+    bool AnyOther(const RECT& rect, COLORREF color) const { return !All(rect, color); }
+
+private:
+    int width_;
+    int height_;
+    CDC dc_;
+    CBitmap bitmap_;
+    CBitmap* previous_ = nullptr;
+};
+
+// Three solid cells of 16 x 16, for tests that only need some small image.
+inline constexpr COLORREF DefaultSmallCells[] = {RGB(210, 0, 0), RGB(0, 210, 0), RGB(0, 0, 210)};
+
+// A strip of three opaque cells of one colour each.
+inline std::unique_ptr<Gdiplus::Bitmap> MakeStrip(const COLORREF* cells, int cellWidth, int cellHeight) {
+    const int count = 3;
+    auto strip = std::make_unique<Gdiplus::Bitmap>(cellWidth * count, cellHeight, Gdiplus::PixelFormat32bppARGB);
+    for (int i = 0; i < count; ++i)
+        for (int y = 0; y < cellHeight; ++y)
+            for (int x = 0; x < cellWidth; ++x)
+                strip->SetPixel(i * cellWidth + x, y,
+                                Gdiplus::Color(255, GetRValue(cells[i]), GetGValue(cells[i]),
+                                               GetBValue(cells[i])));
+    return strip;
+}
+
+// A control without a window: the styles read only its model, its options and the item
+// rectangles, which a test sets as it needs them.
+class Pane {
+public:
+    PelmoraTabCtrl ctrl;
+
+    PelmoraTabCtrl::Private& p() { return *ctrl.GetPrivate(); }
+
+    PelmoraTabCtrl::Item* AddStripe(const char* text, int image = -1, int imageSmall = -1,
+                                    RECT rect = {}) {
+        return Add(text, image, imageSmall, rect, false);
+    }
+    PelmoraTabCtrl::Item* AddButton(const char* text, int image = -1, int imageSmall = -1,
+                                    RECT rect = {}) {
+        return Add(text, image, imageSmall, rect, true);
+    }
+
+    // The demonstration's fonts: bold caption and stripes, normal buttons, 11 pixels high.
+    // Tests that read text colours use large ones, whose stems cover whole pixels.
+    void SetFonts(int height = -11) {
+        LOGFONT normal{};
+        normal.lfHeight = height;
+        normal.lfWeight = FW_NORMAL;
+        std::snprintf(normal.lfFaceName, sizeof normal.lfFaceName, "%s", "Tahoma");
+        LOGFONT bold = normal;
+        bold.lfWeight = FW_BOLD;
+        ctrl.SetCaptionFont(&bold);
+        ctrl.SetStripeFont(&bold);
+        ctrl.SetButtonFont(&normal);
+    }
+
+    // Strips of three solid cells; a null colour table leaves that strip unloaded.
+    void SetLargeStrips(const COLORREF* normal, const COLORREF* disabled) {
+        p().largeImages = normal ? MakeStrip(normal, 24, 24) : nullptr;
+        p().largeImagesDisabled = disabled ? MakeStrip(disabled, 24, 24) : nullptr;
+        p().largeImageWidth = 24;
+        p().largeImageHeight = 24;
+    }
+    void SetSmallStrips(const COLORREF* normal, const COLORREF* disabled) {
+        p().smallImages = normal ? MakeStrip(normal, 16, 16) : nullptr;
+        p().smallImagesDisabled = disabled ? MakeStrip(disabled, 16, 16) : nullptr;
+        p().smallImageWidth = 16;
+        p().smallImageHeight = 16;
+    }
+
+private:
+    PelmoraTabCtrl::Item* Add(const char* text, int image, int imageSmall, RECT rect, bool button) {
+        PelmoraTabCtrl::Item* item = ctrl.AddItem(nullptr, text, image, imageSmall);
+        item->inButtonBar = button;
+        item->rect = rect;
+        return item;
+    }
+};
+
+}  // namespace styletest
