@@ -1,0 +1,217 @@
+// Mouse interaction: hover and press tracking, click selection, the menu button, the
+// right-button notification and the splitter (drag and double click).
+//
+// The splitter answers the non-client hit test with its own code, so over it the
+// window gets non-client presses and no client hover, except while the control holds
+// the capture. State is (pushed, hover); the hover timer runs while hover was set by
+// a move and not yet cleared.
+//
+//   state                    event                               actions                                  new state
+//   ----------------------   ---------------------------------   --------------------------------------   ------------------------
+//   any                      NC hit test over splitterRect       return HitSplitterCode                   unchanged
+//   any                      set cursor, HitSplitterCode, active splitter (or system N-S) cursor         unchanged
+//   any                      NC left press, HitSplitterCode, active  record drag start; capture           pushed = splitter
+//   any                      NC double click, HitSplitterCode, active  all stripes if any button, else
+//                                                                all buttons; Recalc; invalidate          unchanged
+//   pushed splitter          move                                drag step from the drag start            unchanged
+//   pushed != splitter,      move over element e                 hover = e; invalidate; start timer       hover = e, timer running
+//     hover none
+//   pushed != splitter,      move over element e != h            hover = e; invalidate                    hover = e
+//     hover h
+//   pushed != splitter       move over the same element/nothing  -                                        unchanged
+//   hover set                tick, cursor over nothing/splitter  stop timer; invalidate                   hover none
+//   hover set                tick, cursor over an element        -                                        unchanged
+//   any                      left press on element e             focus rule; invalidate; capture          pushed = e
+//   any                      left press on nothing               focus rule                               unchanged
+//   pushed menu button       left release over it                release capture; OnMenuButtonClicked;
+//                                                                invalidate                               pushed none, hover none
+//   pushed item i,           left release over i                 release capture; CanSelect; SelectItem,
+//     i not selected                                             focus, OnSelect; invalidate              pushed none, hover none
+//   pushed e (any other)     left release                        release capture; invalidate              pushed none, hover none
+//   pushed none              left release                        -                                        unchanged
+//   any                      middle or right press               focus rule                               unchanged
+//   any                      right release in the client area    OnRightButtonUp                          unchanged
+//   any                      capture goes elsewhere or to none   stop timer; invalidate                   pushed none, hover none
+//   any                      capture comes to the control        -                                        unchanged
+//
+// Releasing the capture delivers the capture-changed message inside ReleaseCapture;
+// the left-release handler relies on that reset happening before its action.
+
+#include "control/PelmoraTabCtrl.h"
+
+#include "control/PelmoraTabCtrlPrivate.h"
+#include "control/SplitterDragStep.h"
+
+#include "platform/core/WindowApi.h"
+
+namespace {
+
+constexpr UINT HitSplitterCode = 0xFFF0;
+constexpr UINT_PTR HoverTimerId = 1;
+constexpr UINT HoverPollMs = 10;
+
+// Any press keeps the keyboard focus on the selected item's window.
+void GiveFocusToSelected(const PelmoraTabCtrl::Private& p) {
+    const PelmoraTabCtrl::Item* s = p.selected;
+    if (!s || !s->visible || s->disabled) return;
+    if (::GetFocus() != s->wnd) ::SetFocus(s->wnd);
+}
+
+} // namespace
+
+LRESULT PelmoraTabCtrl::OnNcHitTest(CPoint point) {
+    CPoint client = point;
+    ScreenToClient(&client);
+    if (PtInRect(&priv_->splitterRect, client)) return HitSplitterCode;
+    return CWnd::OnNcHitTest(point);
+}
+
+BOOL PelmoraTabCtrl::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
+    Private& p = *priv_;
+    if (p.activeSplitter && LOWORD(hitTest) == HitSplitterCode) {
+        ::SetCursor(p.splitterCursor ? p.splitterCursor : ::LoadCursor(nullptr, IDC_SIZENS));
+        return TRUE;
+    }
+    return CWnd::OnSetCursor(wnd, hitTest, message);
+}
+
+void PelmoraTabCtrl::OnNcLButtonDown(UINT hitTest, CPoint point) {
+    Private& p = *priv_;
+    if (p.activeSplitter && hitTest == HitSplitterCode) {
+        CPoint client = point;
+        ScreenToClient(&client);
+        p.dragStartPoint = client;
+        p.dragStartStripeCount = GetStripeCount();
+        p.pushed = HitSplitter;
+        SetCapture();
+    }
+    CWnd::OnNcLButtonDown(hitTest, point);
+}
+
+void PelmoraTabCtrl::OnNcLButtonDblClk(UINT hitTest, CPoint point) {
+    Private& p = *priv_;
+    if (p.activeSplitter && hitTest == HitSplitterCode) {
+        SetStripeCount(GetButtonCount() > 0 ? GetStripeCount() + GetButtonCount() : 0);
+        p.Recalc();
+        InvalidateRect(nullptr, FALSE);
+    }
+    CWnd::OnNcLButtonDblClk(hitTest, point);
+}
+
+void PelmoraTabCtrl::OnMouseMove(UINT flags, CPoint point) {
+    Private& p = *priv_;
+    if (p.pushed == HitSplitter) {
+        SplitterDragStep::Input in;
+        in.startY = p.dragStartPoint.y;
+        in.startStripeCount = p.dragStartStripeCount;
+        in.currentY = point.y;
+        in.stripeHeight = p.recalc->GetStripeHeight(this, &p);
+        in.side = (p.layout == ButtonsStripesSplitterWindows || p.layout == StripesButtonsSplitterWindows)
+                      ? SplitterDragStep::SplitterSide::BelowStripes
+                      : SplitterDragStep::SplitterSide::AboveStripes;
+        in.emptyBar = (!p.showMenuButton && p.hideEmptyButtonBar) ? SplitterDragStep::EmptyBar::Hidden
+                                                                   : SplitterDragStep::EmptyBar::Kept;
+        in.stripeCount = GetStripeCount();
+        in.buttonCount = GetButtonCount();
+        const auto target = SplitterDragStep::TargetStripeCount(in);
+        if (target && *target != in.stripeCount) {
+            SetStripeCount(*target);
+            p.Recalc();
+            InvalidateRect(nullptr, FALSE);
+        }
+    } else {
+        const HitResult e = HitTest(point);
+        if (e) {
+            const bool wasNone = p.hover.IsNone();
+            if (e != p.hover) {
+                p.hover = e;
+                InvalidateRect(nullptr, FALSE);
+            }
+            if (wasNone) p.hoverTimer = SetTimer(HoverTimerId, HoverPollMs, nullptr);
+        }
+    }
+    CWnd::OnMouseMove(flags, point);
+}
+
+void PelmoraTabCtrl::OnTimer(UINT_PTR id) {
+    Private& p = *priv_;
+    // The poll is geometric: a window lying over the control does not end the hover.
+    CPoint cursor;
+    ::GetCursorPos(&cursor);
+    ScreenToClient(&cursor);
+    const HitResult e = HitTest(cursor);
+    if (e.IsNone() || e == HitSplitter) {
+        if (p.hoverTimer != 0) KillTimer(p.hoverTimer);
+        p.hoverTimer = 0;
+        p.hover = nullptr;
+        InvalidateRect(nullptr, FALSE);
+    }
+    CWnd::OnTimer(id);
+}
+
+void PelmoraTabCtrl::OnLButtonDown(UINT flags, CPoint point) {
+    Private& p = *priv_;
+    GiveFocusToSelected(p);
+    const HitResult e = HitTest(point);
+    if (e) {
+        p.pushed = e;
+        InvalidateRect(nullptr, FALSE);
+        SetCapture();
+    }
+    CWnd::OnLButtonDown(flags, point);
+}
+
+void PelmoraTabCtrl::OnLButtonUp(UINT flags, CPoint point) {
+    Private& p = *priv_;
+    if (p.pushed) {
+        const HitResult e = HitTest(point);
+        Item* const item = e.GetItem();
+        const bool act = e == p.pushed && e != HitSplitter && (e == HitMenuButton || item != p.selected);
+        p.pushed = nullptr;
+        // Delivers the capture loss at once, which clears hover and stops the timer.
+        ::ReleaseCapture();
+        if (act && e == HitMenuButton) {
+            if (p.notify) p.notify->OnMenuButtonClicked(this, &p.menuButtonRect);
+        } else if (act && item) {
+            if (!p.ability || p.ability->CanSelect(this, item)) {
+                // The owner's answer may have run a modal loop; select only what is still ours.
+                if (GetItemIndex(item) >= 0) {
+                    SelectItem(item);
+                    if (p.selected == item) {
+                        ::SetFocus(item->wnd);
+                        if (p.notify) p.notify->OnSelect(this);
+                    }
+                }
+            }
+        }
+        InvalidateRect(nullptr, FALSE);
+    }
+    CWnd::OnLButtonUp(flags, point);
+}
+
+void PelmoraTabCtrl::OnMButtonDown(UINT flags, CPoint point) {
+    GiveFocusToSelected(*priv_);
+    CWnd::OnMButtonDown(flags, point);
+}
+
+void PelmoraTabCtrl::OnRButtonDown(UINT flags, CPoint point) {
+    GiveFocusToSelected(*priv_);
+    CWnd::OnRButtonDown(flags, point);
+}
+
+void PelmoraTabCtrl::OnRButtonUp(UINT flags, CPoint point) {
+    if (priv_->notify) priv_->notify->OnRightButtonUp(this, point);
+    CWnd::OnRButtonUp(flags, point);
+}
+
+void PelmoraTabCtrl::OnCaptureChanged(CWnd* wnd) {
+    Private& p = *priv_;
+    if (!wnd || wnd->GetSafeHwnd() != GetSafeHwnd()) {
+        if (p.hoverTimer != 0) KillTimer(p.hoverTimer);
+        p.hoverTimer = 0;
+        p.hover = nullptr;
+        p.pushed = nullptr;
+        InvalidateRect(nullptr, FALSE);
+    }
+    CWnd::OnCaptureChanged(wnd);
+}

@@ -1,0 +1,82 @@
+// Saving and restoring the user's arrangement (order, visibility, stripes/buttons and
+// selection) as one raw value in the application's profile.
+
+#include "control/PelmoraTabCtrl.h"
+
+#include "control/PelmoraTabCtrlPrivate.h"
+#include "control/StateValue.h"
+
+#include "platform/app/CWinApp.h"
+#include "platform/core/WindowApi.h"
+
+#include <algorithm>
+#include <memory>
+#include <new>
+
+namespace {
+
+constexpr const char* StateSection = "PelmoraTabCtrl";
+constexpr const char* StateEntry = "State";
+
+} // namespace
+
+bool PelmoraTabCtrl::SaveState(CWinApp* app) {
+    if (!app) return false;
+    const Private& p = *priv_;
+    std::vector<std::uint8_t> bytes;
+    try {
+        StateValue value;
+        value.selectedIndex = p.selected ? GetItemIndex(p.selected) : -1;
+        value.entries.reserve(p.items.size());
+        for (const auto& item : p.items)
+            value.entries.push_back({::GetDlgCtrlID(item->wnd), item->inButtonBar, item->visible});
+        bytes = value.Encode();
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return app->WriteProfileBinary(StateSection, StateEntry, bytes.data(),
+                                   static_cast<UINT>(bytes.size())) != FALSE;
+}
+
+// The whole value is checked before anything is touched: a value that names an
+// unknown item, names one twice or leaves one out would lose or double items, and a
+// half-applied value would hide items the user never hid.
+bool PelmoraTabCtrl::LoadState(CWinApp* app) {
+    if (!app) return false;
+    Private& p = *priv_;
+
+    BYTE* raw = nullptr;
+    UINT size = 0;
+    if (!app->GetProfileBinary(StateSection, StateEntry, &raw, &size)) {
+        delete[] raw;
+        return false;
+    }
+    const std::unique_ptr<BYTE[]> owned(raw);
+    if (!raw && size > 0) return false;
+
+    try {
+        const auto value = StateValue::Decode(std::span<const std::uint8_t>(raw, raw ? size : 0));
+        if (!value || value->entries.size() != p.items.size()) return false;
+
+        std::vector<Item*> order;
+        order.reserve(value->entries.size());
+        for (const StateValue::Entry& entry : value->entries) {
+            Item* item = FindItemByWindowId(entry.id);
+            if (!item || std::find(order.begin(), order.end(), item) != order.end()) return false;
+            order.push_back(item);
+        }
+
+        if (p.selected && p.selected->wnd) ::ShowWindow(p.selected->wnd, SW_HIDE);
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            order[k]->inButtonBar = value->entries[k].inButtonBar;
+            order[k]->visible = value->entries[k].visible;
+        }
+        SetItemOrder(order);
+        p.selected = value->selectedIndex >= 0 ? order[static_cast<std::size_t>(value->selectedIndex)] : nullptr;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    p.Recalc();
+    InvalidateRect(nullptr, FALSE);
+    return true;
+}

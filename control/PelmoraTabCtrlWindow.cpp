@@ -1,0 +1,182 @@
+// The control as a window: creation, fonts, the splitter cursor, the image strips,
+// size changes, destruction and the relay of messages to the tooltip control.
+
+#include "control/PelmoraTabCtrl.h"
+
+#include "control/PelmoraTabCtrlPrivate.h"
+
+#include "platform/core/WindowApi.h"
+#include "platform/gfx/GdiFunctions.h"
+#include "platform/image/Gdiplus.h"
+#include "platform/res/GlobalMemory.h"
+#include "platform/res/HGlobalStream.h"
+#include "platform/res/ResourceStore.h"
+#include "platform/widgets/CToolTipCtrl.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr int LargeImagesId = 200;
+constexpr int LargeImagesDisabledId = 201;
+constexpr int SmallImagesId = 202;
+constexpr int SmallImagesDisabledId = 203;
+constexpr int SplitterCursorId = 204;
+constexpr int LargeImageWidth = 24;
+constexpr int SmallImageWidth = 16;
+
+// The control keeps its own font made from a copy of the description.
+bool ReplaceFont(CFont& field, const LOGFONT* logFont) {
+    if (!logFont) return false;
+    const LOGFONT copy = *logFont;
+    if (field.GetSafeHandle()) field.DeleteObject();
+    return field.CreateFontIndirect(&copy) != FALSE;
+}
+
+bool ReplaceFontFrom(CFont& field, CFont* font) {
+    LOGFONT description{};
+    if (!font || !font->GetSafeHandle() || font->GetLogFont(&description) == 0) return false;
+    return ReplaceFont(field, &description);
+}
+
+struct StripPair {
+    std::unique_ptr<Gdiplus::Bitmap>& normal;
+    std::unique_ptr<Gdiplus::Bitmap>& disabled;
+    int& width;
+    int& height;
+};
+
+bool LoadStrips(PelmoraTabCtrl& ctrl, StripPair strips, int normalId, int disabledId, int imageWidth) {
+    strips.normal.reset();
+    strips.disabled.reset();
+    bool ok = ctrl.LoadImageFromResource(normalId, strips.normal);
+    ok = ctrl.LoadImageFromResource(disabledId, strips.disabled) && ok;
+    Gdiplus::Bitmap* taken = strips.normal ? strips.normal.get() : strips.disabled.get();
+    if (!taken) {
+        strips.width = 0;
+        strips.height = 0;
+    } else {
+        strips.width = imageWidth;
+        strips.height = static_cast<int>(taken->GetHeight());
+    }
+    return ok;
+}
+
+} // namespace
+
+bool PelmoraTabCtrl::Create(CWnd* parent, DWORD style, const RECT& rect, UINT id) {
+    Private& p = *priv_;
+    p.selected = nullptr;
+    p.hover = nullptr;
+    p.pushed = nullptr;
+    p.toolTipCtrl = nullptr;
+    p.firstStripe = nullptr;
+    p.lastStripe = nullptr;
+    p.hoverTimer = 0;
+
+    // No background brush: the paint handler covers every pixel, so nothing is erased.
+    LPCTSTR cls = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(nullptr, IDC_ARROW), nullptr, nullptr);
+    if (!CWnd::Create(cls, "", style | WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, rect, parent, id))
+        return false;
+
+    CFont* guiFont = CFont::FromHandle(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT)));
+    if (!p.captionFont.GetSafeHandle()) SetCaptionFont(guiFont);
+    if (!p.stripeFont.GetSafeHandle()) SetStripeFont(guiFont);
+    if (!p.buttonFont.GetSafeHandle()) SetButtonFont(guiFont);
+    return true;
+}
+
+BOOL PelmoraTabCtrl::Create(LPCTSTR, LPCTSTR, DWORD style, const RECT& rect, CWnd* parent, UINT id, void*) {
+    return Create(parent, style, rect, id) ? TRUE : FALSE;
+}
+
+bool PelmoraTabCtrl::SetCaptionFont(CFont* font) { return ReplaceFontFrom(priv_->captionFont, font); }
+bool PelmoraTabCtrl::SetStripeFont(CFont* font) { return ReplaceFontFrom(priv_->stripeFont, font); }
+bool PelmoraTabCtrl::SetButtonFont(CFont* font) { return ReplaceFontFrom(priv_->buttonFont, font); }
+bool PelmoraTabCtrl::SetCaptionFont(const LOGFONT* logFont) { return ReplaceFont(priv_->captionFont, logFont); }
+bool PelmoraTabCtrl::SetStripeFont(const LOGFONT* logFont) { return ReplaceFont(priv_->stripeFont, logFont); }
+bool PelmoraTabCtrl::SetButtonFont(const LOGFONT* logFont) { return ReplaceFont(priv_->buttonFont, logFont); }
+
+bool PelmoraTabCtrl::LoadSplitterCursor() {
+    Private& p = *priv_;
+    HINSTANCE module = AfxGetResourceHandle();
+    if (p.splitterCursor) {
+        ::DestroyCursor(p.splitterCursor);
+        p.splitterCursor = nullptr;
+    }
+    // Without resources the splitter shows the system sizing cursor.
+    if (!module) return true;
+    p.splitterCursor = ::LoadCursor(module, MAKEINTRESOURCE(SplitterCursorId));
+    return p.splitterCursor != nullptr;
+}
+
+bool PelmoraTabCtrl::LoadLargeImages() {
+    Private& p = *priv_;
+    return LoadStrips(*this, {p.largeImages, p.largeImagesDisabled, p.largeImageWidth, p.largeImageHeight},
+                      LargeImagesId, LargeImagesDisabledId, LargeImageWidth);
+}
+
+bool PelmoraTabCtrl::LoadSmallImages() {
+    Private& p = *priv_;
+    return LoadStrips(*this, {p.smallImages, p.smallImagesDisabled, p.smallImageWidth, p.smallImageHeight},
+                      SmallImagesId, SmallImagesDisabledId, SmallImageWidth);
+}
+
+bool PelmoraTabCtrl::LoadImageFromResource(int id, std::unique_ptr<Gdiplus::Bitmap>& bitmap) {
+    bitmap.reset();
+    HINSTANCE module = AfxGetResourceHandle();
+    if (!module) return false;
+    HRSRC res = ::FindResource(module, MAKEINTRESOURCE(id), "PNG");
+    if (!res) return false;
+    HGLOBAL loaded = ::LoadResource(module, res);
+    const void* bytes = loaded ? ::LockResource(loaded) : nullptr;
+    const DWORD size = ::SizeofResource(module, res);
+    if (!bytes) return false;
+
+    // The bitmap may read from its stream at any time, so the block lives with it:
+    // the stream is made to free the block when its last reference goes.
+    HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, size);
+    if (!block) return false;
+    void* dst = ::GlobalLock(block);
+    if (!dst) {
+        ::GlobalFree(block);
+        return false;
+    }
+    std::memcpy(dst, bytes, size);
+    ::GlobalUnlock(block);
+
+    IStream* stream = nullptr;
+    if (::CreateStreamOnHGlobal(block, TRUE, &stream) != S_OK || !stream) {
+        ::GlobalFree(block);
+        return false;
+    }
+    bitmap.reset(Gdiplus::Bitmap::FromStream(stream));
+    stream->Release();
+    if (bitmap && bitmap->GetLastStatus() != Gdiplus::Ok) bitmap.reset();
+    return bitmap != nullptr;
+}
+
+void PelmoraTabCtrl::OnSize(UINT type, int cx, int cy) {
+    CWnd::OnSize(type, cx, cy);
+    priv_->Recalc();
+    InvalidateRect(nullptr, FALSE);
+}
+
+void PelmoraTabCtrl::OnDestroy() {
+    Private& p = *priv_;
+    if (p.toolTip && p.toolTipCtrl) p.toolTip->DestroyToolTip(p.toolTipCtrl);
+    p.toolTipCtrl = nullptr;
+    // Hover timer and capture die with the window; the interaction state goes with them.
+    p.hoverTimer = 0;
+    p.hover = nullptr;
+    p.pushed = nullptr;
+    DeleteAllItems();
+    CWnd::OnDestroy();
+}
+
+BOOL PelmoraTabCtrl::PreTranslateMessage(MSG* msg) {
+    CToolTipCtrl* tip = priv_->toolTipCtrl;
+    if (msg && tip && ::IsWindow(tip->GetSafeHwnd()))
+        tip->SendMessage(TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(msg));
+    return CWnd::PreTranslateMessage(msg);
+}
