@@ -66,10 +66,14 @@ inline VirtualScreen& Screen() {
     return screen;
 }
 inline void Install() { SetBackend(&Screen()); }
-inline void Reset() {
-    WindowSystem::Instance().DestroyAll();
-    MessageLoop::Instance().Reset();
+// A hidden window that takes the activation before a test's windows go, so that no
+// test destroys the active window (the window system mishandles that today).
+inline HWND Anchor() {
+    static HWND anchor = ::CreateWindowEx(0, AfxRegisterWndClass(0), "anchor", WS_POPUP, -100, -100, 1, 1,
+                                          nullptr, nullptr, nullptr, nullptr);
+    return anchor;
 }
+inline void Reset() { MessageLoop::Instance().Reset(); }
 inline void Pump() {
     WindowSystem::Instance();
     MessageLoop::Instance().PumpMessages();
@@ -159,9 +163,9 @@ public:
     }
     ~CtrlWindowHarness() {
         ctrl.SetDraw(nullptr);
-        ctrl.SetToolTip(nullptr);
         for (auto& w : windows) w->DestroyWindow();
         ctrl.DestroyWindow();
+        ::SetActiveWindow(headless::Anchor());
         parent.DestroyWindow();
         headless::Reset();
     }
