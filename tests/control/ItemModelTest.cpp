@@ -231,6 +231,7 @@ TEST_F(ItemModelTest, OptionsStartAtTheirDefaults) {
     EXPECT_EQ(ctrl.GetToolTip(), nullptr);
     EXPECT_EQ(ctrl.GetDraw(), nullptr);
     Ctrl fresh;
+    EXPECT_NE(fresh.GetPrivate()->gdiplusToken, 0u) << "the image library runs while the control exists";
     EXPECT_EQ(fresh.GetRecalc(), fresh.GetPrivate());
     EXPECT_EQ(fresh.GetHover(), nullptr);
     EXPECT_EQ(fresh.GetPushed(), nullptr);
