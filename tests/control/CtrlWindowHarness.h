@@ -15,6 +15,7 @@
 #include "platform/core/WindowApi.h"
 #include "platform/core/WindowRecord.h"
 #include "platform/core/WindowSystem.h"
+#include "platform/gfx/GdiFunctions.h"
 
 #include "tests/support/PngEncoder.h"
 
@@ -149,7 +150,9 @@ public:
         ctrl.SetNotify(&owner);
         for (int i = 0; i < itemCount; ++i) {
             auto w = std::make_unique<CWnd>();
-            w->Create(AfxRegisterWndClass(0), "", WS_CHILD, RECT{0, 0, 10, 10}, &ctrl,
+            // Item windows erase to white, so the selected one shows in screenshots.
+            w->Create(AfxRegisterWndClass(0, nullptr, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH))), "",
+                      WS_CHILD, RECT{0, 0, 10, 10}, &ctrl,
                       static_cast<UINT>(kFirstId + i));
             const std::string text = "Item " + std::to_string(i);
             ctrl.AddItem(w->GetSafeHwnd(), text.c_str(), i, i);

@@ -265,3 +265,23 @@ TEST(Paint, StripesAreClippedToThemselvesButtonsToTheBar) {
 }
 
 } // namespace
+
+namespace {
+
+// Without a bitmap for the buffer the sequence still runs, nothing reaches the window,
+// and the window is still counted as painted.
+TEST(Paint, ZeroSizedControlPaintsSafely) {
+    CtrlWindowHarness h;
+    h.ctrl.MoveWindow(20, 20, 0, 0, TRUE);
+    RecordingDraw draw;
+    h.ctrl.SetDraw(&draw);
+    h.ctrl.SendMessage(WM_PAINT); // nothing is visible, so nothing would ask for it
+    const Strings names = draw.Names();
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(names.front(), "Begin");
+    EXPECT_EQ(names.back(), "End");
+    RECT pending{};
+    EXPECT_FALSE(::GetUpdateRect(h.ctrl.GetSafeHwnd(), &pending, FALSE));
+}
+
+} // namespace
