@@ -4,9 +4,12 @@
 #include "styles/PelmoraTabCtrlCustom1.h"
 #include "styles/PelmoraTabCtrlCustom2.h"
 #include "styles/PelmoraTabCtrlCustom3.h"
+#include "styles/PelmoraTabCtrlCustom4.h"
 #include "styles/StyleTestSupport.h"
 
+#include "platform/core/CClientDC.h"
 #include "platform/core/CWnd.h"
+#include "platform/core/MessageLoop.h"
 #include "platform/core/WindowApi.h"
 #include "platform/widgets/CToolTipCtrl.h"
 
@@ -23,8 +26,10 @@ namespace {
 // A top-level window holding a control with `count` items, the last `buttons` in the button bar.
 class WindowedPane {
 public:
-    WindowedPane(PelmoraTabCtrlCustom1& style, int count, int buttons) {
-        frame_.CreateEx(0, AfxRegisterWndClass(0), "pane", WS_POPUP, RECT{0, 0, 200, 400}, nullptr, 0);
+    WindowedPane(PelmoraTabCtrlCustom1& style, int count, int buttons,
+                 std::vector<const char*> texts = {}) {
+        frame_.CreateEx(0, AfxRegisterWndClass(0), "pane", WS_POPUP | WS_VISIBLE, RECT{0, 0, 200, 400},
+                        nullptr, 0);
         ctrl.Create(&frame_, WS_CHILD | WS_VISIBLE, RECT{0, 0, 200, 400}, 100);
         ctrl.SetToolTip(&style);
         ctrl.SetDraw(&style);
@@ -34,7 +39,8 @@ public:
         ctrl.SetCaptionFont(&font);
         ctrl.SetStripeFont(&font);
         ctrl.SetButtonFont(&font);
-        for (int i = 0; i < count; ++i) ctrl.AddItem(nullptr, "Item", -1, -1);
+        for (int i = 0; i < count; ++i)
+            ctrl.AddItem(nullptr, i < static_cast<int>(texts.size()) ? texts[i] : "Item", -1, -1);
         ctrl.SetStripeCount(count - buttons);
         ctrl.Update();
     }
@@ -61,6 +67,47 @@ TEST(StyleWindow, CreateToolTipMakesAnAlwaysShownTooltipWithADropShadow) {
     style.DestroyToolTip(tip);
     EXPECT_FALSE(::IsWindow(hwnd));
     style.DestroyToolTip(nullptr);
+}
+
+TEST(StyleWindow, TheLayoutRegistersTooltipsForCutButtonTextsOnly) {
+    PelmoraTabCtrlCustom2 style;
+    // Three buttons share the 180 pixels between the border and the menu button.
+    WindowedPane pane(style, 4, 3, {"Mail", "Tasks", "Business Affairs of the whole company", "Notes"});
+    ASSERT_NE(pane.ctrl.GetToolTipCtrl(), nullptr);
+    EXPECT_EQ(pane.ctrl.GetToolTipCtrl()->GetToolCount(), 1);
+    EXPECT_TRUE(style.HasToolTip(&pane.ctrl, pane.ctrl.GetItem(2)));
+    EXPECT_FALSE(style.HasToolTip(&pane.ctrl, pane.ctrl.GetItem(1)));
+    pane.ctrl.SetShowButtonText(false);
+    pane.ctrl.Update();
+    EXPECT_EQ(pane.ctrl.GetToolTipCtrl()->GetToolCount(), 3);
+}
+
+TEST(StyleWindow, ThePaintedControlShowsEachStylesFrameWhereTheLayoutPutsIt) {
+    PelmoraTabCtrlCustom1 style1;
+    PelmoraTabCtrlCustom2 style2;
+    PelmoraTabCtrlCustom3 style3;
+    PelmoraTabCtrlCustom4 style4;
+    for (PelmoraTabCtrlCustom1* style : {&style1, static_cast<PelmoraTabCtrlCustom1*>(&style2),
+                                         static_cast<PelmoraTabCtrlCustom1*>(&style3),
+                                         static_cast<PelmoraTabCtrlCustom1*>(&style4)}) {
+        WindowedPane pane(*style, 4, 1);
+        pane.ctrl.Invalidate(FALSE);
+        pane.ctrl.UpdateWindow();
+        MessageLoop::Instance().PumpMessages();
+        CClientDC dc(&pane.ctrl);
+        EXPECT_EQ(dc.GetPixel(0, 0), style->GetBorderColor());
+        EXPECT_EQ(dc.GetPixel(199, 399), style->GetBorderColor());
+        const RECT caption = pane.ctrl.GetCaptionRect();
+        EXPECT_EQ(dc.GetPixel(caption.left + 1, caption.top + 1), style->GetCaptionColor());
+        const RECT splitter = pane.ctrl.GetSplitterRect();
+        const COLORREF splitterTop = style == &style3 ? RGB(127, 127, 127) : style->GetSeparatorColor();
+        EXPECT_EQ(dc.GetPixel(splitter.left, splitter.top), splitterTop);
+        // The glyph reaches the window: its down triangle's tip sits 6 columns and 12 rows into it.
+        const RECT menu = pane.ctrl.GetMenuButtonRect();
+        const int gx = menu.left + (menu.right - menu.left - 8) / 2;
+        const int gy = menu.top + (menu.bottom - menu.top - 13) / 2;
+        EXPECT_EQ(dc.GetPixel(gx + 4, gy + 12), style->GetMenuButtonGlyphColor());
+    }
 }
 
 TEST(StyleWindow, SplitterHeightOfTheLayoutFollowsTheStyle) {
