@@ -170,20 +170,24 @@ void PelmoraTabCtrl::OnLButtonUp(UINT flags, CPoint point) {
         p.pushed = nullptr;
         // Delivers the capture loss at once, which clears hover and stops the timer.
         ::ReleaseCapture();
+        // The owner may close the control from any of its callbacks (a dialog ending, for
+        // one): once the window is gone nothing here may be touched again.
+        const HWND self = GetSafeHwnd();
         if (act && e == HitMenuButton) {
             if (p.notify) p.notify->OnMenuButtonClicked(this, &p.menuButtonRect);
         } else if (act && item) {
-            if (!p.ability || p.ability->CanSelect(this, item)) {
-                // The owner's answer may have run a modal loop; select only what is still ours.
-                if (GetItemIndex(item) >= 0) {
-                    SelectItem(item);
-                    if (p.selected == item) {
-                        ::SetFocus(item->wnd);
-                        if (p.notify) p.notify->OnSelect(this);
-                    }
+            const bool allowed = !p.ability || p.ability->CanSelect(this, item);
+            if (!::IsWindow(self)) return;
+            // The owner's answer may have run a modal loop; select only what is still ours.
+            if (allowed && GetItemIndex(item) >= 0) {
+                SelectItem(item);
+                if (p.selected == item) {
+                    ::SetFocus(item->wnd);
+                    if (p.notify) p.notify->OnSelect(this);
                 }
             }
         }
+        if (!::IsWindow(self)) return;
         InvalidateRect(nullptr, FALSE);
     }
     CWnd::OnLButtonUp(flags, point);
@@ -200,7 +204,9 @@ void PelmoraTabCtrl::OnRButtonDown(UINT flags, CPoint point) {
 }
 
 void PelmoraTabCtrl::OnRButtonUp(UINT flags, CPoint point) {
+    const HWND self = GetSafeHwnd();
     if (priv_->notify) priv_->notify->OnRightButtonUp(this, point);
+    if (!::IsWindow(self)) return;
     CWnd::OnRButtonUp(flags, point);
 }
 

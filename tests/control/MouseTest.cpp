@@ -341,3 +341,64 @@ TEST(SplitterDrag, NoStepWithoutStripePitch) {
 }
 
 } // namespace
+
+namespace {
+
+// An owner that closes the control from inside one of its callbacks, as a dialog
+// that ends on a click would.
+class ClosingOwner : public PelmoraTabCtrl::Ability, public PelmoraTabCtrl::Notify {
+public:
+    std::string closeIn;
+    std::vector<std::string> calls;
+
+    bool CanSelect(PelmoraTabCtrl* c, PelmoraTabCtrl::Item*) override {
+        Maybe(c, "CanSelect");
+        return true;
+    }
+    void OnSelect(PelmoraTabCtrl* c) override { Maybe(c, "OnSelect"); }
+    void OnRightButtonUp(PelmoraTabCtrl* c, POINT) override { Maybe(c, "OnRightButtonUp"); }
+    void OnMenuButtonClicked(PelmoraTabCtrl* c, const RECT*) override { Maybe(c, "OnMenuButtonClicked"); }
+
+private:
+    void Maybe(PelmoraTabCtrl* c, const std::string& what) {
+        calls.push_back(what);
+        if (what == closeIn) c->DestroyWindow();
+    }
+};
+
+TEST(Mouse, OwnerMayCloseTheControlFromAnyCallback) {
+    struct Case {
+        const char* callback;
+        Where where;
+        bool right;
+        Strings calls;
+    };
+    const Case cases[] = {
+        {"CanSelect", Where::Stripe1, false, {"CanSelect"}},
+        {"OnSelect", Where::Stripe1, false, {"CanSelect", "OnSelect"}},
+        {"OnMenuButtonClicked", Where::Menu, false, {"OnMenuButtonClicked"}},
+        {"OnRightButtonUp", Where::Stripe1, true, {"OnRightButtonUp"}},
+    };
+    for (const Case& c : cases) {
+        CtrlWindowHarness h;
+        ClosingOwner closing;
+        closing.closeIn = c.callback;
+        h.ctrl.SetAbility(&closing);
+        h.ctrl.SetNotify(&closing);
+        h.MoveTo(PointOf(h, c.where));
+        if (c.right) {
+            h.RightDown();
+            h.RightUp();
+        } else {
+            h.LeftDown();
+            h.LeftUp();
+        }
+        EXPECT_EQ(closing.calls, c.calls) << c.callback;
+        EXPECT_FALSE(::IsWindow(h.ctrl.GetSafeHwnd())) << c.callback;
+        EXPECT_EQ(h.ctrl.GetItemCount(), 0) << c.callback;
+        EXPECT_EQ(::GetCapture(), nullptr) << c.callback;
+        h.Advance(50); // no timer of the closed control fires
+    }
+}
+
+} // namespace
