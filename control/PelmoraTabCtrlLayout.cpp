@@ -198,18 +198,21 @@ void PelmoraTabCtrl::Private::LayOutItems(int stripeHeight, int buttonWidth, int
 void PelmoraTabCtrl::Private::PlaceSelectedWindow() {
     Item* old = selected;
     if (!old || !old->visible || old->disabled) selected = ctrl->GetFirstSelectableItem();
+    // Moving and showing send messages to the owner's windows, which may change the items;
+    // from here on only window handles are used, and those fail harmlessly once stale.
+    const HWND oldWnd = old && old != selected ? old->wnd : nullptr;
     if (selected) {
-        HWND wnd = selected->wnd;
+        const HWND wnd = selected->wnd;
+        const RECT target = windowsRect;
         RECT current{};
         ::GetWindowRect(wnd, &current);
         ::MapWindowPoints(nullptr, ctrl->GetSafeHwnd(), reinterpret_cast<POINT*>(&current), 2);
         // Moving or showing only when needed keeps resizing free of needless repaints.
-        if (!::EqualRect(&current, &windowsRect)) {
-            ::MoveWindow(wnd, windowsRect.left, windowsRect.top,
-                         windowsRect.right - windowsRect.left,
-                         windowsRect.bottom - windowsRect.top, TRUE);
+        if (!::EqualRect(&current, &target)) {
+            ::MoveWindow(wnd, target.left, target.top, target.right - target.left,
+                         target.bottom - target.top, TRUE);
         }
         if (!::IsWindowVisible(wnd)) ::ShowWindow(wnd, SW_SHOW);
     }
-    if (old && old != selected) ::ShowWindow(old->wnd, SW_HIDE);
+    if (oldWnd) ::ShowWindow(oldWnd, SW_HIDE);
 }

@@ -18,11 +18,13 @@ void PelmoraTabCtrl::Private::UpdateToolTips() {
     for (auto id = static_cast<UINT_PTR>(std::max(0, toolTipCtrl->GetToolCount())); id >= 1; --id)
         toolTipCtrl->DelTool(ctrl, id);
 
+    // By index, checked after every call out: the provider may change the items.
     UINT_PTR id = 1;
-    for (const auto& owned : items) {
-        Item* item = owned.get();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        Item* item = items[i].get();
         if (!item->inButtonBar || !item->visible || item->text.empty()) continue;
         if (!toolTip->HasToolTip(ctrl, item)) continue;
+        if (!toolTipCtrl || i >= items.size() || items[i].get() != item) break;
         if (toolTipCtrl->AddTool(ctrl, item->text.c_str(), &item->rect, id)) ++id;
     }
 }

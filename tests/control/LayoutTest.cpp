@@ -371,6 +371,18 @@ TEST_F(LayoutTest, HiddenOrDisabledSelectionMovesToTheFirstSelectableItem) {
     }
 }
 
+TEST_F(LayoutTest, OwnerDeletingTheItemsWhileAWindowIsShownIsSurvived) {
+    const std::vector<Item*> items = AddItems("SSB");
+    ctrl.Update();
+    const HWND oldWnd = items[0]->wnd;
+    items[0]->visible = false;
+    WindowOf(items[1]).onShow = [this] { ctrl.DeleteAllItems(); };
+    ctrl.Update();
+    EXPECT_EQ(ctrl.GetItemCount(), 0);
+    EXPECT_EQ(ctrl.GetSelected(), nullptr);
+    EXPECT_FALSE(::IsWindowVisible(oldWnd));
+}
+
 TEST_F(LayoutTest, HidingEveryItemLeavesNoSelectionAndHidesTheOldWindow) {
     const std::vector<Item*> items = AddItems("SSB");
     ctrl.Update();

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -54,6 +55,7 @@ public:
     int moves = 0; // WM_MOVE and WM_SIZE
     int shows = 0;
     int hides = 0;
+    std::function<void()> onShow; // run when the window is being shown
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
@@ -61,6 +63,7 @@ protected:
             ++moves;
         } else if (message == WM_SHOWWINDOW) {
             ++(wParam ? shows : hides);
+            if (wParam && onShow) onShow();
         }
         return CWnd::WindowProc(message, wParam, lParam);
     }

@@ -22,6 +22,7 @@ public:
     int created = 0;
     bool failCreate = false;
     bool withoutWindow = false;
+    bool deleteItemsWhenAsked = false;
     std::unique_ptr<CToolTipCtrl> tip;
 
     CToolTipCtrl* CreateToolTip(Ctrl* ctrl) override {
@@ -34,8 +35,9 @@ public:
     void DestroyToolTip(CToolTipCtrl* t) override {
         if (t == tip.get()) tip.reset();
     }
-    bool HasToolTip(Ctrl*, Item* item) override {
+    bool HasToolTip(Ctrl* ctrl, Item* item) override {
         asked.push_back(item);
+        if (deleteItemsWhenAsked) ctrl->DeleteAllItems();
         return std::find(refused.begin(), refused.end(), item) == refused.end();
     }
 };
@@ -115,6 +117,15 @@ TEST_F(ToolTipRefreshTest, ToolTipControlWithoutWindowIsKeptButGetsNoTools) {
     EXPECT_EQ(provider.created, 1);
     EXPECT_EQ(ctrl.GetToolTipCtrl(), provider.tip.get());
     EXPECT_TRUE(provider.asked.empty());
+}
+
+TEST_F(ToolTipRefreshTest, ProviderDeletingTheItemsEndsTheRefresh) {
+    provider.deleteItemsWhenAsked = true;
+    AddItems("SBB");
+    ctrl.Update();
+    EXPECT_EQ(provider.asked.size(), 1u);
+    EXPECT_EQ(ctrl.GetItemCount(), 0);
+    EXPECT_EQ(provider.tip->GetToolCount(), 0);
 }
 
 TEST_F(ToolTipRefreshTest, WithoutProviderRegisteredToolsStay) {
