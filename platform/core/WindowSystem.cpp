@@ -273,13 +273,15 @@ bool WindowSystem::Destroy(HWND hwnd) {
     }
     if (lastMouseTarget_ && IsSameOrDescendant(hwnd, lastMouseTarget_))
         lastMouseTarget_ = nullptr;
+    // The record is freed by the destruction below; keep what is needed afterwards.
+    const HWND ownerHandle = r->owner;
     DestroyRecursive(hwnd);
     NcDestroyRecursive(hwnd);
     if (active_ == hwnd) {
         active_ = nullptr;
         // Hand activation to the owner, or to the topmost remaining frame.
         HWND next = nullptr;
-        if (WindowRecord* owner = Find(r->owner); owner && (owner->style & WS_VISIBLE))
+        if (WindowRecord* owner = Find(ownerHandle); owner && (owner->style & WS_VISIBLE))
             next = owner->handle;
         for (HWND t : topLevels_)
             if (!next)
