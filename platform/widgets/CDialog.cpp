@@ -173,6 +173,8 @@ void CDialog::Show() {
 }
 
 INT_PTR CDialog::DoModal() {
+    // The focus comes back where it was once the dialog is gone.
+    HWND focusBefore = ::GetFocus();
     CWnd* owner = ResolveOwner();
     HWND ownerHwnd = owner ? owner->GetSafeHwnd() : nullptr;
     bool ownerWasEnabled = ownerHwnd && ::IsWindowEnabled(ownerHwnd);
@@ -198,6 +200,7 @@ INT_PTR CDialog::DoModal() {
     // The owner comes back before the dialog goes, so that it gets the activation.
     restoreOwner();
     if (::IsWindow(self)) DestroyWindow();
+    if (focusBefore && ::IsWindow(focusBefore) && ::IsWindowVisible(focusBefore)) ::SetFocus(focusBefore);
     return result_;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/widgets/ButtonControl.h"
 
 #include "platform/widgets/ControlConstants.h"
+#include "platform/widgets/WidgetTheme.h"
 #include "WidgetFixture.h"
 
 #include <map>
@@ -90,6 +91,25 @@ TEST_F(ButtonTest, ReleasingOutsideIsNoClick) {
     Release(Center(h));
     EXPECT_EQ(Check(h), BST_CHECKED);
     EXPECT_EQ(host.commands.size(), 1u);
+}
+
+TEST_F(ButtonTest, HoverFeedbackComesAndGoes) {
+    HWND h = Button(BS_PUSHBUTTON, 9);
+    Pump();
+    POINT inside{40, 10};
+    EXPECT_EQ(screen->Pixel(h, inside), WidgetTheme::Face(WidgetTheme::Look::Normal));
+    MoveTo(Center(h));
+    Pump();
+    EXPECT_EQ(screen->Pixel(h, inside), WidgetTheme::Face(WidgetTheme::Look::Hover));
+    // The pointer leaves for another window: no message reaches the button, its watch does.
+    MoveTo(ToScreen(host.GetSafeHwnd(), POINT{300, 250}));
+    screen->Advance(60);
+    EXPECT_EQ(screen->Pixel(h, inside), WidgetTheme::Face(WidgetTheme::Look::Normal));
+    // A disabled button shows no hover.
+    ::EnableWindow(h, FALSE);
+    MoveTo(Center(h));
+    Pump();
+    EXPECT_EQ(screen->Pixel(h, inside), WidgetTheme::Face(WidgetTheme::Look::Disabled));
 }
 
 TEST_F(ButtonTest, SpaceClicksTheFocusedButton) {

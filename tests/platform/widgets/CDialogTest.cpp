@@ -109,6 +109,21 @@ TEST_F(DialogTest, DoModalCreatesInOrderDisablesTheOwnerAndReturnsTheEndCode) {
     EXPECT_FALSE(::IsWindow(dlg.GetSafeHwnd()));
 }
 
+TEST_F(DialogTest, TheFocusComesBackAfterwards) {
+    HWND button = ::CreateWindowEx(0, "Button", "x", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 5, 5, 60, 20,
+                                   host.GetSafeHwnd(), reinterpret_cast<HMENU>(5), nullptr, nullptr);
+    ::SetFocus(button);
+    Probe dlg(&host);
+    bool focusInDialog = false;
+    dlg.inLoop = [&](Probe& d) {
+        focusInDialog = ::IsChild(d.GetSafeHwnd(), ::GetFocus()) != FALSE;
+        d.EndDialog(IDOK);
+    };
+    dlg.DoModal();
+    EXPECT_TRUE(focusInDialog);
+    EXPECT_EQ(::GetFocus(), button);
+}
+
 TEST_F(DialogTest, AMissingTemplateFailsWithMinusOne) {
     Probe dlg(&host, 9999);
     EXPECT_EQ(dlg.DoModal(), -1);
