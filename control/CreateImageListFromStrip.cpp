@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace {
@@ -33,6 +34,28 @@ std::uint32_t ConvertPixel(std::uint32_t argb, COLORREF background) {
     return (r << 16) | (g << 8) | b;
 }
 
+// Converts the locked pixels in place and adds them to the list in one go.
+bool AddConverted(Gdiplus::BitmapData& data, int width, int height, COLORREF background, CImageList& list) {
+    CBitmap device;
+    if (!device.CreateBitmap(width, height, 1, 32, nullptr)) return false;
+    std::vector<std::uint32_t> pixels;
+    try {
+        pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    auto* base = static_cast<std::uint8_t*>(data.Scan0);
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(y) * data.Stride);
+        for (int x = 0; x < width; ++x) {
+            row[x] = ConvertPixel(row[x], background);
+            pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] = row[x];
+        }
+    }
+    device.SetBitmapBits(static_cast<DWORD>(pixels.size() * 4), pixels.data());
+    return list.Add(&device, MaskColour) != -1;
+}
+
 } // namespace
 
 bool PelmoraTabCtrl::CreateImageListFromStrip(Gdiplus::Bitmap* strip, int imageWidth, COLORREF background,
@@ -52,20 +75,7 @@ bool PelmoraTabCtrl::CreateImageListFromStrip(Gdiplus::Bitmap* strip, int imageW
         Gdiplus::BitmapData data{};
         if (copy->LockBits(&all, Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeWrite,
                            PixelFormat32bppARGB, &data) == Gdiplus::Ok) {
-            CBitmap device;
-            if (device.CreateBitmap(width, height, 1, 32, nullptr)) {
-                std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
-                auto* base = static_cast<std::uint8_t*>(data.Scan0);
-                for (int y = 0; y < height; ++y) {
-                    auto* row = reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(y) * data.Stride);
-                    for (int x = 0; x < width; ++x) {
-                        row[x] = ConvertPixel(row[x], background);
-                        pixels[static_cast<std::size_t>(y) * width + x] = row[x];
-                    }
-                }
-                device.SetBitmapBits(static_cast<DWORD>(pixels.size() * 4), pixels.data());
-                converted = imageList->Add(&device, MaskColour) != -1;
-            }
+            converted = AddConverted(data, width, height, background, *imageList);
             copy->UnlockBits(&data);
         }
     }

@@ -14,7 +14,8 @@ std::optional<int> SplitterDragStep::TargetStripeCount(const Input& in) {
 
     // Single precision on purpose: the step boundaries (e.g. 15 vs 16 px at pitch 31)
     // are defined by float arithmetic.
-    const float q = static_cast<float>(in.currentY - in.startY) / static_cast<float>(pitch);
+    const long long dy = static_cast<long long>(in.currentY) - in.startY;
+    const float q = static_cast<float>(dy) / static_cast<float>(pitch);
     int c = RoundHalfAway(q);
     if (in.side == SplitterSide::BelowStripes) c = -c;
 

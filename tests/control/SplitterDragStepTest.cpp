@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 namespace {
 
 using Side = SplitterDragStep::SplitterSide;
@@ -73,6 +76,23 @@ TEST(SplitterDragStep, RoundsHalvesAwayFromZero) {
     const std::pair<float, int> cases[] = {{0.5f, 1},  {0.49f, 0},  {-0.5f, -1}, {-0.49f, 0},
                                            {1.516f, 2}, {-0.516f, -1}, {0.0f, 0},   {2.5f, 3}};
     for (auto [q, expected] : cases) EXPECT_EQ(SplitterDragStep::RoundHalfAway(q), expected) << q;
+}
+
+} // namespace
+
+namespace {
+
+TEST(SplitterDragStep, ExtremePointerDistancesClamp) {
+    SplitterDragStep::Input in;
+    in.startStripeCount = 5;
+    in.stripeHeight = 30;
+    in.stripeCount = 5;
+    in.buttonCount = 3;
+    in.startY = -2000000000;
+    in.currentY = 2000000000;
+    EXPECT_EQ(SplitterDragStep::TargetStripeCount(in), 0);
+    std::swap(in.startY, in.currentY);
+    EXPECT_EQ(SplitterDragStep::TargetStripeCount(in), 8);
 }
 
 } // namespace
