@@ -1,6 +1,6 @@
 // Writes OUTPUT_DIR/style1.png ... style4.png: a control with the demonstration's eight items
 // (six stripes, two buttons, "Contacts" disabled, "Mail" selected, the mouse over "Tasks") in
-// each ready-made style, painted by the control itself on an off-screen window.
+// each ready-made style, painted by the control itself on the headless screen.
 //
 //   style-screenshots OUTPUT_DIR
 
@@ -9,16 +9,13 @@
 #include "styles/PelmoraTabCtrlCustom3.h"
 #include "styles/PelmoraTabCtrlCustom4.h"
 
-#include "control/PelmoraTabCtrlPrivate.h"
-#include "platform/core/CClientDC.h"
+#include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/core/CWnd.h"
-#include "platform/core/MessageLoop.h"
 #include "platform/core/WindowApi.h"
-#include "platform/gfx/CairoPtr.h"
-
-#include <cairo.h>
+#include "platform/gfx/Gdi.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,22 +42,8 @@ LOGFONT DemoFont(LONG weight) {
     return font;
 }
 
-// Copies the control's pixels out of its top-level window's buffer.
-bool WritePng(CWnd& wnd, const std::string& path) {
-    CClientDC dc(&wnd);
-    cairo_surface_t* source = dc.GetTargetSurface();
-    if (!source) return false;
-    cairo_surface_flush(source);
-    const POINT origin = dc.GetSurfaceOrigin();
-    gfx::SurfacePtr picture(cairo_image_surface_create(CAIRO_FORMAT_RGB24, Width, Height));
-    gfx::ContextPtr cr(cairo_create(picture.get()));
-    cairo_set_source_surface(cr.get(), source, -origin.x, -origin.y);
-    cairo_paint(cr.get());
-    cairo_surface_flush(picture.get());
-    return cairo_surface_write_to_png(picture.get(), path.c_str()) == CAIRO_STATUS_SUCCESS;
-}
-
-bool Shoot(CWnd& frame, PelmoraTabCtrlCustom1& style, const std::string& path) {
+bool Shoot(HeadlessBackend& screen, CWnd& frame, PelmoraTabCtrlCustom1& style,
+           const std::string& path) {
     PelmoraTabCtrl ctrl;
     if (!ctrl.Create(&frame, WS_CHILD | WS_VISIBLE, RECT{0, 0, Width, Height}, 100)) return false;
     ctrl.SetToolTip(&style);
@@ -87,12 +70,13 @@ bool Shoot(CWnd& frame, PelmoraTabCtrlCustom1& style, const std::string& path) {
     ctrl.GetItem(2)->disabled = true;
     ctrl.SetStripeCount(6);
     ctrl.Update();
-    // The mouse over "Tasks" shows the highlight next to the selected item's look.
-    ctrl.GetPrivate()->hover = ctrl.GetItem(3);
-    ctrl.Invalidate(FALSE);
-    frame.UpdateWindow();
-    MessageLoop::Instance().PumpMessages();
-    const bool written = WritePng(ctrl, path);
+    // The mouse over "Tasks" shows the hover look next to the selected item's.
+    const RECT tasks = ctrl.GetItem(3)->rect;
+    screen.Pump();
+    screen.MoveMouse(POINT{(tasks.left + tasks.right) / 2, (tasks.top + tasks.bottom) / 2});
+    screen.Pump();
+    const bool written = screen.SaveWindowScreenshot(ctrl.GetSafeHwnd(), path);
+    screen.MoveMouse(POINT{Width + 50, Height + 50});
     ctrl.DestroyWindow();
     return written;
 }
@@ -101,6 +85,10 @@ bool Shoot(CWnd& frame, PelmoraTabCtrlCustom1& style, const std::string& path) {
 
 int main(int argc, char** argv) {
     const std::string folder = argc > 1 ? argv[1] : "docs";
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    HeadlessBackend screen;
+    SetBackend(&screen);
     CWnd frame;
     if (!frame.CreateEx(0, AfxRegisterWndClass(0), "Styles", WS_POPUP | WS_VISIBLE,
                         RECT{0, 0, Width, Height}, nullptr, 0)) {
@@ -115,7 +103,7 @@ int main(int argc, char** argv) {
     int failures = 0;
     for (int i = 0; i < 4; ++i) {
         const std::string path = folder + "/style" + std::to_string(i + 1) + ".png";
-        if (Shoot(frame, *styles[i], path)) {
+        if (Shoot(screen, frame, *styles[i], path)) {
             std::printf("%s\n", path.c_str());
         } else {
             std::fprintf(stderr, "style-screenshots: cannot write %s\n", path.c_str());
@@ -123,5 +111,6 @@ int main(int argc, char** argv) {
         }
     }
     frame.DestroyWindow();
+    SetBackend(nullptr);
     return failures == 0 ? 0 : 1;
 }
