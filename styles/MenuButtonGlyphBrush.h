@@ -15,7 +15,4 @@ public:
 
     // Whether the brush exists at the moment.
     static bool Exists();
-
-private:
-    static void ReleaseAtExit();
 };

@@ -10,6 +10,7 @@
 #include "platform/widgets/CToolTipCtrl.h"
 
 #include <cstdint>
+#include <memory>
 #include <new>
 
 namespace {
@@ -23,7 +24,8 @@ bool Designates(PelmoraTabCtrl::HitResult hit, const PelmoraTabCtrl::Item* item)
     return item != nullptr && hit.GetItem() == item;
 }
 
-PelmoraTabCtrlCustom1::ElementState StateOf(PelmoraTabCtrl* ctrl, const PelmoraTabCtrl::Item* item) {
+PelmoraTabCtrlCustom1::ElementState StateOf(PelmoraTabCtrl* ctrl,
+                                            const PelmoraTabCtrl::Item* item) {
     PelmoraTabCtrlCustom1::ElementState state;
     state.selected = ctrl->GetSelected() == item;
     state.hover = Designates(ctrl->GetHover(), item);
@@ -31,7 +33,8 @@ PelmoraTabCtrlCustom1::ElementState StateOf(PelmoraTabCtrl* ctrl, const PelmoraT
     return state;
 }
 
-// The disabled strip for a disabled item, the normal one otherwise: neither falls back to the other.
+// The disabled strip for a disabled item, the normal one otherwise: neither falls back to the
+// other.
 Gdiplus::Bitmap* LargeStripFor(PelmoraTabCtrl* ctrl, const PelmoraTabCtrl::Item* item) {
     return item->disabled ? ctrl->GetLargeImagesDisabled() : ctrl->GetLargeImages();
 }
@@ -39,45 +42,63 @@ Gdiplus::Bitmap* SmallStripFor(PelmoraTabCtrl* ctrl, const PelmoraTabCtrl::Item*
     return item->disabled ? ctrl->GetSmallImagesDisabled() : ctrl->GetSmallImages();
 }
 
-}  // namespace
+} // namespace
 
 // --- Tooltips ---
 
 CToolTipCtrl* PelmoraTabCtrlCustom1::CreateToolTip(PelmoraTabCtrl* ctrl) {
-    CToolTipCtrl* toolTip = nullptr;
+    std::unique_ptr<CToolTipCtrl> toolTip;
     try {
-        toolTip = new CToolTipCtrl;
+        toolTip = std::make_unique<CToolTipCtrl>();
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
-    if (!toolTip->Create(ctrl, TTS_ALWAYSTIP)) {
-        delete toolTip;
+    if (!toolTip->Create(ctrl, TTS_ALWAYSTIP))
         return nullptr;
-    }
-    // The shadow is a property of the tooltip window class, so every tooltip of the process gets it.
+    // The shadow is a property of the tooltip window class, so every tooltip of the process gets
+    // it.
     const DWORD classStyle = ::GetClassLong(toolTip->GetSafeHwnd(), GCL_STYLE);
     ::SetClassLong(toolTip->GetSafeHwnd(), GCL_STYLE, classStyle | CS_DROPSHADOW);
-    return toolTip;
+    // From here the control owns it, until it hands it back to DestroyToolTip.
+    return toolTip.release();
 }
 
-void PelmoraTabCtrlCustom1::DestroyToolTip(CToolTipCtrl* toolTipCtrl) { delete toolTipCtrl; }
+void PelmoraTabCtrlCustom1::DestroyToolTip(CToolTipCtrl* toolTipCtrl) {
+    delete toolTipCtrl;
+}
 
 bool PelmoraTabCtrlCustom1::HasToolTip(PelmoraTabCtrl* ctrl, PelmoraTabCtrl::Item* item) {
-    if (!ctrl || !item) return false;
-    if (!ctrl->GetShowButtonText()) return true;
+    if (!ctrl || !item)
+        return false;
+    if (!ctrl->GetShowButtonText())
+        return true;
     const RECT text = ButtonLayoutOf(ctrl, item).textRect;
     return GetTextSize(ctrl->GetButtonFont(), item->text).cx > text.right - text.left;
 }
 
 // --- Colours and indents of style 1 ---
 
-COLORREF PelmoraTabCtrlCustom1::GetWindowsAreaColor() { return ::GetSysColor(COLOR_WINDOW); }
-COLORREF PelmoraTabCtrlCustom1::GetBorderColor() { return ::GetSysColor(COLOR_BTNSHADOW); }
-COLORREF PelmoraTabCtrlCustom1::GetCaptionColor() { return ::GetSysColor(COLOR_BTNSHADOW); }
-COLORREF PelmoraTabCtrlCustom1::GetCaptionTextColor() { return ::GetSysColor(COLOR_CAPTIONTEXT); }
-COLORREF PelmoraTabCtrlCustom1::GetSplitterColor() { return ::GetSysColor(COLOR_BTNFACE); }
-COLORREF PelmoraTabCtrlCustom1::GetSplitterDotsColor() { return ::GetSysColor(COLOR_3DDKSHADOW); }
-COLORREF PelmoraTabCtrlCustom1::GetSeparatorColor() { return ::GetSysColor(COLOR_BTNSHADOW); }
+COLORREF PelmoraTabCtrlCustom1::GetWindowsAreaColor() {
+    return ::GetSysColor(COLOR_WINDOW);
+}
+COLORREF PelmoraTabCtrlCustom1::GetBorderColor() {
+    return ::GetSysColor(COLOR_BTNSHADOW);
+}
+COLORREF PelmoraTabCtrlCustom1::GetCaptionColor() {
+    return ::GetSysColor(COLOR_BTNSHADOW);
+}
+COLORREF PelmoraTabCtrlCustom1::GetCaptionTextColor() {
+    return ::GetSysColor(COLOR_CAPTIONTEXT);
+}
+COLORREF PelmoraTabCtrlCustom1::GetSplitterColor() {
+    return ::GetSysColor(COLOR_BTNFACE);
+}
+COLORREF PelmoraTabCtrlCustom1::GetSplitterDotsColor() {
+    return ::GetSysColor(COLOR_3DDKSHADOW);
+}
+COLORREF PelmoraTabCtrlCustom1::GetSeparatorColor() {
+    return ::GetSysColor(COLOR_BTNSHADOW);
+}
 COLORREF PelmoraTabCtrlCustom1::GetStripeTextColor(const ElementState*) {
     return ::GetSysColor(COLOR_WINDOWTEXT);
 }
@@ -91,18 +112,31 @@ COLORREF PelmoraTabCtrlCustom1::GetButtonTextColor(const ElementState* state) {
 COLORREF PelmoraTabCtrlCustom1::GetButtonDisabledTextColor(const ElementState* state) {
     return GetStripeDisabledTextColor(state);
 }
-COLORREF PelmoraTabCtrlCustom1::GetMenuButtonGlyphColor() { return ::GetSysColor(COLOR_WINDOWTEXT); }
-int PelmoraTabCtrlCustom1::GetCaptionTextIndent() { return 7; }
-int PelmoraTabCtrlCustom1::GetStripeIndent() { return 5; }
-int PelmoraTabCtrlCustom1::GetStripeImageGap() { return 5; }
-int PelmoraTabCtrlCustom1::GetButtonIndent() { return 5; }
-int PelmoraTabCtrlCustom1::GetButtonImageGap() { return 5; }
+COLORREF PelmoraTabCtrlCustom1::GetMenuButtonGlyphColor() {
+    return ::GetSysColor(COLOR_WINDOWTEXT);
+}
+int PelmoraTabCtrlCustom1::GetCaptionTextIndent() {
+    return 7;
+}
+int PelmoraTabCtrlCustom1::GetStripeIndent() {
+    return 5;
+}
+int PelmoraTabCtrlCustom1::GetStripeImageGap() {
+    return 5;
+}
+int PelmoraTabCtrlCustom1::GetButtonIndent() {
+    return 5;
+}
+int PelmoraTabCtrlCustom1::GetButtonImageGap() {
+    return 5;
+}
 
 void PelmoraTabCtrlCustom1::GetHighlight(PelmoraTabCtrl* ctrl, const ElementState* state,
                                          bool* highlight, bool* strongHighlight) {
     const PelmoraTabCtrl::HitResult pushed = ctrl->GetPushed();
     // While an element is held down only it reacts to the mouse; the splitter does not count.
-    const bool pressing = pushed != PelmoraTabCtrl::HitResult() && pushed != PelmoraTabCtrl::HitSplitter;
+    const bool pressing =
+        pushed != PelmoraTabCtrl::HitResult() && pushed != PelmoraTabCtrl::HitSplitter;
     bool light = false;
     bool strong = false;
     if (pressing) {
@@ -112,8 +146,10 @@ void PelmoraTabCtrlCustom1::GetHighlight(PelmoraTabCtrl* ctrl, const ElementStat
         light = state->selected != state->hover;
         strong = state->selected && state->hover;
     }
-    if (highlight) *highlight = light;
-    if (strongHighlight) *strongHighlight = strong;
+    if (highlight)
+        *highlight = light;
+    if (strongHighlight)
+        *strongHighlight = strong;
 }
 
 PelmoraTabCtrlCustom1::Look PelmoraTabCtrlCustom1::LookOf(PelmoraTabCtrl* ctrl,
@@ -121,7 +157,8 @@ PelmoraTabCtrlCustom1::Look PelmoraTabCtrlCustom1::LookOf(PelmoraTabCtrl* ctrl,
     bool highlight = false;
     bool strong = false;
     GetHighlight(ctrl, state, &highlight, &strong);
-    if (highlight) return Look::Highlight;
+    if (highlight)
+        return Look::Highlight;
     return strong ? Look::StrongHighlight : Look::Normal;
 }
 
@@ -131,16 +168,16 @@ void PelmoraTabCtrlCustom1::DrawBackground(PelmoraTabCtrl* ctrl, CDC* dc, const 
     COLORREF color = 0;
     switch (LookOf(ctrl, state)) {
     case Look::Highlight: {
-        static const COLORREF light = MixColors(
-            MixColors(::GetSysColor(COLOR_WINDOW), ::GetSysColor(COLOR_HIGHLIGHT), 22),
-            ::GetSysColor(COLOR_BTNSHADOW), 20);
+        static const COLORREF light =
+            MixColors(MixColors(::GetSysColor(COLOR_WINDOW), ::GetSysColor(COLOR_HIGHLIGHT), 22),
+                      ::GetSysColor(COLOR_BTNSHADOW), 20);
         color = light;
         break;
     }
     case Look::StrongHighlight: {
-        static const COLORREF strong = MixColors(
-            MixColors(::GetSysColor(COLOR_WINDOW), ::GetSysColor(COLOR_HIGHLIGHT), 55),
-            ::GetSysColor(COLOR_BTNSHADOW), 20);
+        static const COLORREF strong =
+            MixColors(MixColors(::GetSysColor(COLOR_WINDOW), ::GetSysColor(COLOR_HIGHLIGHT), 55),
+                      ::GetSysColor(COLOR_BTNSHADOW), 20);
         color = strong;
         break;
     }
@@ -157,7 +194,8 @@ COLORREF PelmoraTabCtrlCustom1::MixColors(COLORREF c1, COLORREF c2, int percent)
     // Outside 0 ... 100 the blend would leave the channel range; the nearest end is meant.
     percent = percent < 0 ? 0 : percent > 100 ? 100 : percent;
     const auto mix = [percent](unsigned a, unsigned b) {
-        return static_cast<BYTE>((static_cast<int>(a) * (100 - percent) + static_cast<int>(b) * percent) / 100);
+        return static_cast<BYTE>(
+            (static_cast<int>(a) * (100 - percent) + static_cast<int>(b) * percent) / 100);
     };
     return RGB(mix(GetRValue(c1), GetRValue(c2)), mix(GetGValue(c1), GetGValue(c2)),
                mix(GetBValue(c1), GetBValue(c2)));
@@ -176,12 +214,13 @@ void PelmoraTabCtrlCustom1::DrawBorder(PelmoraTabCtrl*, CDC* dc, const RECT* rec
 void PelmoraTabCtrlCustom1::DrawCaption(PelmoraTabCtrl* ctrl, CDC* dc, const RECT* rect) {
     dc->FillSolidRect(rect, GetCaptionColor());
     const PelmoraTabCtrl::Item* selected = ctrl->GetSelected();
-    if (!selected) return;
+    if (!selected)
+        return;
     RECT text = *rect;
     text.left += GetCaptionTextIndent();
     text.right -= 2;
     dc->SetTextColor(GetCaptionTextColor());
-    dc->DrawText(selected->text.c_str(), -1, &text, TextFormat);
+    dc->DrawText(selected->text, &text, TextFormat);
 }
 
 void PelmoraTabCtrlCustom1::DrawWindowsArea(PelmoraTabCtrl*, CDC* dc, const RECT* rect) {
@@ -191,12 +230,14 @@ void PelmoraTabCtrlCustom1::DrawWindowsArea(PelmoraTabCtrl*, CDC* dc, const RECT
 void PelmoraTabCtrlCustom1::DrawGripDots(CDC* dc, const RECT* rect, COLORREF color) {
     const int cx = (rect->left + rect->right) / 2;
     const int cy = (rect->top + rect->bottom) / 2;
-    for (int k = 0; k < 6; ++k) dc->FillSolidRect(cx - 11 + 4 * k, cy - 1, 2, 2, color);
+    for (int k = 0; k < 6; ++k)
+        dc->FillSolidRect(cx - 11 + 4 * k, cy - 1, 2, 2, color);
 }
 
 void PelmoraTabCtrlCustom1::DrawSplitter(PelmoraTabCtrl* ctrl, CDC* dc, const RECT* rect) {
     dc->FillSolidRect(rect, GetSplitterColor());
-    if (ctrl->GetActiveSplitter()) DrawGripDots(dc, rect, GetSplitterDotsColor());
+    if (ctrl->GetActiveSplitter())
+        DrawGripDots(dc, rect, GetSplitterDotsColor());
     ScopedSolidPen pen(dc, GetSeparatorColor());
     pen.Line({rect->left, rect->top}, {rect->right, rect->top});
     pen.Line({rect->left, rect->bottom - 1}, {rect->right, rect->bottom - 1});
@@ -209,7 +250,8 @@ void PelmoraTabCtrlCustom1::DrawButtonBar(PelmoraTabCtrl* ctrl, CDC* dc, const R
 
 void PelmoraTabCtrlCustom1::DrawMenuButton(PelmoraTabCtrl* ctrl, CDC* dc, const RECT* rect) {
     CBrush* glyphBrush = MenuButtonGlyphBrush::Get();
-    if (!glyphBrush) return;
+    if (!glyphBrush)
+        return;
 
     ElementState state;
     // `selected` only ever holds an item, so the menu button is never the selected element.
@@ -223,8 +265,10 @@ void PelmoraTabCtrlCustom1::DrawMenuButton(PelmoraTabCtrl* ctrl, CDC* dc, const 
 
     CDC work;
     CBitmap workBitmap;
-    if (!work.CreateCompatibleDC(dc)) return;
-    if (!workBitmap.CreateCompatibleBitmap(dc, GlyphSize.cx, GlyphSize.cy)) return;
+    if (!work.CreateCompatibleDC(dc))
+        return;
+    if (!workBitmap.CreateCompatibleBitmap(dc, GlyphSize.cx, GlyphSize.cy))
+        return;
     CBitmap* previous = work.SelectObject(&workBitmap);
     const RECT whole{0, 0, GlyphSize.cx, GlyphSize.cy};
     // The key colour doubles as the background colour the pattern paints its 1 bits in.
@@ -240,16 +284,18 @@ void PelmoraTabCtrlCustom1::DrawMenuButton(PelmoraTabCtrl* ctrl, CDC* dc, const 
 // --- Stripes and buttons ---
 
 bool PelmoraTabCtrlCustom1::HasButtonSeparator(PelmoraTabCtrl* ctrl, PelmoraTabCtrl::Item* item) {
-    if (!ctrl->GetShowButtonSeparators()) return false;
+    if (!ctrl->GetShowButtonSeparators())
+        return false;
     const int stripes = ctrl->GetStripeCount();
     const int visibleIndex = ctrl->GetVisibleItemIndex(item);
     // Either rule leaves out exactly the button at the left end of the row.
-    if (ctrl->GetButtonsAlign() == PelmoraTabCtrl::ButtonsAlignRight) return visibleIndex > stripes;
+    if (ctrl->GetButtonsAlign() == PelmoraTabCtrl::ButtonsAlignRight)
+        return visibleIndex > stripes;
     return visibleIndex != stripes + ctrl->GetButtonCount() - 1;
 }
 
-PelmoraTabCtrlCustom1::ButtonLayout PelmoraTabCtrlCustom1::ButtonLayoutOf(PelmoraTabCtrl* ctrl,
-                                                                          PelmoraTabCtrl::Item* item) {
+PelmoraTabCtrlCustom1::ButtonLayout
+PelmoraTabCtrlCustom1::ButtonLayoutOf(PelmoraTabCtrl* ctrl, PelmoraTabCtrl::Item* item) {
     ButtonLayout layout;
     RECT r = item->rect;
     if (ctrl->GetShowButtonSeparators()) {
@@ -271,7 +317,8 @@ PelmoraTabCtrlCustom1::ButtonLayout PelmoraTabCtrlCustom1::ButtonLayoutOf(Pelmor
         r.right -= 2;
         layout.textRect = r;
     } else if (layout.hasImage) {
-        layout.imagePos = {(r.left + r.right - imageWidth) / 2, (r.top + r.bottom - imageHeight) / 2};
+        layout.imagePos = {(r.left + r.right - imageWidth) / 2,
+                           (r.top + r.bottom - imageHeight) / 2};
     }
     return layout;
 }
@@ -305,8 +352,9 @@ void PelmoraTabCtrlCustom1::DrawStripe(PelmoraTabCtrl* ctrl, CDC* dc, PelmoraTab
         r.left += GetStripeImageGap() + width;
     }
     r.right -= 2;
-    dc->SetTextColor(item->disabled ? GetStripeDisabledTextColor(&state) : GetStripeTextColor(&state));
-    dc->DrawText(item->text.c_str(), -1, &r, TextFormat);
+    dc->SetTextColor(item->disabled ? GetStripeDisabledTextColor(&state)
+                                    : GetStripeTextColor(&state));
+    dc->DrawText(item->text, &r, TextFormat);
 }
 
 void PelmoraTabCtrlCustom1::DrawButton(PelmoraTabCtrl* ctrl, CDC* dc, PelmoraTabCtrl::Item* item) {
@@ -319,20 +367,27 @@ void PelmoraTabCtrlCustom1::DrawButton(PelmoraTabCtrl* ctrl, CDC* dc, PelmoraTab
     }
     DrawBackground(ctrl, dc, &state, &layout.background);
     const SIZE cell{ctrl->GetSmallImageWidth(), ctrl->GetSmallImageHeight()};
-    if (layout.hasImage) DrawImage(dc, layout.strip, layout.imagePos, cell, item->imageSmall);
-    if (!ctrl->GetShowButtonText()) return;
+    if (layout.hasImage)
+        DrawImage(dc, layout.strip, layout.imagePos, cell, item->imageSmall);
+    if (!ctrl->GetShowButtonText())
+        return;
     RECT text = layout.textRect;
-    dc->SetTextColor(item->disabled ? GetButtonDisabledTextColor(&state) : GetButtonTextColor(&state));
-    dc->DrawText(item->text.c_str(), -1, &text, TextFormat);
+    dc->SetTextColor(item->disabled ? GetButtonDisabledTextColor(&state)
+                                    : GetButtonTextColor(&state));
+    dc->DrawText(item->text, &text, TextFormat);
 }
 
-void PelmoraTabCtrlCustom1::DrawImage(CDC* dc, Gdiplus::Bitmap* strip, POINT dst, SIZE cell, int index) {
-    if (!dc || !strip || index < 0 || cell.cx <= 0 || cell.cy <= 0) return;
+void PelmoraTabCtrlCustom1::DrawImage(CDC* dc, Gdiplus::Bitmap* strip, POINT dst, SIZE cell,
+                                      int index) {
+    if (!dc || !strip || index < 0 || cell.cx <= 0 || cell.cy <= 0)
+        return;
     // A cell that does not lie wholly inside the strip is not drawn at all.
     const std::int64_t sourceX = static_cast<std::int64_t>(index) * cell.cx;
-    if (sourceX + cell.cx > static_cast<std::int64_t>(strip->GetWidth())) return;
+    if (sourceX + cell.cx > static_cast<std::int64_t>(strip->GetWidth()))
+        return;
     Gdiplus::Graphics graphics(dc->GetSafeHdc());
-    if (graphics.GetLastStatus() != Gdiplus::Ok) return;
+    if (graphics.GetLastStatus() != Gdiplus::Ok)
+        return;
     graphics.DrawImage(strip, dst.x, dst.y, static_cast<int>(sourceX), 0, cell.cx, cell.cy,
                        Gdiplus::UnitPixel);
 }
@@ -341,7 +396,8 @@ SIZE PelmoraTabCtrlCustom1::GetTextSize(CFont* font, const std::string& text) {
     CWindowDC screen(nullptr);
     CFont* previous = font ? screen.SelectObject(font) : nullptr;
     const CSize size = screen.GetTextExtent(text.c_str(), static_cast<int>(text.size()));
-    if (previous) screen.SelectObject(previous);
+    if (previous)
+        screen.SelectObject(previous);
     return size;
 }
 
@@ -351,11 +407,12 @@ namespace {
 
 // The layout always hands over the control's defaults; a caller that passes none still gets them.
 PelmoraTabCtrl::IRecalc* Defaults(PelmoraTabCtrl* ctrl, PelmoraTabCtrl::IRecalc* base) {
-    if (base) return base;
+    if (base)
+        return base;
     return ctrl ? ctrl->GetPrivate() : nullptr;
 }
 
-}  // namespace
+} // namespace
 
 int PelmoraTabCtrlCustom1::GetBorderWidth(PelmoraTabCtrl* ctrl, PelmoraTabCtrl::IRecalc* base) {
     PelmoraTabCtrl::IRecalc* defaults = Defaults(ctrl, base);

@@ -72,11 +72,12 @@ public:
     int GetButtonWidth(PelmoraTabCtrl* ctrl, PelmoraTabCtrl::IRecalc* base) override;
     int GetMenuButtonWidth(PelmoraTabCtrl* ctrl, PelmoraTabCtrl::IRecalc* base) override;
 
-    // Per channel (c1 * (100 - percent) + c2 * percent) / 100, truncated; percent is the share of c2.
+    // Per channel (c1 * (100 - percent) + c2 * percent) / 100, truncated; percent is the share of
+    // c2.
     static COLORREF MixColors(COLORREF c1, COLORREF c2, int percent);
 
-    // Draws cell `index` of an image strip at `dst` at its own size. A missing strip, the "no image"
-    // index -1, a negative index or one past the strip's last cell draw nothing.
+    // Draws cell `index` of an image strip at `dst` at its own size. A missing strip, the "no
+    // image" index -1, a negative index or one past the strip's last cell draw nothing.
     static void DrawImage(CDC* dc, Gdiplus::Bitmap* strip, POINT dst, SIZE cell, int index);
 
     // Width and height of `text` in `font`, measured on a screen device context.
@@ -101,7 +102,7 @@ protected:
         Gdiplus::Bitmap* strip = nullptr;
         bool hasImage = false;
         POINT imagePos{};
-        RECT textRect{};  // meaningful only while the control shows button texts
+        RECT textRect{}; // meaningful only while the control shows button texts
     };
     ButtonLayout ButtonLayoutOf(PelmoraTabCtrl* ctrl, PelmoraTabCtrl::Item* item);
 };

@@ -7,13 +7,23 @@ struct Gradient {
     COLORREF bottom;
 };
 
-}  // namespace
+} // namespace
 
-COLORREF PelmoraTabCtrlCustom3::GetWindowsAreaColor() { return RGB(255, 255, 255); }
-COLORREF PelmoraTabCtrlCustom3::GetBorderColor() { return RGB(77, 115, 61); }
-COLORREF PelmoraTabCtrlCustom3::GetCaptionColor() { return RGB(160, 160, 160); }
-COLORREF PelmoraTabCtrlCustom3::GetCaptionTextColor() { return RGB(255, 255, 255); }
-COLORREF PelmoraTabCtrlCustom3::GetSeparatorColor() { return RGB(77, 115, 61); }
+COLORREF PelmoraTabCtrlCustom3::GetWindowsAreaColor() {
+    return RGB(255, 255, 255);
+}
+COLORREF PelmoraTabCtrlCustom3::GetBorderColor() {
+    return RGB(77, 115, 61);
+}
+COLORREF PelmoraTabCtrlCustom3::GetCaptionColor() {
+    return RGB(160, 160, 160);
+}
+COLORREF PelmoraTabCtrlCustom3::GetCaptionTextColor() {
+    return RGB(255, 255, 255);
+}
+COLORREF PelmoraTabCtrlCustom3::GetSeparatorColor() {
+    return RGB(77, 115, 61);
+}
 // The element under the mouse darkens its text; buttons follow through the base class.
 COLORREF PelmoraTabCtrlCustom3::GetStripeTextColor(const ElementState* state) {
     return state && state->hover ? RGB(0, 0, 0) : RGB(60, 60, 60);
@@ -21,7 +31,9 @@ COLORREF PelmoraTabCtrlCustom3::GetStripeTextColor(const ElementState* state) {
 COLORREF PelmoraTabCtrlCustom3::GetStripeDisabledTextColor(const ElementState*) {
     return RGB(128, 128, 128);
 }
-COLORREF PelmoraTabCtrlCustom3::GetMenuButtonGlyphColor() { return RGB(77, 115, 61); }
+COLORREF PelmoraTabCtrlCustom3::GetMenuButtonGlyphColor() {
+    return RGB(77, 115, 61);
+}
 
 void PelmoraTabCtrlCustom3::DrawBackground(PelmoraTabCtrl* ctrl, CDC* dc, const ElementState* state,
                                            const RECT* rect) {
@@ -64,7 +76,8 @@ void PelmoraTabCtrlCustom3::DrawEmbossedGripDots(CDC* dc, const RECT* rect) {
 
 void PelmoraTabCtrlCustom3::DrawSplitter(PelmoraTabCtrl* ctrl, CDC* dc, const RECT* rect) {
     FillGradient(dc, rect, RGB(127, 127, 127), RGB(71, 71, 71));
-    if (ctrl->GetActiveSplitter()) DrawEmbossedGripDots(dc, rect);
+    if (ctrl->GetActiveSplitter())
+        DrawEmbossedGripDots(dc, rect);
 }
 
 int PelmoraTabCtrlCustom3::GetSplitterHeight(PelmoraTabCtrl* ctrl, PelmoraTabCtrl::IRecalc*) {

@@ -22,7 +22,8 @@ public:
     // 7 pixels while the splitter can be dragged (room for the dots), 5 otherwise.
     int GetSplitterHeight(PelmoraTabCtrl* ctrl, PelmoraTabCtrl::IRecalc* base) override;
 
-    // Top row in `top`, bottom row in `bottom`, a linear blend per channel between; each row uniform.
+    // Top row in `top`, bottom row in `bottom`, a linear blend per channel between; each row
+    // uniform.
     static void FillGradient(CDC* dc, const RECT* rect, COLORREF top, COLORREF bottom);
 
     // Seven dark 2 x 2 dots centred on `rect`, each with a light edge below and to its right.

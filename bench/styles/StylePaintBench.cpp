@@ -34,8 +34,8 @@ struct Scene {
         ctrl.SetCaptionFont(&bold);
         ctrl.SetStripeFont(&bold);
         ctrl.SetButtonFont(&font);
-        const char* texts[] = {"Mail", "Calendar", "Contacts", "Tasks", "Business Affairs", "Notes",
-                               "Folder List", "Shortcuts"};
+        const char* texts[] = {"Mail",  "Calendar",    "Contacts", "Tasks", "Business Affairs",
+                               "Notes", "Folder List", "Shortcuts"};
         for (int i = 0; i < 8; ++i) {
             PelmoraTabCtrl::Item* item = ctrl.AddItem(nullptr, texts[i], -1, -1);
             item->inButtonBar = i >= 6;
@@ -64,15 +64,16 @@ struct Scene {
         draw.DrawMenuButton(&ctrl, &dc, &menu);
         draw.DrawButtonBar(&ctrl, &dc, &bar);
         dc.SelectObject(ctrl.GetStripeFont());
-        for (int i = 0; i < 6; ++i) draw.DrawStripe(&ctrl, &dc, ctrl.GetItem(i), true);
+        for (int i = 0; i < 6; ++i)
+            draw.DrawStripe(&ctrl, &dc, ctrl.GetItem(i), true);
         dc.SelectObject(ctrl.GetButtonFont());
-        for (int i = 6; i < 8; ++i) draw.DrawButton(&ctrl, &dc, ctrl.GetItem(i));
+        for (int i = 6; i < 8; ++i)
+            draw.DrawButton(&ctrl, &dc, ctrl.GetItem(i));
         draw.DrawEnd(&ctrl, &dc);
     }
 };
 
-template <class Style>
-void BM_PaintControl(benchmark::State& state) {
+template <class Style> void BM_PaintControl(benchmark::State& state) {
     Scene scene;
     Style style;
     for (auto _ : state) {
@@ -89,8 +90,9 @@ void BM_MenuButton(benchmark::State& state) {
     Scene scene;
     PelmoraTabCtrlCustom1 style;
     const RECT menu{0, 0, 18, 22};
-    for (auto _ : state) style.DrawMenuButton(&scene.ctrl, &scene.dc, &menu);
+    for (auto _ : state)
+        style.DrawMenuButton(&scene.ctrl, &scene.dc, &menu);
 }
 BENCHMARK(BM_MenuButton);
 
-}  // namespace
+} // namespace

@@ -59,16 +59,31 @@ TEST(StyleColours, GetHighlightFollowsTheMouseOnlyWhileNothingIsPressed) {
         {"selected under the mouse", Pressed::Nothing, {true, true, false}, false, true},
         {"splitter drag: selected", Pressed::Splitter, {true, false, false}, true, false},
         {"splitter drag: hovered", Pressed::Splitter, {false, true, false}, true, false},
-        {"splitter drag: selected under the mouse", Pressed::Splitter, {true, true, false}, false, true},
+        {"splitter drag: selected under the mouse",
+         Pressed::Splitter,
+         {true, true, false},
+         false,
+         true},
         {"pressed under the mouse", Pressed::ThisElement, {false, true, true}, false, true},
         {"pressed, mouse moved off", Pressed::ThisElement, {false, false, true}, false, false},
-        {"selected and pressed under the mouse", Pressed::ThisElement, {true, true, true}, true, true},
+        {"selected and pressed under the mouse",
+         Pressed::ThisElement,
+         {true, true, true},
+         true,
+         true},
         {"selected and pressed, mouse off", Pressed::ThisElement, {true, false, true}, true, false},
         {"other item pressed: hovered", Pressed::OtherItem, {false, true, false}, false, false},
         {"other item pressed: selected", Pressed::OtherItem, {true, false, false}, true, false},
-        {"other item pressed: selected under the mouse", Pressed::OtherItem, {true, true, false}, true,
+        {"other item pressed: selected under the mouse",
+         Pressed::OtherItem,
+         {true, true, false},
+         true,
          false},
-        {"menu button pressed: hovered item", Pressed::MenuButton, {false, true, false}, false, false},
+        {"menu button pressed: hovered item",
+         Pressed::MenuButton,
+         {false, true, false},
+         false,
+         false},
         {"menu button pressed: selected", Pressed::MenuButton, {true, false, false}, true, false},
     };
     Pane pane;
@@ -77,11 +92,21 @@ TEST(StyleColours, GetHighlightFollowsTheMouseOnlyWhileNothingIsPressed) {
     PelmoraTabCtrlCustom1 style;
     for (const HighlightCase& c : cases) {
         switch (c.pressed) {
-        case Pressed::Nothing: pane.p().pushed = nullptr; break;
-        case Pressed::Splitter: pane.p().pushed = PelmoraTabCtrl::HitSplitter; break;
-        case Pressed::ThisElement: pane.p().pushed = item; break;
-        case Pressed::OtherItem: pane.p().pushed = other; break;
-        case Pressed::MenuButton: pane.p().pushed = PelmoraTabCtrl::HitMenuButton; break;
+        case Pressed::Nothing:
+            pane.p().pushed = nullptr;
+            break;
+        case Pressed::Splitter:
+            pane.p().pushed = PelmoraTabCtrl::HitSplitter;
+            break;
+        case Pressed::ThisElement:
+            pane.p().pushed = item;
+            break;
+        case Pressed::OtherItem:
+            pane.p().pushed = other;
+            break;
+        case Pressed::MenuButton:
+            pane.p().pushed = PelmoraTabCtrl::HitMenuButton;
+            break;
         }
         bool highlight = !c.highlight;
         bool strong = !c.strong;
@@ -103,13 +128,13 @@ TEST(StyleColours, GetHighlightFollowsTheMouseOnlyWhileNothingIsPressed) {
 struct ColourRow {
     const char* name;
     std::function<COLORREF(PelmoraTabCtrlCustom1&)> get;
-    int systemIndex;  // style 1's system colour
+    int systemIndex; // style 1's system colour
     COLORREF style2;
     COLORREF style3;
     COLORREF style4;
 };
 
-constexpr COLORREF Style1 = 0xFFFFFFFF;  // style 3's unused splitter colours stay style 1's
+constexpr COLORREF Style1 = 0xFFFFFFFF; // style 3's unused splitter colours stay style 1's
 
 TEST(StyleColours, EveryStyleSuppliesItsScheme) {
     const State idle{};
@@ -118,12 +143,12 @@ TEST(StyleColours, EveryStyleSuppliesItsScheme) {
          RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255)},
         {"border", [](auto& s) { return s.GetBorderColor(); }, COLOR_BTNSHADOW, RGB(83, 83, 83),
          RGB(77, 115, 61), RGB(41, 57, 85)},
-        {"caption", [](auto& s) { return s.GetCaptionColor(); }, COLOR_BTNSHADOW, RGB(160, 160, 160),
-         RGB(160, 160, 160), RGB(41, 57, 85)},
+        {"caption", [](auto& s) { return s.GetCaptionColor(); }, COLOR_BTNSHADOW,
+         RGB(160, 160, 160), RGB(160, 160, 160), RGB(41, 57, 85)},
         {"caption text", [](auto& s) { return s.GetCaptionTextColor(); }, COLOR_CAPTIONTEXT,
          RGB(255, 255, 255), RGB(255, 255, 255), RGB(250, 250, 250)},
-        {"splitter", [](auto& s) { return s.GetSplitterColor(); }, COLOR_BTNFACE, RGB(180, 180, 180),
-         Style1, RGB(41, 57, 85)},
+        {"splitter", [](auto& s) { return s.GetSplitterColor(); }, COLOR_BTNFACE,
+         RGB(180, 180, 180), Style1, RGB(41, 57, 85)},
         {"splitter dots", [](auto& s) { return s.GetSplitterDotsColor(); }, COLOR_3DDKSHADOW,
          RGB(35, 35, 35), Style1, RGB(230, 230, 230)},
         {"separator", [](auto& s) { return s.GetSeparatorColor(); }, COLOR_BTNSHADOW,
@@ -146,9 +171,12 @@ TEST(StyleColours, EveryStyleSuppliesItsScheme) {
     for (const ColourRow& row : rows) {
         const COLORREF system = ::GetSysColor(row.systemIndex);
         EXPECT_EQ(row.get(s1), system) << "style 1 " << row.name;
-        EXPECT_EQ(row.get(s2), row.style2 == Style1 ? system : row.style2) << "style 2 " << row.name;
-        EXPECT_EQ(row.get(s3), row.style3 == Style1 ? system : row.style3) << "style 3 " << row.name;
-        EXPECT_EQ(row.get(s4), row.style4 == Style1 ? system : row.style4) << "style 4 " << row.name;
+        EXPECT_EQ(row.get(s2), row.style2 == Style1 ? system : row.style2)
+            << "style 2 " << row.name;
+        EXPECT_EQ(row.get(s3), row.style3 == Style1 ? system : row.style3)
+            << "style 3 " << row.name;
+        EXPECT_EQ(row.get(s4), row.style4 == Style1 ? system : row.style4)
+            << "style 4 " << row.name;
     }
 }
 
@@ -157,9 +185,9 @@ TEST(StyleColours, IndentsAreTheSameInEveryStyle) {
     PelmoraTabCtrlCustom2 s2;
     PelmoraTabCtrlCustom3 s3;
     PelmoraTabCtrlCustom4 s4;
-    for (PelmoraTabCtrlCustom1* s : {&s1, static_cast<PelmoraTabCtrlCustom1*>(&s2),
-                                     static_cast<PelmoraTabCtrlCustom1*>(&s3),
-                                     static_cast<PelmoraTabCtrlCustom1*>(&s4)}) {
+    for (PelmoraTabCtrlCustom1* s :
+         {&s1, static_cast<PelmoraTabCtrlCustom1*>(&s2), static_cast<PelmoraTabCtrlCustom1*>(&s3),
+          static_cast<PelmoraTabCtrlCustom1*>(&s4)}) {
         EXPECT_EQ(s->GetCaptionTextIndent(), 7);
         EXPECT_EQ(s->GetStripeIndent(), 5);
         EXPECT_EQ(s->GetStripeImageGap(), 5);
@@ -170,8 +198,11 @@ TEST(StyleColours, IndentsAreTheSameInEveryStyle) {
 
 TEST(StyleColours, Style3DarkensTheTextUnderTheMouseOnlyForEnabledItems) {
     PelmoraTabCtrlCustom3 style;
-    const State rows[] = {{false, false, false}, {true, false, false}, {false, true, false},
-                          {true, true, true}, {false, false, true}};
+    const State rows[] = {{false, false, false},
+                          {true, false, false},
+                          {false, true, false},
+                          {true, true, true},
+                          {false, false, true}};
     for (const State& s : rows) {
         const COLORREF enabled = s.hover ? RGB(0, 0, 0) : RGB(60, 60, 60);
         EXPECT_EQ(style.GetStripeTextColor(&s), enabled);
@@ -199,4 +230,4 @@ TEST(StyleColours, ButtonTextColoursForwardToTheStripeOperations) {
     EXPECT_EQ(style.GetButtonDisabledTextColor(&idle), RGB(3, 3, 3));
 }
 
-}  // namespace
+} // namespace

@@ -22,15 +22,19 @@ using State = PelmoraTabCtrlCustom1::ElementState;
 
 namespace {
 
-COLORREF Style1Normal() { return ::GetSysColor(COLOR_BTNFACE); }
+COLORREF Style1Normal() {
+    return ::GetSysColor(COLOR_BTNFACE);
+}
 COLORREF Style1Highlight() {
     return PelmoraTabCtrlCustom1::MixColors(
-        PelmoraTabCtrlCustom1::MixColors(::GetSysColor(COLOR_WINDOW), ::GetSysColor(COLOR_HIGHLIGHT), 22),
+        PelmoraTabCtrlCustom1::MixColors(::GetSysColor(COLOR_WINDOW),
+                                         ::GetSysColor(COLOR_HIGHLIGHT), 22),
         ::GetSysColor(COLOR_BTNSHADOW), 20);
 }
 COLORREF Style1Strong() {
     return PelmoraTabCtrlCustom1::MixColors(
-        PelmoraTabCtrlCustom1::MixColors(::GetSysColor(COLOR_WINDOW), ::GetSysColor(COLOR_HIGHLIGHT), 55),
+        PelmoraTabCtrlCustom1::MixColors(::GetSysColor(COLOR_WINDOW),
+                                         ::GetSysColor(COLOR_HIGHLIGHT), 55),
         ::GetSysColor(COLOR_BTNSHADOW), 20);
 }
 
@@ -55,12 +59,13 @@ std::vector<Looks> AllLooks() {
          RGB(255, 226, 155), RGB(255, 207, 123), RGB(255, 207, 123)},
         {"style 3", &style3, RGB(255, 255, 255), RGB(213, 209, 201), RGB(248, 230, 182),
          RGB(241, 189, 111), RGB(247, 227, 171), RGB(225, 142, 24)},
-        {"style 4", &style4, RGB(54, 78, 111), RGB(54, 78, 111), RGB(91, 113, 153), RGB(91, 113, 153),
-         RGB(77, 96, 130), RGB(77, 96, 130)},
+        {"style 4", &style4, RGB(54, 78, 111), RGB(54, 78, 111), RGB(91, 113, 153),
+         RGB(91, 113, 153), RGB(77, 96, 130), RGB(77, 96, 130)},
     };
 }
 
-// Each row uniform; the first and last rows carry the end colours; every channel moves monotonically.
+// Each row uniform; the first and last rows carry the end colours; every channel moves
+// monotonically.
 void ExpectVerticalBlend(const Canvas& canvas, const RECT& r, COLORREF top, COLORREF bottom,
                          const std::string& what) {
     EXPECT_EQ(canvas.At(r.left, r.top), top) << what;
@@ -68,12 +73,18 @@ void ExpectVerticalBlend(const Canvas& canvas, const RECT& r, COLORREF top, COLO
     for (int y = r.top; y < r.bottom; ++y) {
         const COLORREF row = canvas.At(r.left, y);
         EXPECT_TRUE(canvas.All({r.left, y, r.right, y + 1}, row)) << what << " row " << y;
-        if (y == r.top) continue;
+        if (y == r.top)
+            continue;
         const COLORREF above = canvas.At(r.left, y - 1);
-        const auto between = [](int a, int b, int v) { return (a <= v && v <= b) || (b <= v && v <= a); };
-        EXPECT_TRUE(between(GetRValue(above), GetRValue(bottom), GetRValue(row))) << what << " row " << y;
-        EXPECT_TRUE(between(GetGValue(above), GetGValue(bottom), GetGValue(row))) << what << " row " << y;
-        EXPECT_TRUE(between(GetBValue(above), GetBValue(bottom), GetBValue(row))) << what << " row " << y;
+        const auto between = [](int a, int b, int v) {
+            return (a <= v && v <= b) || (b <= v && v <= a);
+        };
+        EXPECT_TRUE(between(GetRValue(above), GetRValue(bottom), GetRValue(row)))
+            << what << " row " << y;
+        EXPECT_TRUE(between(GetGValue(above), GetGValue(bottom), GetGValue(row)))
+            << what << " row " << y;
+        EXPECT_TRUE(between(GetBValue(above), GetBValue(bottom), GetBValue(row)))
+            << what << " row " << y;
     }
 }
 
@@ -121,7 +132,8 @@ TEST(StyleFrame, CaptionShowsTheSelectedTextInsideItsMargins) {
         {
             Canvas canvas(120, 21);
             looks.style->DrawCaption(&pane.ctrl, canvas.dc(), &caption);
-            EXPECT_TRUE(canvas.All(caption, looks.style->GetCaptionColor())) << looks.name << " no selection";
+            EXPECT_TRUE(canvas.All(caption, looks.style->GetCaptionColor()))
+                << looks.name << " no selection";
         }
         pane.AddStripe("Calendar of the whole department");
         ASSERT_NE(pane.ctrl.GetSelected(), nullptr);
@@ -162,7 +174,7 @@ TEST(StyleFrame, SplitterFillDotsAndEdgeLines) {
             Pane pane;
             pane.ctrl.SetActiveSplitter(active);
             Canvas canvas(44, 8);
-            const RECT r{1, 1, 43, 7};  // 6 high; cx = 22, cy = 4
+            const RECT r{1, 1, 43, 7}; // 6 high; cx = 22, cy = 4
             style->DrawSplitter(&pane.ctrl, canvas.dc(), &r);
             const COLORREF line = style->GetSeparatorColor();
             const COLORREF dots = style->GetSplitterDotsColor();
@@ -172,13 +184,15 @@ TEST(StyleFrame, SplitterFillDotsAndEdgeLines) {
             if (active) {
                 for (int k = 0; k < 6; ++k)
                     for (int dy = 0; dy < 2; ++dy)
-                        for (int dx = 0; dx < 2; ++dx) dotPixels.insert({22 - 11 + 4 * k + dx, 3 + dy});
+                        for (int dx = 0; dx < 2; ++dx)
+                            dotPixels.insert({22 - 11 + 4 * k + dx, 3 + dy});
             }
             for (int y = 2; y < 6; ++y)
                 for (int x = 1; x < 43; ++x) {
                     const COLORREF expected =
                         dotPixels.count({x, y}) ? dots : style->GetSplitterColor();
-                    EXPECT_EQ(canvas.At(x, y), expected) << "x " << x << " y " << y << " active " << active;
+                    EXPECT_EQ(canvas.At(x, y), expected)
+                        << "x " << x << " y " << y << " active " << active;
                 }
             EXPECT_TRUE(canvas.All({0, 0, 44, 1}, Untouched));
         }
@@ -188,7 +202,7 @@ TEST(StyleFrame, SplitterFillDotsAndEdgeLines) {
 TEST(StyleFrame, SplitterLinesWinOverDotsWhereTheyMeet) {
     Pane pane;
     Canvas canvas(30, 2);
-    const RECT r{0, 0, 30, 2};  // cy = 1: the dots would cover both rows
+    const RECT r{0, 0, 30, 2}; // cy = 1: the dots would cover both rows
     style1.DrawSplitter(&pane.ctrl, canvas.dc(), &r);
     EXPECT_TRUE(canvas.All(r, style1.GetSeparatorColor()));
 }
@@ -217,7 +231,8 @@ TEST(StyleFrame, Style3SplitterIsAGradientWithSevenEmbossedDots) {
         for (int k = 0; k < 7; ++k) {
             const int x = cx - 13 + 4 * k;
             for (int dy = 0; dy < 2; ++dy)
-                for (int dx = 0; dx < 2; ++dx) EXPECT_EQ(canvas.At(x + dx, cy - 1 + dy), dark) << k;
+                for (int dx = 0; dx < 2; ++dx)
+                    EXPECT_EQ(canvas.At(x + dx, cy - 1 + dy), dark) << k;
             // The light square shows below and to the right of the dark one.
             EXPECT_EQ(canvas.At(x + 2, cy), light) << k;
             EXPECT_EQ(canvas.At(x + 1, cy + 1), light) << k;
@@ -233,12 +248,13 @@ TEST(StyleFrame, Style3SplitterIsAGradientWithSevenEmbossedDots) {
 // The glyph pixels, by row, as columns of the 8 x 13 cell.
 std::set<std::pair<int, int>> GlyphPixels(int x0, int y0) {
     const std::vector<std::vector<int>> rows = {
-        {0, 1, 4, 5}, {1, 2, 5, 6}, {2, 3, 6, 7}, {1, 2, 5, 6}, {0, 1, 4, 5}, {}, {}, {}, {}, {},
-        {2, 3, 4, 5, 6}, {3, 4, 5}, {4},
+        {0, 1, 4, 5}, {1, 2, 5, 6}, {2, 3, 6, 7}, {1, 2, 5, 6},    {0, 1, 4, 5}, {},  {},
+        {},           {},           {},           {2, 3, 4, 5, 6}, {3, 4, 5},    {4},
     };
     std::set<std::pair<int, int>> pixels;
     for (int row = 0; row < 13; ++row)
-        for (int column : rows[row]) pixels.insert({x0 + column, y0 + row});
+        for (int column : rows[row])
+            pixels.insert({x0 + column, y0 + row});
     return pixels;
 }
 
@@ -253,7 +269,7 @@ TEST(StyleFrame, MenuButtonGlyphSitsCentredAndWhole) {
     const GlyphCase cases[] = {
         {"20 x 20", {10, 10, 30, 30}, 16, 13},
         {"18 x 23", {10, 10, 28, 33}, 15, 15},
-        {"5 wide, 9 high", {10, 10, 15, 19}, 9, 8},  // (5 - 8) / 2 = -1, (9 - 13) / 2 = -2
+        {"5 wide, 9 high", {10, 10, 15, 19}, 9, 8}, // (5 - 8) / 2 = -1, (9 - 13) / 2 = -2
     };
     for (const Looks& looks : AllLooks()) {
         for (const GlyphCase& c : cases) {
@@ -269,11 +285,14 @@ TEST(StyleFrame, MenuButtonGlyphSitsCentredAndWhole) {
                     const bool inButton = PtInRect(&c.rect, POINT{x, y});
                     const COLORREF px = canvas.At(x, y);
                     if (inGlyph) {
-                        EXPECT_EQ(px, glyph) << looks.name << " " << c.name << " at " << x << "," << y;
+                        EXPECT_EQ(px, glyph)
+                            << looks.name << " " << c.name << " at " << x << "," << y;
                     } else if (!inButton) {
-                        EXPECT_EQ(px, Untouched) << looks.name << " " << c.name << " at " << x << "," << y;
+                        EXPECT_EQ(px, Untouched)
+                            << looks.name << " " << c.name << " at " << x << "," << y;
                     } else {
-                        EXPECT_NE(px, glyph) << looks.name << " " << c.name << " at " << x << "," << y;
+                        EXPECT_NE(px, glyph)
+                            << looks.name << " " << c.name << " at " << x << "," << y;
                     }
                 }
         }
@@ -317,4 +336,4 @@ TEST(StyleFrame, GlyphInTheKeyColourIsInvisible) {
     EXPECT_TRUE(canvas.All(r, RGB(240, 240, 240)));
 }
 
-}  // namespace
+} // namespace

@@ -14,9 +14,9 @@ using Item = PelmoraTabCtrl::Item;
 
 namespace {
 
-constexpr COLORREF Separator = RGB(160, 160, 160);  // style 2
-constexpr COLORREF Normal = RGB(240, 240, 240);     // style 2
-constexpr COLORREF Highlight = RGB(255, 226, 155);  // style 2
+constexpr COLORREF Separator = RGB(160, 160, 160); // style 2
+constexpr COLORREF Normal = RGB(240, 240, 240);    // style 2
+constexpr COLORREF Highlight = RGB(255, 226, 155); // style 2
 
 // Solid cells, so the pixels show which cell of which strip was drawn.
 constexpr COLORREF LargeCells[] = {RGB(200, 0, 0), RGB(0, 200, 0), RGB(0, 0, 200)};
@@ -26,13 +26,14 @@ constexpr COLORREF SmallDisabledCells[] = {RGB(91, 91, 91), RGB(101, 101, 101), 
 
 int CountAny(const Canvas& canvas, const RECT& r, std::initializer_list<COLORREF> colours) {
     int n = 0;
-    for (COLORREF c : colours) n += canvas.Count(r, c);
+    for (COLORREF c : colours)
+        n += canvas.Count(r, c);
     return n;
 }
 
 struct StripeSeparatorCase {
     PelmoraTabCtrl::Layout layout;
-    int lineRow;  // within a 31-row stripe at y 0
+    int lineRow; // within a 31-row stripe at y 0
     RECT background;
 };
 
@@ -63,38 +64,50 @@ TEST(StyleItems, StripeSeparatorFacesTheButtonBar) {
 struct ButtonSeparatorCase {
     const char* name;
     PelmoraTabCtrl::ButtonsAlign align;
-    RECT rects[3];  // of the first, second and third button in display order
+    RECT rects[3]; // of the first, second and third button in display order
     bool separator[3];
 };
 
 TEST(StyleItems, ButtonSeparatorsLeaveOutTheLeftmostButton) {
     const ButtonSeparatorCase cases[] = {
-        {"align right", PelmoraTabCtrl::ButtonsAlignRight,
-         {{0, 0, 30, 22}, {30, 0, 60, 22}, {60, 0, 90, 22}}, {false, true, true}},
-        {"align left", PelmoraTabCtrl::ButtonsAlignLeft,
-         {{60, 0, 90, 22}, {30, 0, 60, 22}, {0, 0, 30, 22}}, {true, true, false}},
+        {"align right",
+         PelmoraTabCtrl::ButtonsAlignRight,
+         {{0, 0, 30, 22}, {30, 0, 60, 22}, {60, 0, 90, 22}},
+         {false, true, true}},
+        {"align left",
+         PelmoraTabCtrl::ButtonsAlignLeft,
+         {{60, 0, 90, 22}, {30, 0, 60, 22}, {0, 0, 30, 22}},
+         {true, true, false}},
     };
     PelmoraTabCtrlCustom2 style;
     for (const ButtonSeparatorCase& c : cases) {
         Pane pane;
         pane.ctrl.SetButtonsAlign(c.align);
-        pane.AddStripe("stripe");  // the buttons' visible indices start after it
+        pane.AddStripe("stripe"); // the buttons' visible indices start after it
         Item* buttons[3];
-        for (int i = 0; i < 3; ++i) buttons[i] = pane.AddButton("", -1, -1, c.rects[i]);
+        for (int i = 0; i < 3; ++i)
+            buttons[i] = pane.AddButton("", -1, -1, c.rects[i]);
         Canvas canvas(90, 22);
-        for (Item* b : buttons) style.DrawButton(&pane.ctrl, canvas.dc(), b);
+        for (Item* b : buttons)
+            style.DrawButton(&pane.ctrl, canvas.dc(), b);
         for (int i = 0; i < 3; ++i) {
             const RECT& r = c.rects[i];
             const int backgroundLeft = r.left + (c.separator[i] ? 3 : 2);
-            EXPECT_TRUE(canvas.All({backgroundLeft, 0, r.right - 2, 22}, Normal)) << c.name << " " << i;
+            EXPECT_TRUE(canvas.All({backgroundLeft, 0, r.right - 2, 22}, Normal))
+                << c.name << " " << i;
             EXPECT_TRUE(canvas.All({r.right - 2, 0, r.right, 22}, Untouched)) << c.name << " " << i;
             if (c.separator[i]) {
-                EXPECT_TRUE(canvas.All({r.left, 6, r.left + 1, 16}, Separator)) << c.name << " " << i;
-                EXPECT_TRUE(canvas.All({r.left, 0, r.left + 1, 6}, Untouched)) << c.name << " " << i;
-                EXPECT_TRUE(canvas.All({r.left, 16, r.left + 1, 22}, Untouched)) << c.name << " " << i;
-                EXPECT_TRUE(canvas.All({r.left + 1, 0, r.left + 3, 22}, Untouched)) << c.name << " " << i;
+                EXPECT_TRUE(canvas.All({r.left, 6, r.left + 1, 16}, Separator))
+                    << c.name << " " << i;
+                EXPECT_TRUE(canvas.All({r.left, 0, r.left + 1, 6}, Untouched))
+                    << c.name << " " << i;
+                EXPECT_TRUE(canvas.All({r.left, 16, r.left + 1, 22}, Untouched))
+                    << c.name << " " << i;
+                EXPECT_TRUE(canvas.All({r.left + 1, 0, r.left + 3, 22}, Untouched))
+                    << c.name << " " << i;
             } else {
-                EXPECT_TRUE(canvas.All({r.left, 0, r.left + 2, 22}, Untouched)) << c.name << " " << i;
+                EXPECT_TRUE(canvas.All({r.left, 0, r.left + 2, 22}, Untouched))
+                    << c.name << " " << i;
             }
         }
     }
@@ -117,7 +130,8 @@ int FirstInkColumn(const Canvas& canvas, const RECT& r, COLORREF background) {
     for (int x = r.left; x < r.right; ++x)
         for (int y = r.top; y < r.bottom; ++y) {
             const COLORREF px = canvas.At(x, y);
-            if (px != background && px != Untouched) return x;
+            if (px != background && px != Untouched)
+                return x;
         }
     return -1;
 }
@@ -127,8 +141,8 @@ struct StripeImageCase {
     int image;
     bool disabled;
     bool disabledStripLoaded;
-    COLORREF cellColour;  // 0xFFFFFFFF: no image drawn
-    int textStart;        // where the text's space begins
+    COLORREF cellColour; // 0xFFFFFFFF: no image drawn
+    int textStart;       // where the text's space begins
 };
 
 constexpr COLORREF NoImage = 0xFFFFFFFF;
@@ -168,7 +182,8 @@ TEST(StyleItems, StripeImageAndTextPlacement) {
                 << c.name;
         }
         // The text is still painted, starting where its space begins.
-        const int ink = FirstInkColumn(canvas, {c.cellColour != NoImage ? 29 : 0, 0, 100, 31}, Normal);
+        const int ink =
+            FirstInkColumn(canvas, {c.cellColour != NoImage ? 29 : 0, 0, 100, 31}, Normal);
         EXPECT_GE(ink, c.textStart) << c.name;
         EXPECT_LE(ink, c.textStart + 3) << c.name;
     }
@@ -179,8 +194,8 @@ struct ButtonImageCase {
     bool showText;
     bool separators;
     int image;
-    RECT imageRect;  // where the 16 x 16 cell lands; empty: no image
-    int textStart;   // -1: no text
+    RECT imageRect; // where the 16 x 16 cell lands; empty: no image
+    int textStart;  // -1: no text
 };
 
 TEST(StyleItems, ButtonImageAndTextPlacement) {
@@ -209,7 +224,8 @@ TEST(StyleItems, ButtonImageAndTextPlacement) {
             EXPECT_TRUE(canvas.All(c.imageRect, SmallCells[c.image])) << c.name;
             EXPECT_EQ(canvas.Count(whole, SmallCells[c.image]), 16 * 16) << c.name;
         } else {
-            EXPECT_EQ(CountAny(canvas, whole, {SmallCells[0], SmallCells[1], SmallCells[2]}), 0) << c.name;
+            EXPECT_EQ(CountAny(canvas, whole, {SmallCells[0], SmallCells[1], SmallCells[2]}), 0)
+                << c.name;
         }
         const RECT afterImage{IsRectEmpty(&c.imageRect) ? 0 : c.imageRect.right, 0, 80, 22};
         const int ink = FirstInkColumn(canvas, afterImage, Normal);
@@ -321,7 +337,8 @@ TEST(StyleItems, ItemBackgroundShowsSelectionAndHover) {
     Item* other = pane.AddStripe("", -1, -1, {0, 10, 20, 20});
     Item* button = pane.AddButton("", -1, -1, {0, 20, 30, 42});
     ASSERT_EQ(pane.ctrl.GetSelected(), selected);
-    // Holding the button down: the selected stripe keeps its highlight, the hovered one does not react.
+    // Holding the button down: the selected stripe keeps its highlight, the hovered one does not
+    // react.
     pane.p().pushed = button;
     pane.p().hover = other;
     Canvas canvas(30, 42);
@@ -330,10 +347,10 @@ TEST(StyleItems, ItemBackgroundShowsSelectionAndHover) {
     style.DrawButton(&pane.ctrl, canvas.dc(), button);
     EXPECT_TRUE(canvas.All({0, 0, 20, 10}, Highlight));
     EXPECT_TRUE(canvas.All({0, 10, 20, 20}, Normal));
-    EXPECT_TRUE(canvas.All({2, 20, 28, 42}, Normal));  // pressed, but the mouse is elsewhere
+    EXPECT_TRUE(canvas.All({2, 20, 28, 42}, Normal)); // pressed, but the mouse is elsewhere
     pane.p().hover = button;
     style.DrawButton(&pane.ctrl, canvas.dc(), button);
     EXPECT_TRUE(canvas.All({2, 20, 28, 42}, RGB(255, 207, 123)));
 }
 
-}  // namespace
+} // namespace

@@ -42,7 +42,8 @@ public:
     int Count(const RECT& rect, COLORREF color) const {
         int n = 0;
         for (int y = rect.top; y < rect.bottom; ++y)
-            for (int x = rect.left; x < rect.right; ++x) n += At(x, y) == color ? 1 : 0;
+            for (int x = rect.left; x < rect.right; ++x)
+                n += At(x, y) == color ? 1 : 0;
         return n;
     }
     bool All(const RECT& rect, COLORREF color) const {
@@ -64,9 +65,11 @@ private:
 inline constexpr COLORREF DefaultSmallCells[] = {RGB(210, 0, 0), RGB(0, 210, 0), RGB(0, 0, 210)};
 
 // A strip of three opaque cells of one colour each.
-inline std::unique_ptr<Gdiplus::Bitmap> MakeStrip(const COLORREF* cells, int cellWidth, int cellHeight) {
+inline std::unique_ptr<Gdiplus::Bitmap> MakeStrip(const COLORREF* cells, int cellWidth,
+                                                  int cellHeight) {
     const int count = 3;
-    auto strip = std::make_unique<Gdiplus::Bitmap>(cellWidth * count, cellHeight, Gdiplus::PixelFormat32bppARGB);
+    auto strip = std::make_unique<Gdiplus::Bitmap>(cellWidth * count, cellHeight,
+                                                   Gdiplus::PixelFormat32bppARGB);
     for (int i = 0; i < count; ++i)
         for (int y = 0; y < cellHeight; ++y)
             for (int x = 0; x < cellWidth; ++x)
@@ -130,4 +133,4 @@ private:
     }
 };
 
-}  // namespace styletest
+} // namespace styletest

@@ -18,9 +18,9 @@ namespace {
 struct ToolTipCase {
     const char* name;
     bool separators;
-    bool secondButton;  // the second button of the row gets a separator line, the first does not
+    bool secondButton; // the second button of the row gets a separator line, the first does not
     bool withImage;
-    int reserved;  // pixels of the button that are not text space
+    int reserved; // pixels of the button that are not text space
 };
 
 TEST(StyleToolTip, ToolTipExactlyWhenTheTextDoesNotFit) {
@@ -37,9 +37,11 @@ TEST(StyleToolTip, ToolTipExactlyWhenTheTextDoesNotFit) {
         Pane pane;
         pane.SetFonts();
         pane.SetSmallStrips(nullptr, nullptr);
-        if (c.withImage) pane.SetSmallStrips(styletest::DefaultSmallCells, nullptr);
+        if (c.withImage)
+            pane.SetSmallStrips(styletest::DefaultSmallCells, nullptr);
         pane.ctrl.SetShowButtonSeparators(c.separators);
-        const int textWidth = PelmoraTabCtrlCustom1::GetTextSize(pane.ctrl.GetButtonFont(), text).cx;
+        const int textWidth =
+            PelmoraTabCtrlCustom1::GetTextSize(pane.ctrl.GetButtonFont(), text).cx;
         ASSERT_GT(textWidth, 0);
         Item* first = pane.AddButton(text.c_str(), -1, c.withImage ? 0 : -1, {});
         Item* second = pane.AddButton(text.c_str(), -1, c.withImage ? 0 : -1, {});
@@ -48,7 +50,8 @@ TEST(StyleToolTip, ToolTipExactlyWhenTheTextDoesNotFit) {
             const int width = textWidth + c.reserved + extra;
             item->rect = {100, 0, 100 + width, 22};
             // Exactly as wide as its space: no tooltip; one pixel short: a tooltip.
-            EXPECT_EQ(style.HasToolTip(&pane.ctrl, item), extra < 0) << c.name << " extra " << extra;
+            EXPECT_EQ(style.HasToolTip(&pane.ctrl, item), extra < 0)
+                << c.name << " extra " << extra;
         }
     }
 }
@@ -100,7 +103,7 @@ private:
 };
 
 struct MetricsCase {
-    int base;  // the default metrics return base, base + 1, ... in interface order
+    int base; // the default metrics return base, base + 1, ... in interface order
     int border, caption, splitterActive, splitterInactive, stripe, button, buttonWidth, menuWidth;
 };
 
@@ -114,7 +117,9 @@ TEST(StyleMetrics, EveryStyleAdjustsOnlyButtonHeightMenuWidthAndStyle3Splitter) 
         PelmoraTabCtrlCustom1* style;
         bool ownSplitter;
     };
-    const Row styles[] = {{"style 1", &s1, false}, {"style 2", &s2, false}, {"style 3", &s3, true},
+    const Row styles[] = {{"style 1", &s1, false},
+                          {"style 2", &s2, false},
+                          {"style 3", &s3, true},
                           {"style 4", &s4, false}};
     // base 10: button height 14 is raised to 19; base 30: 34 stays.
     const MetricsCase cases[] = {
@@ -130,10 +135,12 @@ TEST(StyleMetrics, EveryStyleAdjustsOnlyButtonHeightMenuWidthAndStyle3Splitter) 
             EXPECT_EQ(row.style->GetBorderWidth(ctrl, &base), c.border) << row.name;
             EXPECT_EQ(row.style->GetCaptionHeight(ctrl, &base), c.caption) << row.name;
             pane.ctrl.SetActiveSplitter(true);
-            EXPECT_EQ(row.style->GetSplitterHeight(ctrl, &base), row.ownSplitter ? 7 : c.splitterActive)
+            EXPECT_EQ(row.style->GetSplitterHeight(ctrl, &base),
+                      row.ownSplitter ? 7 : c.splitterActive)
                 << row.name;
             pane.ctrl.SetActiveSplitter(false);
-            EXPECT_EQ(row.style->GetSplitterHeight(ctrl, &base), row.ownSplitter ? 5 : c.splitterInactive)
+            EXPECT_EQ(row.style->GetSplitterHeight(ctrl, &base),
+                      row.ownSplitter ? 5 : c.splitterInactive)
                 << row.name;
             EXPECT_EQ(row.style->GetStripeHeight(ctrl, &base), c.stripe) << row.name;
             EXPECT_EQ(row.style->GetButtonHeight(ctrl, &base), c.button) << row.name;
@@ -163,4 +170,4 @@ TEST(StyleMetrics, WithTheControlsOwnDefaults) {
     EXPECT_EQ(s1.GetMenuButtonWidth(&pane.ctrl, defaults), 18);
 }
 
-}  // namespace
+} // namespace

@@ -28,8 +28,8 @@ class WindowedPane {
 public:
     WindowedPane(PelmoraTabCtrlCustom1& style, int count, int buttons,
                  std::vector<const char*> texts = {}) {
-        frame_.CreateEx(0, AfxRegisterWndClass(0), "pane", WS_POPUP | WS_VISIBLE, RECT{0, 0, 200, 400},
-                        nullptr, 0);
+        frame_.CreateEx(0, AfxRegisterWndClass(0), "pane", WS_POPUP | WS_VISIBLE,
+                        RECT{0, 0, 200, 400}, nullptr, 0);
         ctrl.Create(&frame_, WS_CHILD | WS_VISIBLE, RECT{0, 0, 200, 400}, 100);
         ctrl.SetToolTip(&style);
         ctrl.SetDraw(&style);
@@ -72,7 +72,8 @@ TEST(StyleWindow, CreateToolTipMakesAnAlwaysShownTooltipWithADropShadow) {
 TEST(StyleWindow, TheLayoutRegistersTooltipsForCutButtonTextsOnly) {
     PelmoraTabCtrlCustom2 style;
     // Three buttons share the 180 pixels between the border and the menu button.
-    WindowedPane pane(style, 4, 3, {"Mail", "Tasks", "Business Affairs of the whole company", "Notes"});
+    WindowedPane pane(style, 4, 3,
+                      {"Mail", "Tasks", "Business Affairs of the whole company", "Notes"});
     ASSERT_NE(pane.ctrl.GetToolTipCtrl(), nullptr);
     EXPECT_EQ(pane.ctrl.GetToolTipCtrl()->GetToolCount(), 1);
     EXPECT_TRUE(style.HasToolTip(&pane.ctrl, pane.ctrl.GetItem(2)));
@@ -100,7 +101,8 @@ TEST(StyleWindow, ThePaintedControlShowsEachStylesFrameWhereTheLayoutPutsIt) {
         const RECT caption = pane.ctrl.GetCaptionRect();
         EXPECT_EQ(dc.GetPixel(caption.left + 1, caption.top + 1), style->GetCaptionColor());
         const RECT splitter = pane.ctrl.GetSplitterRect();
-        const COLORREF splitterTop = style == &style3 ? RGB(127, 127, 127) : style->GetSeparatorColor();
+        const COLORREF splitterTop =
+            style == &style3 ? RGB(127, 127, 127) : style->GetSeparatorColor();
         EXPECT_EQ(dc.GetPixel(splitter.left, splitter.top), splitterTop);
         // The glyph reaches the window: its down triangle's tip sits 6 columns and 12 rows into it.
         const RECT menu = pane.ctrl.GetMenuButtonRect();
@@ -118,7 +120,8 @@ TEST(StyleWindow, SplitterHeightOfTheLayoutFollowsTheStyle) {
         bool active;
         int height;
     };
-    const Row rows[] = {{&style1, true, 6}, {&style1, false, 4}, {&style3, true, 7}, {&style3, false, 5}};
+    const Row rows[] = {
+        {&style1, true, 6}, {&style1, false, 4}, {&style3, true, 7}, {&style3, false, 5}};
     for (const Row& row : rows) {
         WindowedPane pane(*row.style, 4, 1);
         pane.ctrl.SetActiveSplitter(row.active);
@@ -138,7 +141,8 @@ TEST(StyleWindow, Style3NormalButtonsBlendIntoTheBar) {
     Canvas canvas(200, 400);
     const RECT bar = pane.ctrl.GetButtonBarRect();
     style.DrawButtonBar(&pane.ctrl, canvas.dc(), &bar);
-    for (int i = 2; i < 4; ++i) style.DrawButton(&pane.ctrl, canvas.dc(), pane.ctrl.GetItem(i));
+    for (int i = 2; i < 4; ++i)
+        style.DrawButton(&pane.ctrl, canvas.dc(), pane.ctrl.GetItem(i));
     // Every row of the bar is one colour across its whole width, buttons included: white at the
     // top, (213, 209, 201) at the bottom.
     EXPECT_EQ(canvas.At(bar.left, bar.top), RGB(255, 255, 255));
@@ -177,4 +181,4 @@ TEST(StyleWindow, Style1BackgroundsKeepTheirFirstColoursWhenSystemColoursChange)
     EXPECT_EQ(border, changed);
 }
 
-}  // namespace
+} // namespace

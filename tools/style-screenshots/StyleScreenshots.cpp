@@ -29,8 +29,8 @@ struct ItemSpec {
     const char* text;
     int image;
 };
-constexpr ItemSpec Items[] = {{"Mail", 0},  {"Calendar", 1},         {"Contacts", 2},
-                              {"Tasks", 3}, {"Business Affairs", -1}, {"Notes", 4},
+constexpr ItemSpec Items[] = {{"Mail", 0},        {"Calendar", 1},          {"Contacts", 2},
+                              {"Tasks", 3},       {"Business Affairs", -1}, {"Notes", 4},
                               {"Folder List", 5}, {"Shortcuts", 6}};
 
 LOGFONT DemoFont(LONG weight) {
@@ -45,7 +45,8 @@ LOGFONT DemoFont(LONG weight) {
 bool Shoot(HeadlessBackend& screen, CWnd& frame, PelmoraTabCtrlCustom1& style,
            const std::string& path) {
     PelmoraTabCtrl ctrl;
-    if (!ctrl.Create(&frame, WS_CHILD | WS_VISIBLE, RECT{0, 0, Width, Height}, 100)) return false;
+    if (!ctrl.Create(&frame, WS_CHILD | WS_VISIBLE, RECT{0, 0, Width, Height}, 100))
+        return false;
     ctrl.SetToolTip(&style);
     ctrl.SetDraw(&style);
     ctrl.SetRecalc(&style);
@@ -81,7 +82,7 @@ bool Shoot(HeadlessBackend& screen, CWnd& frame, PelmoraTabCtrlCustom1& style,
     return written;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     const std::string folder = argc > 1 ? argv[1] : "docs";
