@@ -2,6 +2,7 @@
 
 #include "platform/core/MessageLoop.h"
 #include "platform/core/WindowApi.h"
+#include "platform/core/WindowSystem.h"
 
 void HeadlessTest::SetUp() {
     MessageLoop::Instance().Reset();
@@ -10,7 +11,8 @@ void HeadlessTest::SetUp() {
 }
 
 void HeadlessTest::TearDown() {
-    // The backend destroys what is left on its screen before it goes.
+    // Nothing of one test may reach the next: every window goes while its screen still exists.
+    WindowSystem::Instance().DestroyAll();
     screen.reset();
     MessageLoop::Instance().Reset();
 }

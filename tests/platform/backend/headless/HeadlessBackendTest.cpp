@@ -1,0 +1,145 @@
+// The headless screen as tests and the demo without a display use it: screenshots,
+// pixel reads, typed text and the virtual clock.
+
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/core/CPaintDC.h"
+#include "platform/core/CWnd.h"
+#include "platform/core/MessageLoop.h"
+#include "platform/core/WindowApi.h"
+#include "platform/gfx/CairoPtr.h"
+#include "support/HeadlessTest.h"
+#include "support/MessageRecorder.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+class ColorWnd : public CWnd {
+public:
+    explicit ColorWnd(COLORREF c) : color(c) {}
+    COLORREF color;
+
+protected:
+    void OnPaint() override {
+        CPaintDC dc(this);
+        RECT r{};
+        GetClientRect(&r);
+        dc.FillSolidRect(&r, color);
+    }
+};
+
+// The colour of a pixel of a PNG file.
+COLORREF PngPixel(const std::string& path, int x, int y) {
+    gfx::SurfacePtr s(cairo_image_surface_create_from_png(path.c_str()));
+    if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS) return 0xFFFFFFFF;
+    if (x >= cairo_image_surface_get_width(s.get()) || y >= cairo_image_surface_get_height(s.get())) return 0xFFFFFFFF;
+    std::uint32_t px = 0;
+    std::memcpy(&px, cairo_image_surface_get_data(s.get()) + y * cairo_image_surface_get_stride(s.get()) + x * 4, 4);
+    return RGB(static_cast<BYTE>(px >> 16), static_cast<BYTE>(px >> 8), static_cast<BYTE>(px));
+}
+
+SIZE PngSize(const std::string& path) {
+    gfx::SurfacePtr s(cairo_image_surface_create_from_png(path.c_str()));
+    if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS) return SIZE{};
+    return SIZE{cairo_image_surface_get_width(s.get()), cairo_image_surface_get_height(s.get())};
+}
+
+class HeadlessBackendTest : public HeadlessTest {
+protected:
+    LPCSTR Class() { return AfxRegisterWndClass(0); }
+    TempFolder folder;
+};
+
+TEST_F(HeadlessBackendTest, ScreenshotShowsTheFrontWindowOverTheBackOneAndTheDesktop) {
+    ColorWnd back(RGB(200, 0, 0)), front(RGB(0, 0, 200));
+    ASSERT_TRUE(back.CreateEx(0, Class(), "", WS_POPUP | WS_VISIBLE, RECT{10, 10, 110, 110}, nullptr, 0));
+    ASSERT_TRUE(front.CreateEx(0, Class(), "", WS_POPUP | WS_VISIBLE, RECT{60, 60, 160, 160}, nullptr, 0));
+    screen->Pump();
+    const std::string path = folder / "screen.png";
+    ASSERT_TRUE(screen->SaveScreenshot(path));
+    EXPECT_EQ(PngSize(path), screen->ScreenSize());
+    EXPECT_EQ(PngPixel(path, 20, 20), RGB(200, 0, 0));
+    EXPECT_EQ(PngPixel(path, 80, 80), RGB(0, 0, 200));   // overlap: the front one
+    EXPECT_EQ(PngPixel(path, 150, 150), RGB(0, 0, 200));
+    EXPECT_EQ(PngPixel(path, 5, 5), RGB(0x3A, 0x6E, 0xA5));  // the desktop
+    EXPECT_EQ(PngPixel(path, 160, 160), RGB(0x3A, 0x6E, 0xA5));
+
+    // Bringing the back one forward changes the overlap.
+    back.SetWindowPos(reinterpret_cast<const CWnd*>(HWND_TOP), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    screen->Pump();
+    ASSERT_TRUE(screen->SaveScreenshot(path));
+    EXPECT_EQ(PngPixel(path, 80, 80), RGB(200, 0, 0));
+}
+
+TEST_F(HeadlessBackendTest, WindowScreenshotHoldsOneWindowAtItsOwnSize) {
+    ColorWnd top(RGB(0, 120, 0)), child(RGB(250, 250, 0));
+    ASSERT_TRUE(top.CreateEx(0, Class(), "", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, RECT{30, 40, 130, 120}, nullptr, 0));
+    ASSERT_TRUE(child.Create(Class(), "", WS_CHILD | WS_VISIBLE, RECT{10, 20, 50, 40}, &top, 1));
+    screen->Pump();
+    const std::string path = folder / "child.png";
+    ASSERT_TRUE(screen->SaveWindowScreenshot(child.GetSafeHwnd(), path));
+    EXPECT_EQ(PngSize(path), (SIZE{40, 20}));
+    EXPECT_EQ(PngPixel(path, 0, 0), RGB(250, 250, 0));
+    EXPECT_EQ(PngPixel(path, 39, 19), RGB(250, 250, 0));
+    EXPECT_EQ(screen->Pixel(top.GetSafeHwnd(), POINT{9, 19}), RGB(0, 120, 0));
+    EXPECT_EQ(screen->Pixel(top.GetSafeHwnd(), POINT{10, 20}), RGB(250, 250, 0));
+    EXPECT_EQ(screen->Pixel(top.GetSafeHwnd(), POINT{100, 80}), 0xFFFFFFFFu);  // outside the client area
+    EXPECT_FALSE(screen->SaveWindowScreenshot(nullptr, path));
+}
+
+TEST_F(HeadlessBackendTest, HiddenWindowsAreNotOnTheScreen) {
+    ColorWnd wnd(RGB(0, 0, 0));
+    ASSERT_TRUE(wnd.CreateEx(0, Class(), "", WS_POPUP | WS_VISIBLE, RECT{0, 0, 50, 50}, nullptr, 0));
+    screen->Pump();
+    wnd.ShowWindow(SW_HIDE);
+    screen->Pump();
+    const std::string path = folder / "hidden.png";
+    ASSERT_TRUE(screen->SaveScreenshot(path));
+    EXPECT_EQ(PngPixel(path, 10, 10), RGB(0x3A, 0x6E, 0xA5));
+}
+
+TEST_F(HeadlessBackendTest, TypedTextArrivesOneCodePointAtATimeAndBrokenBytesAreReplaced) {
+    MessageRecorder log;
+    RecordingWnd wnd(log, "w");
+    ASSERT_TRUE(wnd.CreateEx(0, Class(), "", WS_POPUP | WS_VISIBLE, RECT{0, 0, 50, 50}, nullptr, 0));
+    wnd.SetFocus();
+    log.Clear();
+    screen->Type("a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\xFF" "b\xE2\x82");
+    std::vector<WPARAM> chars;
+    for (const auto& e : log.Of(WM_CHAR)) chars.push_back(e.wParam);
+    EXPECT_EQ(chars, (std::vector<WPARAM>{'a', 0xE9, 0x20AC, 0x1F600, 0xFFFD, 'b', 0xFFFD, 0xFFFD}));
+}
+
+TEST_F(HeadlessBackendTest, ClockMovesOnlyWhenToldAndLoopsWaitingForTimersJumpAhead) {
+    const auto start = screen->NowMs();
+    screen->Pump();
+    EXPECT_EQ(screen->NowMs(), start);
+    screen->Advance(250);
+    EXPECT_EQ(screen->NowMs(), start + 250);
+    EXPECT_EQ(::GetTickCount64(), start + 250);
+
+    // A loop with nothing to do but wait for a timer does not wait in real time.
+    MessageRecorder log;
+    RecordingWnd wnd(log, "w");
+    ASSERT_TRUE(wnd.CreateEx(0, Class(), "", WS_POPUP, RECT{0, 0, 10, 10}, nullptr, 0));
+    wnd.SetTimer(1, 500);
+    EXPECT_TRUE(MessageLoop::Instance().RunModal([&] { return !log.Of(WM_TIMER).empty(); }));
+    EXPECT_EQ(screen->NowMs(), start + 750);
+}
+
+TEST_F(HeadlessBackendTest, CaptureAndCursorAreForwarded) {
+    CWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_SIZENS)), "", WS_POPUP | WS_VISIBLE,
+                             RECT{0, 0, 50, 50}, nullptr, 0));
+    wnd.SetCapture();
+    EXPECT_TRUE(screen->MouseCaptured());
+    ::ReleaseCapture();
+    EXPECT_FALSE(screen->MouseCaptured());
+    screen->MoveMouse(POINT{10, 10});
+    EXPECT_EQ(screen->CurrentCursor().system, CursorShape::System::SizeNS);
+}
+
+}  // namespace
