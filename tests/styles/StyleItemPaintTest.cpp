@@ -189,6 +189,42 @@ TEST(StyleItems, StripeImageAndTextPlacement) {
     }
 }
 
+struct DrawImageCase {
+    const char* name;
+    int index;
+    COLORREF expected; // NoImage: nothing drawn
+};
+
+TEST(StyleItems, DrawImageDrawsOnlyCellsThatLieInsideTheStrip) {
+    const DrawImageCase cases[] = {
+        {"first cell", 0, SmallCells[0]},
+        {"last cell", 2, SmallCells[2]},
+        {"no image", -1, NoImage},
+        {"other negative index", -7, NoImage},
+        {"one past the last cell", 3, NoImage},
+        {"index whose offset overflows an int", 0x7FFFFFFF, NoImage},
+    };
+    Pane pane; // a control keeps the image library started
+    auto strip = styletest::MakeStrip(SmallCells, 16, 16);
+    for (const DrawImageCase& c : cases) {
+        Canvas canvas(20, 20);
+        PelmoraTabCtrlCustom1::DrawImage(canvas.dc(), strip.get(), POINT{2, 3}, SIZE{16, 16},
+                                         c.index);
+        if (c.expected == NoImage) {
+            EXPECT_TRUE(canvas.All({0, 0, 20, 20}, Untouched)) << c.name;
+        } else {
+            EXPECT_TRUE(canvas.All({2, 3, 18, 19}, c.expected)) << c.name;
+            EXPECT_EQ(canvas.Count({0, 0, 20, 20}, Untouched), 20 * 20 - 16 * 16) << c.name;
+        }
+    }
+    // Nothing to draw with or on.
+    Canvas canvas(20, 20);
+    PelmoraTabCtrlCustom1::DrawImage(canvas.dc(), nullptr, POINT{0, 0}, SIZE{16, 16}, 0);
+    PelmoraTabCtrlCustom1::DrawImage(nullptr, strip.get(), POINT{0, 0}, SIZE{16, 16}, 0);
+    PelmoraTabCtrlCustom1::DrawImage(canvas.dc(), strip.get(), POINT{0, 0}, SIZE{0, 16}, 0);
+    EXPECT_TRUE(canvas.All({0, 0, 20, 20}, Untouched));
+}
+
 struct ButtonImageCase {
     const char* name;
     bool showText;
