@@ -3,7 +3,7 @@
 #include "styles/PelmoraTabCtrlCustom1.h"
 #include "styles/PelmoraTabCtrlCustom2.h"
 #include "styles/PelmoraTabCtrlCustom3.h"
-#include "styles/StyleTestSupport.h"
+#include "styles/StylePane.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "styles/PelmoraTabCtrlCustom2.h"
 #include "styles/PelmoraTabCtrlCustom3.h"
 #include "styles/PelmoraTabCtrlCustom4.h"
-#include "styles/StyleTestSupport.h"
+#include "styles/StylePane.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,6 @@ TEST(StyleToolTip, ToolTipExactlyWhenTheTextDoesNotFit) {
     for (const ToolTipCase& c : cases) {
         Pane pane;
         pane.SetFonts();
-        pane.SetSmallStrips(nullptr, nullptr);
         if (c.withImage)
             pane.SetSmallStrips(styletest::DefaultSmallCells, nullptr);
         pane.ctrl.SetShowButtonSeparators(c.separators);

@@ -5,7 +5,7 @@
 #include "styles/PelmoraTabCtrlCustom2.h"
 #include "styles/PelmoraTabCtrlCustom3.h"
 #include "styles/PelmoraTabCtrlCustom4.h"
-#include "styles/StyleTestSupport.h"
+#include "styles/StylePane.h"
 
 #include "platform/core/CClientDC.h"
 #include "platform/core/CWnd.h"

@@ -1,65 +1,18 @@
 #pragma once
-// What the style tests paint on and with: a small memory surface whose pixels can be read back,
-// and a control whose state (items, rectangles, hover, pushed, strips) a test sets directly.
+// A control without a window whose state (items, rectangles, hover, pushed, strips) the style
+// tests set directly, and the solid-cell image strips they give it.
+
+#include "styles/StyleCanvas.h"
 
 #include "control/PelmoraTabCtrl.h"
 #include "control/PelmoraTabCtrlPrivate.h"
-#include "platform/gfx/CBitmap.h"
-#include "platform/gfx/CDC.h"
-
 #include "platform/gfx/CFont.h"
 #include "platform/image/GdiplusBitmap.h"
 
 #include <cstdio>
 #include <memory>
-#include <string>
-#include <vector>
 
 namespace styletest {
-
-// A colour no style paints, so untouched pixels stand out.
-inline constexpr COLORREF Untouched = RGB(1, 2, 3);
-
-class Canvas {
-public:
-    Canvas(int width, int height) : width_(width), height_(height) {
-        dc_.CreateCompatibleDC(nullptr);
-        bitmap_.CreateCompatibleBitmap(&dc_, width, height);
-        previous_ = dc_.SelectObject(&bitmap_);
-        dc_.FillSolidRect(0, 0, width, height, Untouched);
-        dc_.SetBkMode(TRANSPARENT);
-    }
-    ~Canvas() { dc_.SelectObject(previous_); }
-    Canvas(const Canvas&) = delete;
-    Canvas& operator=(const Canvas&) = delete;
-
-    CDC* dc() { return &dc_; }
-    int width() const { return width_; }
-    int height() const { return height_; }
-    COLORREF At(int x, int y) const { return dc_.GetPixel(x, y); }
-
-    // Number of pixels of `rect` that have `color`.
-    int Count(const RECT& rect, COLORREF color) const {
-        int n = 0;
-        for (int y = rect.top; y < rect.bottom; ++y)
-            for (int x = rect.left; x < rect.right; ++x)
-                n += At(x, y) == color ? 1 : 0;
-        return n;
-    }
-    bool All(const RECT& rect, COLORREF color) const {
-        return Count(rect, color) == (rect.right - rect.left) * (rect.bottom - rect.top);
-    }
-    bool None(const RECT& rect, COLORREF color) const { return Count(rect, color) == 0; }
-    // Whether any pixel of `rect` differs from `color`.
-    bool AnyOther(const RECT& rect, COLORREF color) const { return !All(rect, color); }
-
-private:
-    int width_;
-    int height_;
-    CDC dc_;
-    CBitmap bitmap_;
-    CBitmap* previous_ = nullptr;
-};
 
 // Three solid cells of 16 x 16, for tests that only need some small image.
 inline constexpr COLORREF DefaultSmallCells[] = {RGB(210, 0, 0), RGB(0, 210, 0), RGB(0, 0, 210)};
