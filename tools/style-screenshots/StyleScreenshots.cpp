@@ -25,11 +25,11 @@ namespace {
 constexpr int Width = 190;
 constexpr int Height = 400;
 
-struct ItemSpec {
+struct DemoItem {
     const char* text;
     int image;
 };
-constexpr ItemSpec Items[] = {{"Mail", 0},        {"Calendar", 1},          {"Contacts", 2},
+constexpr DemoItem Items[] = {{"Mail", 0},        {"Calendar", 1},          {"Contacts", 2},
                               {"Tasks", 3},       {"Business Affairs", -1}, {"Notes", 4},
                               {"Folder List", 5}, {"Shortcuts", 6}};
 
@@ -61,11 +61,11 @@ bool Shoot(HeadlessBackend& screen, CWnd& frame, PelmoraTabCtrlCustom1& style,
     // Plain white child windows stand in for the items' list views.
     const LPCSTR pageClass = AfxRegisterWndClass(0, nullptr, GetSysColorBrush(COLOR_WINDOW));
     std::vector<std::unique_ptr<CWnd>> pages;
-    for (const ItemSpec& spec : Items) {
+    for (const DemoItem& demoItem : Items) {
         auto page = std::make_unique<CWnd>();
-        page->Create(pageClass, spec.text, WS_CHILD, RECT{}, &ctrl,
+        page->Create(pageClass, demoItem.text, WS_CHILD, RECT{}, &ctrl,
                      100 + static_cast<UINT>(pages.size()));
-        ctrl.AddItem(page->GetSafeHwnd(), spec.text, spec.image, spec.image);
+        ctrl.AddItem(page->GetSafeHwnd(), demoItem.text, demoItem.image, demoItem.image);
         pages.push_back(std::move(page));
     }
     ctrl.GetItem(2)->disabled = true;
