@@ -1,0 +1,100 @@
+#include "demo/DemoBackend.h"
+
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/core/WindowSystem.h"
+#include "platform/gfx/CairoPtr.h"
+
+#if PELMORA_HAVE_SDL2
+#include "platform/backend/sdl/SdlBackend.h"
+#endif
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+bool DisplayNamed() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
+}
+
+} // namespace
+
+DemoBackend::~DemoBackend() {
+    if (backend_) {
+        WindowSystem::Instance().DestroyAll();
+        SetBackend(nullptr);
+    }
+}
+
+DemoBackend::Kind DemoBackend::Install(Kind wanted, std::string* why) {
+    std::string reason;
+    if (wanted == Kind::Desktop) {
+#if PELMORA_HAVE_SDL2
+        if (!DisplayNamed()) {
+            reason = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+        } else if (std::unique_ptr<SdlBackend> sdl = SdlBackend::Create(&reason)) {
+            backend_ = std::move(sdl);
+            SetBackend(backend_.get());
+            kind_ = Kind::Desktop;
+            return kind_;
+        }
+#else
+        reason = "built without SDL";
+#endif
+    }
+    if (why)
+        *why = reason;
+    backend_ = std::make_unique<HeadlessBackend>();
+    SetBackend(backend_.get());
+    kind_ = Kind::Headless;
+    return kind_;
+}
+
+bool DemoBackend::Screenshot(const std::string& path) const {
+    if (kind_ == Kind::Headless && backend_)
+        return static_cast<const HeadlessBackend&>(*backend_).SaveScreenshot(path);
+
+    // On a desktop only our own windows are ours to show: the picture spans them.
+    WindowSystem& ws = WindowSystem::Instance();
+    const bool decorated = GetBackend().DecoratesTopLevels();
+    struct Shot {
+        cairo_surface_t* surface;
+        POINT at;
+    };
+    std::vector<Shot> shots;
+    RECT bounds{};
+    bool any = false;
+    for (HWND top : ws.TopLevels()) {
+        const WindowRecord* r = ws.Find(top);
+        if (!r || !r->surface || !ws.IsVisible(top))
+            continue;
+        const RECT screen = ws.WindowRectOnScreen(*r);
+        const POINT at = decorated ? ws.ClientOriginOnScreen(*r) : POINT{screen.left, screen.top};
+        const RECT placed{at.x, at.y, at.x + cairo_image_surface_get_width(r->surface.get()),
+                          at.y + cairo_image_surface_get_height(r->surface.get())};
+        shots.push_back(Shot{r->surface.get(), at});
+        if (!any)
+            bounds = placed;
+        else
+            UnionRect(&bounds, &bounds, &placed);
+        any = true;
+    }
+    if (!any)
+        return false;
+    gfx::SurfacePtr image(cairo_image_surface_create(CAIRO_FORMAT_RGB24, RectWidth(bounds),
+                                                     RectHeight(bounds)));
+    if (cairo_surface_status(image.get()) != CAIRO_STATUS_SUCCESS)
+        return false;
+    {
+        gfx::ContextPtr cr(cairo_create(image.get()));
+        // TopLevels() runs front to back: paint from the back.
+        for (auto it = shots.rbegin(); it != shots.rend(); ++it) {
+            cairo_surface_flush(it->surface);
+            cairo_set_source_surface(cr.get(), it->surface, it->at.x - bounds.left, it->at.y - bounds.top);
+            cairo_paint(cr.get());
+        }
+    }
+    return cairo_surface_write_to_png(image.get(), path.c_str()) == CAIRO_STATUS_SUCCESS;
+}

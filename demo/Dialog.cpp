@@ -1,0 +1,317 @@
+#include "demo/Dialog.h"
+
+#include "demo/ManageDialog.h"
+#include "platform/app/CWinApp.h"
+#include "platform/gfx/GdiDefs.h"
+#include "platform/widgets/CMenu.h"
+#include "platform/widgets/ControlConstants.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+using namespace demo_ids;
+
+struct ItemSpec {
+    const char* text;
+    int image;
+    int imageSmall;
+};
+// In display order; the window ids run from kFirstListId.
+constexpr ItemSpec kItems[kItemCount] = {
+    {"Mail", 0, 0},  {"Calendar", 1, 1},          {"Contacts", 2, 2},    {"Tasks", 3, 3},
+    {"Business Affairs", -1, -1}, {"Notes", 4, 4}, {"Folder List", 5, 5}, {"Shortcuts", 6, 6},
+};
+
+LOGFONT ItemFont(LONG weight) {
+    LOGFONT lf{};
+    lf.lfHeight = -11;
+    lf.lfWidth = 0;
+    lf.lfEscapement = 0;
+    lf.lfOrientation = 0;
+    lf.lfWeight = weight;
+    lf.lfItalic = 0;
+    lf.lfUnderline = 0;
+    lf.lfStrikeOut = 0;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    lf.lfOutPrecision = OUT_TT_PRECIS;
+    lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+    lf.lfQuality = DEFAULT_QUALITY;
+    lf.lfPitchAndFamily = VARIABLE_PITCH | FF_DONTCARE;
+    std::strncpy(lf.lfFaceName, "Tahoma", sizeof lf.lfFaceName - 1);
+    return lf;
+}
+
+constexpr DWORD kListStyle = WS_CHILD | WS_CLIPCHILDREN | LVS_REPORT; // shown by the control
+
+} // namespace
+
+Dialog::Dialog() : CDialog(kMainDialog) {}
+
+int Dialog::OnCreate(LPCREATESTRUCT cs) {
+    if (CDialog::OnCreate(cs) == -1)
+        return -1;
+    if (!tabCtrl.Create(this, WS_CHILD | WS_VISIBLE, RECT{0, 0, 0, 0}, kTabCtrl))
+        return -1;
+
+    InstallStyle(&style2);
+    tabCtrl.SetAbility(this);
+    tabCtrl.SetNotify(this);
+
+    tabCtrl.LoadLargeImages();
+    tabCtrl.LoadSmallImages();
+
+    const LOGFONT normal = ItemFont(FW_NORMAL);
+    const LOGFONT bold = ItemFont(FW_BOLD);
+    tabCtrl.SetCaptionFont(&bold);
+    tabCtrl.SetStripeFont(&bold);
+    tabCtrl.SetButtonFont(&normal);
+
+    tabCtrl.LoadSplitterCursor();
+
+    for (int i = 0; i < kItemCount; ++i)
+        if (!lists[i].Create(kListStyle, RECT{0, 0, 0, 0}, &tabCtrl, static_cast<UINT>(kFirstListId + i)))
+            return -1;
+    for (int i = 0; i < kItemCount; ++i)
+        lists[i].InsertColumn(0, kItems[i].text, LVCFMT_LEFT, 100);
+    // Each row goes in at the top, so they read 3, 2, 1 from the top.
+    lists[0].InsertItem(0, "11111111111");
+    lists[0].InsertItem(0, "22222222222");
+    lists[0].InsertItem(0, "33333333333");
+
+    for (int i = 0; i < kItemCount; ++i)
+        if (!tabCtrl.AddItem(lists[i].GetSafeHwnd(), kItems[i].text, kItems[i].image,
+                             kItems[i].imageSmall))
+            return -1;
+    if (PelmoraTabCtrl::Item* contacts = tabCtrl.GetItem(2))
+        contacts->disabled = true;
+
+    if (!tabCtrl.LoadState(AfxGetApp())) {
+        tabCtrl.ShowLess();
+        tabCtrl.ShowLess();
+    }
+    tabCtrl.Update();
+    return 0;
+}
+
+BOOL Dialog::OnInitDialog() {
+    CDialog::OnInitDialog();
+    PlaceControl();
+    if (CWnd* placeholder = GetDlgItem(kPlaceholder))
+        placeholder->ShowWindow(SW_HIDE);
+    for (int id : {kStyle2, kCaptionTop, kLayout0, kAlignRight, kShowBorder, kActiveSplitter,
+                   kShowButtonText, kShowButtonSeparators, kShowMenuButton})
+        SendDlgItemMessage(id, BM_SETCHECK, BST_CHECKED);
+    // While the menu button is shown the option changes nothing visible: no Update.
+    tabCtrl.SetHideEmptyButtonBar(true);
+    SetHideEmptyEnabled(false);
+    SendDlgItemMessage(kHideEmptyButtonBar, BM_SETCHECK, BST_CHECKED);
+    return TRUE;
+}
+
+void Dialog::PlaceControl() {
+    CWnd* placeholder = GetDlgItem(kPlaceholder);
+    if (!placeholder || !tabCtrl.GetSafeHwnd())
+        return; // a WM_SIZE during creation, before the template's controls exist
+    RECT p{};
+    placeholder->GetWindowRect(&p);
+    ScreenToClient(&p);
+    RECT d{};
+    GetClientRect(&d);
+    const int left = d.left + p.left;
+    const int top = d.top + p.top;
+    const int right = d.right - p.top;
+    const int bottom = d.bottom - p.top;
+    // A minimised dialog has an empty client area; an empty control is the sound answer.
+    tabCtrl.MoveWindow(left, top, std::max(0, right - left), std::max(0, bottom - top), TRUE);
+}
+
+void Dialog::OnSize(UINT type, int cx, int cy) {
+    PlaceControl();
+    CDialog::OnSize(type, cx, cy);
+}
+
+void Dialog::OnDestroy() {
+    // The control's window and items still exist here.
+    tabCtrl.SaveState(AfxGetApp());
+    CDialog::OnDestroy();
+}
+
+BOOL Dialog::OnCommand(WPARAM wParam, LPARAM lParam) {
+    const int id = LOWORD(wParam);
+    if (HIWORD(wParam) == 0) { // a button click or a menu command
+        switch (id) {
+        case kStyle1:
+        case kStyle2:
+        case kStyle3:
+        case kStyle4: OnStyle(id); return TRUE;
+        case kCaptionHidden:
+        case kCaptionTop:
+        case kCaptionBottom: OnCaption(id); return TRUE;
+        case kLayout0:
+        case kLayout1:
+        case kLayout2:
+        case kLayout3: OnLayout(id); return TRUE;
+        case kAlignRight:
+        case kAlignLeft: OnButtonsAlign(id); return TRUE;
+        case kShowBorder: OnShowBorder(); return TRUE;
+        case kActiveSplitter: OnActiveSplitter(); return TRUE;
+        case kShowButtonText: OnShowButtonText(); return TRUE;
+        case kShowButtonSeparators: OnShowButtonSeparators(); return TRUE;
+        case kShowMenuButton: OnShowMenuButton(); return TRUE;
+        case kHideEmptyButtonBar: OnHideEmptyButtonBar(); return TRUE;
+        case kShowMore: OnShowMore(); return TRUE;
+        case kShowLess: OnShowLess(); return TRUE;
+        case kItemsState: OnItemsState(); return TRUE;
+        default: break;
+        }
+    }
+    return CDialog::OnCommand(wParam, lParam);
+}
+
+void Dialog::InstallStyle(PelmoraTabCtrlCustom1* style) {
+    tabCtrl.SetToolTip(style);
+    tabCtrl.SetDraw(style);
+    tabCtrl.SetRecalc(style);
+}
+
+bool Dialog::IsChecked(int id) const {
+    return const_cast<Dialog*>(this)->SendDlgItemMessage(id, BM_GETCHECK) == BST_CHECKED;
+}
+
+void Dialog::SetHideEmptyEnabled(bool enabled) {
+    CWnd* box = GetDlgItem(kHideEmptyButtonBar);
+    if (!box)
+        return;
+    if (enabled)
+        box->ModifyStyle(WS_DISABLED, 0);
+    else
+        box->ModifyStyle(0, WS_DISABLED);
+    box->Invalidate(TRUE);
+}
+
+void Dialog::OnStyle(int id) {
+    PelmoraTabCtrlCustom1* const styles[] = {&style1, &style2, &style3, &style4};
+    InstallStyle(styles[id - kStyle1]);
+    tabCtrl.Update();
+}
+
+void Dialog::OnCaption(int id) {
+    if (id == kCaptionHidden) {
+        tabCtrl.SetShowCaption(false);
+    } else {
+        if (!tabCtrl.GetShowCaption())
+            tabCtrl.SetShowCaption(true);
+        tabCtrl.SetCaptionAlign(id == kCaptionTop ? PelmoraTabCtrl::CaptionAlignTop
+                                                  : PelmoraTabCtrl::CaptionAlignBottom);
+    }
+    tabCtrl.Update();
+}
+
+void Dialog::OnLayout(int id) {
+    constexpr PelmoraTabCtrl::Layout layouts[] = {
+        PelmoraTabCtrl::WindowsSplitterStripesButtons, PelmoraTabCtrl::WindowsSplitterButtonsStripes,
+        PelmoraTabCtrl::ButtonsStripesSplitterWindows, PelmoraTabCtrl::StripesButtonsSplitterWindows};
+    tabCtrl.SetLayout(layouts[id - kLayout0]);
+    tabCtrl.Update();
+}
+
+void Dialog::OnButtonsAlign(int id) {
+    tabCtrl.SetButtonsAlign(id == kAlignRight ? PelmoraTabCtrl::ButtonsAlignRight
+                                              : PelmoraTabCtrl::ButtonsAlignLeft);
+    tabCtrl.Update();
+}
+
+void Dialog::OnShowBorder() {
+    tabCtrl.SetShowBorder(IsChecked(kShowBorder));
+    tabCtrl.Update();
+    // The border is the control's frame: have it recomputed and redrawn.
+    tabCtrl.SetWindowPos(nullptr, 0, 0, 0, 0,
+                         SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED);
+}
+
+void Dialog::OnActiveSplitter() {
+    tabCtrl.SetActiveSplitter(IsChecked(kActiveSplitter));
+    tabCtrl.Update();
+}
+
+void Dialog::OnShowButtonText() {
+    tabCtrl.SetShowButtonText(IsChecked(kShowButtonText));
+    tabCtrl.Update();
+}
+
+void Dialog::OnShowButtonSeparators() {
+    tabCtrl.SetShowButtonSeparators(IsChecked(kShowButtonSeparators));
+    tabCtrl.Update();
+}
+
+void Dialog::OnShowMenuButton() {
+    const bool checked = IsChecked(kShowMenuButton);
+    SetHideEmptyEnabled(!checked);
+    tabCtrl.SetShowMenuButton(checked);
+    tabCtrl.Update();
+}
+
+void Dialog::OnHideEmptyButtonBar() {
+    tabCtrl.SetHideEmptyButtonBar(IsChecked(kHideEmptyButtonBar));
+    tabCtrl.Update();
+}
+
+void Dialog::OnShowMore() {
+    tabCtrl.ShowMore();
+    tabCtrl.Update();
+}
+
+void Dialog::OnShowLess() {
+    tabCtrl.ShowLess();
+    tabCtrl.Update();
+}
+
+void Dialog::OnItemsState() {
+    ManageDialog dialog(&tabCtrl);
+    if (dialog.DoModal() == IDOK)
+        tabCtrl.Update();
+}
+
+bool Dialog::CanSelect(PelmoraTabCtrl* ctrl, PelmoraTabCtrl::Item* item) {
+    if (ctrl && item && ctrl->GetItemText(item) == "Calendar") {
+        MessageBox("You can not select this item.", "PelmoraTabCtrl::Ability", MB_OK);
+        return false;
+    }
+    return true;
+}
+
+void Dialog::OnSelect(PelmoraTabCtrl* ctrl) {
+    if (!ctrl)
+        return;
+    const std::string text = ctrl->GetItemText(ctrl->GetSelected());
+    if (text == "Tasks" || text == "Notes") {
+        const std::string message = "You selected item: \"" + text + "\"";
+        MessageBox(message.c_str(), "PelmoraTabCtrl::Notify", MB_OK);
+    }
+}
+
+void Dialog::OnRightButtonUp(PelmoraTabCtrl* ctrl, POINT pt) {
+    if (!ctrl)
+        return;
+    CMenu menu;
+    if (!menu.LoadMenu(kPopupMenu))
+        return;
+    CMenu* popup = menu.GetSubMenu(0);
+    if (!popup)
+        return; // the loaded menu goes with `menu`
+    // Greyed afresh each time, from the distribution as it is now.
+    if (ctrl->GetButtonCount() <= 0)
+        popup->EnableMenuItem(kShowMore, MF_BYCOMMAND | MF_GRAYED);
+    if (ctrl->GetStripeCount() <= 0)
+        popup->EnableMenuItem(kShowLess, MF_BYCOMMAND | MF_GRAYED);
+    ctrl->ClientToScreen(&pt);
+    popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON, pt.x, pt.y, this);
+    menu.DestroyMenu();
+}
+
+void Dialog::OnMenuButtonClicked(PelmoraTabCtrl* ctrl, const RECT* rect) {
+    if (rect)
+        OnRightButtonUp(ctrl, POINT{rect->right, rect->top});
+}

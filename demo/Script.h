@@ -1,0 +1,35 @@
+#pragma once
+// Input steps for demonstrations and end-to-end runs, one a line:
+//
+//   move X Y        the mouse to (X, Y) of the main dialog's client area
+//   click X Y       left press and release there     dblclick X Y   two clicks
+//   rclick X Y      right press and release          press / release X Y   left button only
+//   key NAME        a key: Enter, Escape, Tab, Space, Up, Down, Left, Right, or one character
+//   wait MS         let MS milliseconds pass (timers run)
+//   resize W H      the main dialog's client area to W x H
+//   screenshot FILE a PNG of the screen
+//   close           ask the active window to close
+//
+// Blank lines and text after '#' are ignored.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct ScriptStep {
+    enum class Kind { Move, Click, DoubleClick, RightClick, Press, Release, Key, Wait, Resize, Screenshot, Close };
+    Kind kind = Kind::Move;
+    int x = 0; // also the width of Resize and the milliseconds of Wait
+    int y = 0; // also the height of Resize
+    unsigned key = 0;     // virtual key of Key
+    char32_t character = 0; // the typed character of Key, when it is one
+    std::string path;     // file of Screenshot
+    int line = 0;
+};
+
+class Script {
+public:
+    // On a fault returns nullopt and "line N: what is wrong" in *error.
+    static std::optional<std::vector<ScriptStep>> Parse(std::string_view text, std::string* error);
+};

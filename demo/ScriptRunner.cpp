@@ -1,0 +1,171 @@
+#include "demo/ScriptRunner.h"
+
+#include "platform/app/CWinApp.h"
+#include "platform/core/CWnd.h"
+#include "platform/core/WindowApi.h"
+#include "platform/core/WindowSystem.h"
+
+#include <algorithm>
+
+namespace {
+
+// The runner whose timer is armed; thread timers carry no object of their own.
+ScriptRunner* g_active = nullptr;
+
+InputSink& Input() { return WindowSystem::Instance(); }
+
+CWnd* MainWindow() {
+    CWinApp* app = AfxGetApp();
+    CWnd* main = app ? app->m_pMainWnd : nullptr;
+    return main && main->GetSafeHwnd() ? main : nullptr;
+}
+
+} // namespace
+
+ScriptRunner::ScriptRunner(std::vector<ScriptStep> steps, ScreenshotFunction screenshot,
+                           std::string finalScreenshot, AtEnd atEnd)
+    : steps_(std::move(steps)), screenshot_(std::move(screenshot)),
+      finalScreenshot_(std::move(finalScreenshot)), atEnd_(atEnd) {}
+
+ScriptRunner::~ScriptRunner() {
+    if (timer_)
+        ::KillTimer(nullptr, timer_);
+    if (g_active == this)
+        g_active = nullptr;
+}
+
+bool ScriptRunner::Start() {
+    if (g_active && g_active != this)
+        return false; // one script at a time
+    g_active = this;
+    next_ = 0;
+    done_ = false;
+    error_.clear();
+    Arm(kStepGapMs);
+    return timer_ != 0;
+}
+
+void ScriptRunner::Arm(UINT delayMs) {
+    if (timer_)
+        ::KillTimer(nullptr, timer_);
+    timer_ = ::SetTimer(nullptr, 0, delayMs, &ScriptRunner::OnTick);
+}
+
+void ScriptRunner::OnTick(HWND, UINT, UINT_PTR id, DWORD) {
+    if (g_active && g_active->timer_ == id)
+        g_active->Tick();
+}
+
+void ScriptRunner::Tick() {
+    if (!MainWindow()) {
+        // The main window is not up yet (or already gone): try again shortly, or stop
+        // once the program is past its dialog.
+        if (next_ == 0) {
+            Arm(kStepGapMs);
+            return;
+        }
+        Finish();
+        return;
+    }
+    if (next_ >= steps_.size()) {
+        Finish();
+        return;
+    }
+    const ScriptStep& step = steps_[next_++];
+    Run(step);
+    if (!error_.empty()) {
+        Finish();
+        return;
+    }
+    Arm(step.kind == ScriptStep::Kind::Wait ? static_cast<UINT>(std::max(step.x, 1)) : kStepGapMs);
+}
+
+bool ScriptRunner::ToScreen(int x, int y, POINT* screen) {
+    CWnd* main = MainWindow();
+    if (!main)
+        return false;
+    *screen = POINT{x, y};
+    main->ClientToScreen(screen);
+    return true;
+}
+
+void ScriptRunner::Run(const ScriptStep& step) {
+    using Kind = ScriptStep::Kind;
+    POINT pt{};
+    switch (step.kind) {
+    case Kind::Move:
+        if (ToScreen(step.x, step.y, &pt))
+            Input().MouseMoved(pt);
+        break;
+    case Kind::Click:
+    case Kind::DoubleClick:
+    case Kind::RightClick:
+    case Kind::Press:
+    case Kind::Release: {
+        if (!ToScreen(step.x, step.y, &pt))
+            break;
+        const MouseButton button = step.kind == Kind::RightClick ? MouseButton::Right : MouseButton::Left;
+        Input().MouseMoved(pt);
+        const int clicks = step.kind == Kind::DoubleClick ? 2 : 1;
+        for (int i = 0; i < clicks; ++i) {
+            if (step.kind != Kind::Release)
+                Input().MouseButtonChanged(button, true, pt);
+            if (step.kind != Kind::Press)
+                Input().MouseButtonChanged(button, false, pt);
+        }
+        break;
+    }
+    case Kind::Key:
+        Input().KeyChanged(step.key, true, false);
+        if (step.character)
+            Input().CharTyped(step.character);
+        Input().KeyChanged(step.key, false, false);
+        break;
+    case Kind::Wait:
+        break; // the next tick comes that much later
+    case Kind::Resize: {
+        CWnd* main = MainWindow();
+        RECT window{};
+        RECT client{};
+        main->GetWindowRect(&window);
+        main->GetClientRect(&client);
+        // Keep the frame as it is: the new window size is the client size plus the frame.
+        const int frameW = (window.right - window.left) - (client.right - client.left);
+        const int frameH = (window.bottom - window.top) - (client.bottom - client.top);
+        Input().TopLevelMoved(main->GetSafeHwnd(), RECT{window.left, window.top,
+                                                        window.left + step.x + frameW,
+                                                        window.top + step.y + frameH});
+        break;
+    }
+    case Kind::Screenshot:
+        if (!screenshot_ || !screenshot_(step.path))
+            error_ = "line " + std::to_string(step.line) + ": cannot write the screenshot '" +
+                     step.path + "'";
+        break;
+    case Kind::Close: {
+        HWND target = ::GetActiveWindow();
+        if (!target)
+            target = MainWindow()->GetSafeHwnd();
+        Input().CloseRequested(target);
+        break;
+    }
+    }
+}
+
+void ScriptRunner::Finish() {
+    if (timer_)
+        ::KillTimer(nullptr, timer_);
+    timer_ = 0;
+    next_ = steps_.size();
+    if (done_)
+        return;
+    done_ = true;
+    if (error_.empty() && !finalScreenshot_.empty() && MainWindow()) {
+        if (!screenshot_ || !screenshot_(finalScreenshot_))
+            error_ = "cannot write the screenshot '" + finalScreenshot_ + "'";
+    }
+    if (atEnd_ == AtEnd::CloseMainWindow || !error_.empty()) {
+        if (CWnd* main = MainWindow())
+            Input().CloseRequested(main->GetSafeHwnd());
+    }
+}

@@ -1,0 +1,127 @@
+// The demonstration program: the navigation-pane control in its dialog.
+//
+// With a display it runs interactively; without one (or with --headless) it runs on
+// the in-memory screen, where --script plays input steps and --screenshot writes what
+// the screen shows. Without a display and without either option it writes a
+// screenshot, says where, and ends.
+
+#include "demo/App.h"
+#include "demo/CommandLine.h"
+#include "demo/DemoBackend.h"
+#include "demo/Script.h"
+#include "demo/ScriptRunner.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#ifndef PELMORA_VERSION
+#define PELMORA_VERSION "0"
+#endif
+
+// The one application object; the platform's start-up runs it.
+App theApp;
+
+namespace {
+
+std::string ProgramName(const char* argv0) {
+    const std::string path = argv0 && *argv0 ? argv0 : "pelmora_demo";
+    return path.substr(path.find_last_of('/') + 1);
+}
+
+bool ReadFile(const std::string& path, std::string* text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream all;
+    all << in.rdbuf();
+    *text = all.str();
+    return !in.bad();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::string name = ProgramName(argc > 0 ? argv[0] : nullptr);
+    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+
+    std::string error;
+    const std::optional<CommandLine> cl = CommandLine::Parse(args, &error);
+    if (!cl) {
+        std::cerr << name << ": " << error << "\nTry '" << name << " --help'.\n";
+        return 2;
+    }
+    if (cl->showHelp) {
+        std::cout << CommandLine::Usage(name);
+        return 0;
+    }
+    if (cl->showVersion) {
+        std::cout << name << " " << PELMORA_VERSION << "\n";
+        return 0;
+    }
+
+    std::vector<ScriptStep> steps;
+    if (!cl->scriptPath.empty()) {
+        std::string text;
+        if (!ReadFile(cl->scriptPath, &text)) {
+            std::cerr << name << ": cannot read the script '" << cl->scriptPath << "'\n";
+            return 2;
+        }
+        std::optional<std::vector<ScriptStep>> parsed = Script::Parse(text, &error);
+        if (!parsed) {
+            std::cerr << name << ": " << cl->scriptPath << ": " << error << "\n";
+            return 2;
+        }
+        steps = std::move(*parsed);
+    }
+
+    if (!cl->profileDir.empty()) {
+        std::error_code ec;
+        const std::filesystem::path dir = std::filesystem::absolute(cl->profileDir, ec);
+        theApp.SetProfileFolder(ec ? cl->profileDir : dir.string());
+    }
+
+    DemoBackend backend;
+    std::string why;
+    const DemoBackend::Kind wanted = cl->backend == CommandLine::Backend::Headless
+                                         ? DemoBackend::Kind::Headless
+                                         : DemoBackend::Kind::Desktop;
+    const bool headless = backend.Install(wanted, &why) == DemoBackend::Kind::Headless;
+
+    // On the in-memory screen nobody can use the dialog: without instructions, show
+    // what it looks like instead.
+    std::string screenshot = cl->screenshotPath;
+    const bool onlyLooking = headless && screenshot.empty() && steps.empty();
+    if (onlyLooking)
+        screenshot = (std::filesystem::temp_directory_path() / "pelmora-demo.png").string();
+
+    ScriptRunner runner(std::move(steps),
+                        [&backend](const std::string& path) { return backend.Screenshot(path); },
+                        screenshot,
+                        screenshot.empty() ? ScriptRunner::AtEnd::KeepRunning
+                                           : ScriptRunner::AtEnd::CloseMainWindow);
+    if (!cl->scriptPath.empty() || !screenshot.empty())
+        runner.Start();
+
+    const int result = AfxWinMain(argc, argv);
+
+    if (!runner.Error().empty()) {
+        std::cerr << name << ": " << runner.Error() << "\n";
+        return 1;
+    }
+    if (!screenshot.empty() && !runner.Finished()) {
+        std::cerr << name << ": the dialog ended before the screenshot was taken\n";
+        return 1;
+    }
+    if (onlyLooking) {
+        std::cout << "No display";
+        if (!why.empty())
+            std::cout << " (" << why << ")";
+        std::cout << ": wrote a screenshot of the demo to " << screenshot << "\n"
+                  << "Run it on a desktop (DISPLAY or WAYLAND_DISPLAY set) to use it.\n";
+    } else if (!cl->screenshotPath.empty()) {
+        std::cout << screenshot << "\n";
+    }
+    return result;
+}
