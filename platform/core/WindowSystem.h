@@ -137,6 +137,7 @@ private:
     // surface's coordinates; `area` limits it (client coordinates), null for all.
     std::vector<RECT> VisibleSurfaceRects(const WindowRecord& r, bool wholeWindow, const RECT* area) const;
     POINT SurfaceOffset(const WindowRecord& r, bool wholeWindow) const; // (0,0) of the DC on the surface
+    HWND FirstToPaintWithin(HWND hwnd) const;
     HWND DeepestAt(HWND container, POINT screen, const std::vector<HWND>& excluded) const;
     void LoseCaptureIfWithin(HWND hwnd);
     void LoseFocusIfWithin(HWND hwnd);

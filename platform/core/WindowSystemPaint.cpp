@@ -145,12 +145,24 @@ void WindowSystem::Validate(HWND hwnd, const RECT* clientRect) {
     }
 }
 
+// Parents before children; hidden windows and everything inside them are skipped. Runs at
+// every turn of the message loop, so it walks the tree in place without allocating.
+HWND WindowSystem::FirstToPaintWithin(HWND hwnd) const {
+    const WindowRecord* r = Find(hwnd);
+    if (!r || !(r->style & WS_VISIBLE))
+        return nullptr;
+    if ((r->hasUpdate || r->frameDirty) && !r->paintDeferred)
+        return hwnd;
+    for (HWND c : r->children)
+        if (HWND found = FirstToPaintWithin(c))
+            return found;
+    return nullptr;
+}
+
 HWND WindowSystem::NextWindowToPaint() const {
-    for (HWND h : AllWindows()) {
-        const WindowRecord* r = Find(h);
-        if (r && (r->hasUpdate || r->frameDirty) && !r->paintDeferred && IsVisible(h))
-            return h;
-    }
+    for (HWND t : topLevels_)
+        if (HWND found = FirstToPaintWithin(t))
+            return found;
     return nullptr;
 }
 
