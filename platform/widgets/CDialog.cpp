@@ -390,26 +390,3 @@ LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     return CWnd::WindowProc(message, wParam, lParam);
 }
-
-BOOL CDialog::CheckDlgButton(int id, UINT check) {
-    CWnd* w = GetDlgItem(id);
-    if (!w) return FALSE;
-    w->SendMessage(BM_SETCHECK, check, 0);
-    return TRUE;
-}
-
-UINT CDialog::IsDlgButtonChecked(int id) const {
-    CWnd* w = GetDlgItem(id);
-    return w ? static_cast<UINT>(w->SendMessage(BM_GETCHECK, 0, 0)) : 0;
-}
-
-BOOL CDialog::CheckRadioButton(int firstId, int lastId, int checkId) {
-    for (int id = firstId; id <= lastId; ++id)
-        if (CWnd* w = GetDlgItem(id)) w->SendMessage(BM_SETCHECK, id == checkId ? BST_CHECKED : BST_UNCHECKED, 0);
-    return TRUE;
-}
-
-LRESULT CDialog::SendDlgItemMessage(int id, UINT message, WPARAM wParam, LPARAM lParam) {
-    CWnd* w = GetDlgItem(id);
-    return w ? w->SendMessage(message, wParam, lParam) : 0;
-}

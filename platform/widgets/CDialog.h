@@ -54,11 +54,6 @@ public:
     DWORD GetDefID() const;
     void SetDefID(UINT id);
 
-    BOOL CheckDlgButton(int id, UINT check);
-    UINT IsDlgButtonChecked(int id) const;
-    BOOL CheckRadioButton(int firstId, int lastId, int checkId);
-    LRESULT SendDlgItemMessage(int id, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
-
     BOOL PreTranslateMessage(MSG* msg) override;
     // The keyboard handling of a dialog for one message; TRUE when it was used.
     BOOL IsDialogMessage(MSG* msg);

@@ -11,7 +11,7 @@
 
 namespace {
 
-PopupMenuWindow* g_current = nullptr;
+PopupMenuWindow* g_root = nullptr;
 
 CFont* MenuFont() { return CFont::FromHandle(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT))); }
 
@@ -25,23 +25,40 @@ void RegisterMenuClass() {
     ::RegisterClass(&wc);
 }
 
+bool IsButtonMessage(UINT m) {
+    return m == WM_LBUTTONDOWN || m == WM_RBUTTONDOWN || m == WM_MBUTTONDOWN || m == WM_LBUTTONUP || m == WM_RBUTTONUP;
+}
+
 }  // namespace
 
-PopupMenuWindow* PopupMenuWindow::Current() { return g_current; }
+PopupMenuWindow* PopupMenuWindow::Current() {
+    PopupMenuWindow* m = g_root;
+    while (m && m->child_) m = m->child_.get();
+    return m;
+}
 
-PopupMenuWindow::PopupMenuWindow(HMENU menu, UINT flags) : menu_(menu), flags_(flags) {}
+PopupMenuWindow::PopupMenuWindow(HMENU menu, UINT flags, PopupMenuWindow* parent)
+    : menu_(menu), flags_(flags), parent_(parent) {}
+
+PopupMenuWindow::~PopupMenuWindow() {
+    child_.reset();
+    if (GetSafeHwnd()) DestroyWindow();
+}
+
+PopupMenuWindow& PopupMenuWindow::Root() { return parent_ ? parent_->Root() : *this; }
 
 UINT PopupMenuWindow::Track(HMENU menu, UINT flags, POINT at, HWND owner) {
     // One menu at a time: a second request while one is open is refused.
-    if (g_current || !MenuRegistry::Instance().Find(menu)) return 0;
-    PopupMenuWindow window(menu, flags);
+    if (g_root || !MenuRegistry::Instance().Find(menu)) return 0;
+    PopupMenuWindow window(menu, flags, nullptr);
     HWND previousFocus = ::GetFocus();
-    if (!window.Open(at, owner)) return 0;
-    g_current = &window;
+    if (!window.Open(at, owner, nullptr)) return 0;
+    g_root = &window;
     HWND self = window.m_hWnd;
     ModalLoop::Run([&] { return window.done_ || !::IsWindow(self) || (owner && !::IsWindow(owner)); });
-    g_current = nullptr;
+    g_root = nullptr;
     UINT chosen = window.done_ ? window.chosen_ : 0;
+    window.CloseChild();
     if (::IsWindow(self)) window.DestroyWindow();
     if (previousFocus && ::IsWindow(previousFocus)) ::SetFocus(previousFocus);
     if (flags & TPM_RETURNCMD) return chosen;
@@ -50,9 +67,10 @@ UINT PopupMenuWindow::Track(HMENU menu, UINT flags, POINT at, HWND owner) {
     return chosen ? TRUE : FALSE;
 }
 
-bool PopupMenuWindow::Open(POINT at, HWND owner) {
+bool PopupMenuWindow::Open(POINT at, HWND owner, const RECT* besides) {
     auto* menu = MenuRegistry::Instance().Find(menu_);
     if (!menu) return false;
+    owner_ = owner;
     CDC screen;
     screen.AttachToScreen();
     CFont* old = screen.SelectObject(MenuFont());
@@ -63,6 +81,7 @@ bool PopupMenuWindow::Open(POINT at, HWND owner) {
                                                                             : MenuLayout::Kind::Command;
         entries_.push_back({kind, item.text, item.grayed, item.checked});
         ids_.push_back(item.id);
+        popups_.push_back(item.popup);
         geometry.push_back({kind, kind == MenuLayout::Kind::Separator ? 0 : static_cast<int>(screen.GetTextExtent(item.text).cx)});
     }
     int textHeight = screen.GetTextExtent("Ag").cy;
@@ -70,13 +89,24 @@ bool PopupMenuWindow::Open(POINT at, HWND owner) {
     screen.Detach();
     layout_.emplace(geometry, textHeight);
 
-    auto h = (flags_ & TPM_RIGHTALIGN) ? PopupPlacement::Horizontal::Right
-             : (flags_ & TPM_CENTERALIGN) ? PopupPlacement::Horizontal::Center
-                                          : PopupPlacement::Horizontal::Left;
-    auto v = (flags_ & TPM_BOTTOMALIGN) ? PopupPlacement::Vertical::Bottom
-             : (flags_ & TPM_VCENTERALIGN) ? PopupPlacement::Vertical::Center
-                                           : PopupPlacement::Vertical::Top;
-    RECT r = PopupPlacement::Place(at, layout_->Size(), StandardControls::ScreenRect(), h, v);
+    const RECT screenRect = StandardControls::ScreenRect();
+    RECT r{};
+    if (besides) {
+        // A child menu opens to the right of its parent, or to the left when there is
+        // no room, with its first entry level with the parent's.
+        SIZE size = layout_->Size();
+        int x = besides->right - 2;
+        if (x + size.cx > screenRect.right) x = besides->left - size.cx + 2;
+        r = PopupPlacement::Place(POINT{x, at.y}, size, screenRect);
+    } else {
+        auto h = (flags_ & TPM_RIGHTALIGN) ? PopupPlacement::Horizontal::Right
+                 : (flags_ & TPM_CENTERALIGN) ? PopupPlacement::Horizontal::Center
+                                              : PopupPlacement::Horizontal::Left;
+        auto v = (flags_ & TPM_BOTTOMALIGN) ? PopupPlacement::Vertical::Bottom
+                 : (flags_ & TPM_VCENTERALIGN) ? PopupPlacement::Vertical::Center
+                                               : PopupPlacement::Vertical::Top;
+        r = PopupPlacement::Place(at, layout_->Size(), screenRect, h, v);
+    }
     RegisterMenuClass();
     HWND top = owner ? ::GetAncestor(owner, GA_ROOT) : nullptr;
     if (!CreateEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kClassName, "", WS_POPUP, r, CWnd::FromHandle(top), 0))
@@ -100,13 +130,92 @@ void PopupMenuWindow::Highlight(int index) {
 
 void PopupMenuWindow::Choose(int index) {
     if (!Selectable(index)) return;
-    chosen_ = ids_[index];
-    done_ = true;
+    PopupMenuWindow& root = Root();
+    root.chosen_ = ids_[index];
+    root.done_ = true;
 }
 
 void PopupMenuWindow::Dismiss() {
-    chosen_ = 0;
-    done_ = true;
+    PopupMenuWindow& root = Root();
+    root.chosen_ = 0;
+    root.done_ = true;
+}
+
+void PopupMenuWindow::OpenChild(int index, bool byKeyboard) {
+    if (index < 0 || index >= static_cast<int>(entries_.size())) return;
+    if (entries_[index].kind != MenuLayout::Kind::Popup || entries_[index].grayed) return;
+    if (child_ && childIndex_ == index) return;
+    CloseChild();
+    RECT entry = layout_->EntryRect(index);
+    RECT mine{};
+    GetWindowRect(&mine);
+    POINT at{mine.right, mine.top + entry.top - MenuLayout::kFrame - MenuLayout::kPadding};
+    child_.reset(new PopupMenuWindow(popups_[index], flags_, this));
+    childIndex_ = index;
+    if (!child_->Open(at, owner_, &mine)) {
+        child_.reset();
+        childIndex_ = -1;
+        SetFocus();
+        SetCapture();
+        return;
+    }
+    // Opened from the keyboard, the child's first entry is highlighted at once.
+    if (byKeyboard) child_->Highlight(child_->layout_->Next(-1, MenuLayout::Direction::Down));
+}
+
+void PopupMenuWindow::CloseChild() {
+    if (!child_) return;
+    child_->CloseChild();
+    // Mouse and keyboard come back here before the child goes, so that its going is
+    // not taken for someone else taking them.
+    if (GetSafeHwnd() && !Root().done_) {
+        SetFocus();
+        SetCapture();
+    }
+    child_.reset();
+    childIndex_ = -1;
+}
+
+bool PopupMenuWindow::Mouse(UINT message, POINT screenPoint) {
+    RECT mine{};
+    GetWindowRect(&mine);
+    if (!PtInRect(&mine, screenPoint)) return false;
+    POINT p = screenPoint;
+    ScreenToClient(&p);
+    int hit = layout_->HitTest(p);
+    if (message == WM_MOUSEMOVE) {
+        Highlight(hit);
+        if (hit >= 0 && entries_[hit].kind == MenuLayout::Kind::Popup) OpenChild(hit, false);
+        else if (child_ && hit >= 0) CloseChild();
+        return true;
+    }
+    if (message == WM_LBUTTONUP || (message == WM_RBUTTONUP && (Root().flags_ & TPM_RIGHTBUTTON))) {
+        if (hit >= 0 && entries_[hit].kind == MenuLayout::Kind::Popup) OpenChild(hit, false);
+        else Choose(hit);
+    }
+    return true;
+}
+
+void PopupMenuWindow::Key(UINT key) {
+    switch (key) {
+    case VK_ESCAPE:
+        if (parent_) parent_->CloseChild();
+        else Dismiss();
+        break;
+    case VK_LEFT:
+        if (parent_) parent_->CloseChild();
+        break;
+    case VK_RIGHT: OpenChild(highlighted_, true); break;
+    case VK_UP: Highlight(layout_->Next(highlighted_, MenuLayout::Direction::Up)); break;
+    case VK_DOWN: Highlight(layout_->Next(highlighted_, MenuLayout::Direction::Down)); break;
+    case VK_HOME: Highlight(layout_->Next(-1, MenuLayout::Direction::Down)); break;
+    case VK_END: Highlight(layout_->Next(-1, MenuLayout::Direction::Up)); break;
+    case VK_RETURN:
+        if (highlighted_ >= 0 && entries_[highlighted_].kind == MenuLayout::Kind::Popup) OpenChild(highlighted_, true);
+        else Choose(highlighted_);
+        break;
+    default: break;
+    }
 }
 
 LRESULT PopupMenuWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -119,51 +228,43 @@ LRESULT PopupMenuWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
         return 0;
     }
     case WM_ERASEBKGND: return TRUE;
-    case WM_MOUSEMOVE: {
-        if (!layout_) return 0;
-        POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        RECT client;
-        GetClientRect(&client);
-        // Leaving the menu keeps the last highlight, as keyboard users expect.
-        if (PtInRect(&client, p)) Highlight(layout_->HitTest(p));
-        return 0;
-    }
+    case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN: {
-        POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        RECT client;
-        GetClientRect(&client);
-        if (!PtInRect(&client, p)) Dismiss();
-        return 0;
-    }
+    case WM_MBUTTONDOWN:
     case WM_LBUTTONUP:
     case WM_RBUTTONUP: {
-        if (message == WM_RBUTTONUP && !(flags_ & TPM_RIGHTBUTTON)) return 0;
+        if (!layout_) return 0;
         POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        RECT client;
-        GetClientRect(&client);
-        if (PtInRect(&client, p) && layout_) Choose(layout_->HitTest(p));
+        ClientToScreen(&p);
+        // The deepest menu holds the capture; the point may lie over one of its parents.
+        bool handled = false;
+        for (PopupMenuWindow* m = this; m && !handled; m = m->parent_) {
+            handled = m->Mouse(message, p);
+            if (handled && m != this && message == WM_MOUSEMOVE) break;
+        }
+        // A press outside every menu dismisses them all; leaving keeps the last highlight.
+        if (!handled && IsButtonMessage(message) && message != WM_LBUTTONUP && message != WM_RBUTTONUP) Dismiss();
         return 0;
     }
     case WM_KEYDOWN:
-        switch (wParam) {
-        case VK_ESCAPE: Dismiss(); break;
-        case VK_UP: Highlight(layout_->Next(highlighted_, MenuLayout::Direction::Up)); break;
-        case VK_DOWN: Highlight(layout_->Next(highlighted_, MenuLayout::Direction::Down)); break;
-        case VK_HOME: Highlight(layout_->Next(-1, MenuLayout::Direction::Down)); break;
-        case VK_END: Highlight(layout_->Next(-1, MenuLayout::Direction::Up)); break;
-        case VK_RETURN: Choose(highlighted_); break;
-        default: break;
-        }
+        if (layout_) Key(static_cast<UINT>(wParam));
         return 0;
-    case WM_CAPTURECHANGED:
-        // Someone else took the mouse: the menu goes.
-        if (reinterpret_cast<HWND>(lParam) != m_hWnd) Dismiss();
+    case WM_CAPTURECHANGED: {
+        // Someone else took the mouse: the menus go. A child menu taking it is ours.
+        HWND to = reinterpret_cast<HWND>(lParam);
+        bool ours = false;
+        for (PopupMenuWindow* m = &Root(); m; m = m->child_.get()) ours = ours || m->m_hWnd == to;
+        if (!ours && !Root().done_) Dismiss();
         return 0;
-    case WM_KILLFOCUS:
-        if (!done_ && reinterpret_cast<HWND>(wParam) != m_hWnd) Dismiss();
+    }
+    case WM_KILLFOCUS: {
+        HWND to = reinterpret_cast<HWND>(wParam);
+        bool ours = false;
+        for (PopupMenuWindow* m = &Root(); m; m = m->child_.get()) ours = ours || m->m_hWnd == to;
+        if (!ours && !Root().done_) Dismiss();
         return 0;
+    }
     case WM_NCHITTEST: return HTCLIENT;
     default: break;
     }

@@ -4,12 +4,14 @@
 // capture and the keyboard focus, highlights the entry under the mouse or chosen
 // with Up and Down, and ends on a click or Enter on an enabled command, on Escape,
 // on a click outside, or when it loses the capture. Greyed commands can be
-// highlighted but not chosen.
+// highlighted but not chosen. An entry that holds a popup opens it beside itself
+// when hovered or on Right or Enter; Left or Escape closes it again.
 
 #include "platform/core/CWnd.h"
 #include "platform/widgets/MenuLayout.h"
 #include "platform/widgets/MenuPainter.h"
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -23,25 +25,38 @@ public:
     // (TPM_RETURNCMD), else TRUE or FALSE.
     static UINT Track(HMENU menu, UINT flags, POINT at, HWND owner);
 
-    // The menu window that is open, or null (tests).
+    // The deepest menu window that is open, or null (tests).
     static PopupMenuWindow* Current();
     int GetHighlighted() const { return highlighted_; }
+    ~PopupMenuWindow() override;
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    PopupMenuWindow(HMENU menu, UINT flags);
-    bool Open(POINT at, HWND owner);
+    PopupMenuWindow(HMENU menu, UINT flags, PopupMenuWindow* parent);
+    bool Open(POINT at, HWND owner, const RECT* besides);
+    PopupMenuWindow& Root();
     void Choose(int index);
     void Dismiss();
     void Highlight(int index);
     bool Selectable(int index) const;
+    void OpenChild(int index, bool byKeyboard);
+    void CloseChild();
+    // Mouse input that arrived while a child holds the capture, in screen coordinates;
+    // false when the point lies outside this menu.
+    bool Mouse(UINT message, POINT screen);
+    void Key(UINT key);
 
     HMENU menu_;
     UINT flags_;
+    PopupMenuWindow* parent_;
+    std::unique_ptr<PopupMenuWindow> child_;
+    int childIndex_ = -1;
+    HWND owner_ = nullptr;
     std::vector<MenuPainter::Entry> entries_;
     std::vector<UINT> ids_;
+    std::vector<HMENU> popups_;
     std::optional<MenuLayout> layout_;
     int highlighted_ = -1;
     bool done_ = false;

@@ -162,4 +162,57 @@ TEST_F(MenuTest, StaysOnTheScreen) {
     }
 }
 
+TEST_F(MenuTest, NestedPopupsOpenBesideTheirEntry) {
+    CMenu top;
+    ASSERT_TRUE(top.CreatePopupMenu());
+    CMenu more;
+    ASSERT_TRUE(more.CreatePopupMenu());
+    more.AppendMenu(MF_STRING, 601, "Deep one");
+    more.AppendMenu(MF_STRING, 602, "Deep two");
+    top.AppendMenu(MF_STRING, 501, "First");
+    top.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(more.Detach()), "More");  // owned by `top` now
+    struct Case {
+        const char* what;
+        std::vector<UINT> keys;
+        std::vector<int> commands;
+    };
+    const Case cases[] = {
+        {"Right opens the popup at its first entry", {VK_DOWN, VK_DOWN, VK_RIGHT, VK_RETURN}, {601}},
+        {"Enter opens it too", {VK_DOWN, VK_DOWN, VK_RETURN, VK_DOWN, VK_RETURN}, {602}},
+        {"Left closes it again", {VK_DOWN, VK_DOWN, VK_RIGHT, VK_LEFT, VK_UP, VK_RETURN}, {501}},
+        {"Escape closes only the inner one", {VK_DOWN, VK_DOWN, VK_RIGHT, VK_ESCAPE, VK_ESCAPE}, {}},
+    };
+    for (const Case& c : cases) {
+        host.commands.clear();
+        for (UINT vk : c.keys) Queue(vk);
+        top.TrackPopupMenu(0, 200, 200, &host);
+        Pump();
+        EXPECT_EQ(CommandIds(), c.commands) << c.what;
+        EXPECT_EQ(PopupMenuWindow::Current(), nullptr) << c.what;
+    }
+    // By mouse: hovering the entry opens the popup to its right; a click there chooses.
+    host.commands.clear();
+    RECT inner{}, outer{};
+    host.onApp = [&] {
+        PopupMenuWindow* m = PopupMenuWindow::Current();
+        ASSERT_NE(m, nullptr);
+        m->GetWindowRect(&outer);
+        WindowSystem::Instance().MouseMoved(POINT{outer.left + 40, outer.top + 4 + 10 + 22});
+    };
+    host.PostMessage(WM_APP);
+    // Once the hover has been handled the loop waits: the child is open then.
+    screen->SetIdleHandler([&] {
+        PopupMenuWindow* child = PopupMenuWindow::Current();
+        if (!child || child->GetSafeHwnd() == nullptr || IsRectEmpty(&outer)) return;
+        child->GetWindowRect(&inner);
+        screen->Click(POINT{inner.left + 40, inner.top + 4 + 10 + 22});  // "Deep two"
+    });
+    top.TrackPopupMenu(0, 200, 200, &host);
+    screen->SetIdleHandler(nullptr);
+    Pump();
+    EXPECT_EQ(CommandIds(), std::vector<int>{602});
+    EXPECT_GE(inner.left, outer.right - 4);
+    host.onApp = nullptr;
+}
+
 }  // namespace
