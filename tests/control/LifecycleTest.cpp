@@ -366,3 +366,30 @@ TEST(Lifecycle, MessagesForTheControlAndItsChildrenReachTheTooltip) {
 }
 
 } // namespace
+
+namespace {
+
+// Destroying the control object, not only its window, hands the tooltip control back
+// exactly once and leaves nothing behind (the sanitizer build checks the leaks).
+TEST(Lifecycle, DestroyingTheControlObjectHandsTheTooltipBackOnce) {
+    CountingToolTip provider;
+    CtrlWindowHarness h(0, 0);
+    auto ctrl = std::make_unique<PelmoraTabCtrl>();
+    ASSERT_TRUE(ctrl->Create(&h.parent, WS_VISIBLE, RECT{230, 20, 330, 220}, 2));
+    ctrl->SetToolTip(&provider);
+    {
+        TestResources resources({{200, &Artwork(200)}, {201, &Artwork(201)}, {204, &SplitterCursorFile()}});
+        ASSERT_TRUE(ctrl->LoadLargeImages());
+        ASSERT_TRUE(ctrl->LoadSplitterCursor());
+    }
+    ctrl->AddItem(nullptr, "One", 0, 0);
+    ctrl->Update();
+    ASSERT_NE(ctrl->GetToolTipCtrl(), nullptr);
+    const HWND window = ctrl->GetSafeHwnd();
+    ctrl.reset();
+    EXPECT_FALSE(::IsWindow(window));
+    EXPECT_EQ(provider.created, 1);
+    EXPECT_EQ(provider.destroyed.size(), 1u);
+}
+
+} // namespace

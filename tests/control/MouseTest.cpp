@@ -402,3 +402,66 @@ TEST(Mouse, OwnerMayCloseTheControlFromAnyCallback) {
 }
 
 } // namespace
+
+namespace {
+
+// Which interaction steps repaint: hover changes, pushes and count-changing drag steps
+// do; moves that change nothing, drag steps within the same count and the splitter
+// press do not.
+TEST(Mouse, RepaintsOnlyWhatChanges) {
+    struct Case {
+        const char* name;
+        std::function<void(CtrlWindowHarness&)> before;
+        std::function<void(CtrlWindowHarness&)> step;
+        bool repaints;
+    };
+    auto at = [](CtrlWindowHarness& h, Where w) { return PointOf(h, w); };
+    auto splitterBy = [](CtrlWindowHarness& h, int dy) {
+        const POINT s = CtrlWindowHarness::Center(h.ctrl.GetSplitterRect());
+        return POINT{s.x, s.y + dy};
+    };
+    const Case cases[] = {
+        {"hoverStarts", [](CtrlWindowHarness&) {}, [&](CtrlWindowHarness& h) { h.MoveTo(at(h, Where::Stripe1)); }, true},
+        {"sameElement", [&](CtrlWindowHarness& h) { h.MoveTo(at(h, Where::Stripe1)); },
+         [&](CtrlWindowHarness& h) { h.MoveTo(POINT{at(h, Where::Stripe1).x + 3, at(h, Where::Stripe1).y}); }, false},
+        {"overNothing", [&](CtrlWindowHarness& h) { h.MoveTo(at(h, Where::Stripe1)); },
+         [&](CtrlWindowHarness& h) { h.MoveTo(at(h, Where::Caption)); }, false},
+        {"tickOverElement", [&](CtrlWindowHarness& h) { h.MoveTo(at(h, Where::Stripe1)); },
+         [](CtrlWindowHarness& h) { h.Advance(10); }, false},
+        {"tickOverNothing",
+         [&](CtrlWindowHarness& h) {
+             h.MoveTo(at(h, Where::Stripe1));
+             h.MoveTo(at(h, Where::Caption));
+         },
+         [](CtrlWindowHarness& h) { h.Advance(10); }, true},
+        {"pressOnNothing", [&](CtrlWindowHarness& h) { h.MoveTo(at(h, Where::Caption)); },
+         [](CtrlWindowHarness& h) { h.LeftDown(); }, false},
+        {"splitterPress", [&](CtrlWindowHarness& h) { h.MoveTo(splitterBy(h, 0)); },
+         [](CtrlWindowHarness& h) { h.LeftDown(); }, false},
+        {"dragWithinOneStep",
+         [&](CtrlWindowHarness& h) {
+             h.MoveTo(splitterBy(h, 0));
+             h.LeftDown();
+         },
+         [&](CtrlWindowHarness& h) { h.MoveTo(splitterBy(h, 10)); }, false},
+        {"dragOneStep",
+         [&](CtrlWindowHarness& h) {
+             h.MoveTo(splitterBy(h, 0));
+             h.LeftDown();
+         },
+         [&](CtrlWindowHarness& h) { h.MoveTo(splitterBy(h, 31)); }, true},
+    };
+    for (const Case& c : cases) {
+        CtrlWindowHarness h;
+        ctrltest::RecordingDraw draw;
+        h.ctrl.SetDraw(&draw);
+        c.before(h);
+        h.Pump();
+        draw.calls.clear();
+        c.step(h);
+        h.Pump();
+        EXPECT_EQ(!draw.calls.empty(), c.repaints) << c.name;
+    }
+}
+
+} // namespace
