@@ -39,6 +39,22 @@ PelmoraTabCtrl::~PelmoraTabCtrl() {
     priv_.reset();
 }
 
+namespace {
+constexpr char kClassName[] = "PelmoraTabCtrl";
+// The window system owns what this makes and deletes it after the window is gone.
+CWnd* MakeForWindowSystem() { return new PelmoraTabCtrl; }
+} // namespace
+
+bool PelmoraTabCtrl::RegisterWindowClass() {
+    WNDCLASS existing;
+    if (::GetClassInfo(nullptr, kClassName, &existing)) return true;
+    WNDCLASS wc;
+    wc.style = CS_DBLCLKS;
+    wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
+    wc.lpszClassName = kClassName;
+    return ::RegisterClassWithFactory(&wc, &MakeForWindowSystem) != 0;
+}
+
 void PelmoraTabCtrl::SetLayout(Layout layout) {
     // An out-of-range value would leave the areas without a defined order.
     if (layout >= WindowsSplitterStripesButtons && layout <= StripesButtonsSplitterWindows)

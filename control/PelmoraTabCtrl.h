@@ -172,6 +172,11 @@ public:
 
     // --- Window and resources ---
 
+    // Registers the window class "PelmoraTabCtrl" (safe to repeat): a window created with
+    // that class name, from a dialog template say, is a PelmoraTabCtrl that the window
+    // system owns and deletes with the window.
+    static bool RegisterWindowClass();
+
     // Creates the control's window as a child of `parent`; `rect` in the parent's
     // client coordinates.
     bool Create(CWnd* parent, DWORD style, const RECT& rect, UINT id);
