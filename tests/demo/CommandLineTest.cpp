@@ -1,0 +1,78 @@
+#include "demo/CommandLine.h"
+#include "demo/Script.h"
+
+#include "platform/core/Messages.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(CommandLine, ParsesEveryOptionInBothForms) {
+    std::string error;
+    const auto cl = CommandLine::Parse(
+        {"--headless", "--screenshot", "a.png", "--script=s.txt", "--profile", "/tmp/p"}, &error);
+    ASSERT_TRUE(cl) << error;
+    EXPECT_EQ(cl->backend, CommandLine::Backend::Headless);
+    EXPECT_EQ(cl->screenshotPath, "a.png");
+    EXPECT_EQ(cl->scriptPath, "s.txt");
+    EXPECT_EQ(cl->profileDir, "/tmp/p");
+    EXPECT_FALSE(cl->showHelp);
+}
+
+TEST(CommandLine, RejectsUnknownOptionsAndMissingValues) {
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{"--frobnicate"}, "unknown option '--frobnicate'"},
+        {{"--screenshot"}, "--screenshot needs a file name"},
+        {{"--script="}, "--script needs a file name"},
+        {{"--headless", "--profile"}, "--profile needs a folder"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(CommandLine::Parse(c.args, &error));
+        EXPECT_EQ(error, c.message);
+    }
+}
+
+TEST(Script, ParsesStepsAndSkipsCommentsAndBlankLines) {
+    std::string error;
+    const auto steps = Script::Parse("# demo\nmove 10 20\n\nclick 5 6  # select\nkey Escape\n"
+                                     "key q\nwait 250\nresize 640 480\nscreenshot out.png\nclose\n",
+                                     &error);
+    ASSERT_TRUE(steps) << error;
+    ASSERT_EQ(steps->size(), 8u);
+    EXPECT_EQ((*steps)[0].kind, ScriptStep::Kind::Move);
+    EXPECT_EQ((*steps)[0].x, 10);
+    EXPECT_EQ((*steps)[1].line, 4);
+    EXPECT_EQ((*steps)[2].key, VK_ESCAPE);
+    EXPECT_EQ((*steps)[3].key, static_cast<unsigned>('Q'));
+    EXPECT_EQ((*steps)[3].character, U'q');
+    EXPECT_EQ((*steps)[4].x, 250);
+    EXPECT_EQ((*steps)[5].y, 480);
+    EXPECT_EQ((*steps)[6].path, "out.png");
+    EXPECT_EQ((*steps)[7].kind, ScriptStep::Kind::Close);
+}
+
+TEST(Script, ReportsTheFirstBadLineWithItsNumber) {
+    const struct {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"move 1 2\njump 3 4\n", "line 2: unknown step 'jump'"},
+        {"click 1\n", "line 1: 'click' needs two numbers"},
+        {"\n\nclick 1 x\n", "line 3: 'click' needs two numbers"},
+        {"resize -5 10\n", "line 1: 'resize' needs two numbers from 0 to 32767"},
+        {"wait soon\n", "line 1: 'wait' needs milliseconds from 0 to 3600000"},
+        {"key Hyper\n", "line 1: unknown key 'Hyper'"},
+        {"close now\n", "line 1: 'close' takes nothing"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(Script::Parse(c.text, &error)) << c.text;
+        EXPECT_EQ(error, c.message);
+    }
+}
+
+} // namespace
