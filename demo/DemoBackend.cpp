@@ -5,21 +5,10 @@
 #include "platform/gfx/CairoPtr.h"
 
 #if PELMORA_HAVE_SDL2
-#include "platform/backend/sdl/SdlBackend.h"
+#include "platform/backend/sdl/BackendFactory.h"
 #endif
 
 #include <algorithm>
-#include <cstdlib>
-
-namespace {
-
-bool DisplayNamed() {
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x11 && *x11) || (wayland && *wayland);
-}
-
-} // namespace
 
 DemoBackend::~DemoBackend() {
     if (backend_) {
@@ -30,25 +19,22 @@ DemoBackend::~DemoBackend() {
 
 DemoBackend::Kind DemoBackend::Install(Kind wanted, std::string* why) {
     std::string reason;
-    if (wanted == Kind::Desktop) {
 #if PELMORA_HAVE_SDL2
-        if (!DisplayNamed()) {
-            reason = "neither DISPLAY nor WAYLAND_DISPLAY is set";
-        } else if (std::unique_ptr<SdlBackend> sdl = SdlBackend::Create(&reason)) {
-            backend_ = std::move(sdl);
-            SetBackend(backend_.get());
-            kind_ = Kind::Desktop;
-            return kind_;
-        }
+    BackendSelection chosen =
+        BackendFactory::Create(wanted == Kind::Desktop ? BackendChoice::Auto : BackendChoice::Headless);
+    backend_ = std::move(chosen.backend);
+    reason = chosen.message;
+    kind_ = chosen.headless ? Kind::Headless : Kind::Desktop;
 #else
-        reason = "built without SDL";
+    reason = wanted == Kind::Desktop ? "built without SDL" : "";
 #endif
+    if (!backend_) {
+        backend_ = std::make_unique<HeadlessBackend>();
+        kind_ = Kind::Headless;
     }
     if (why)
         *why = reason;
-    backend_ = std::make_unique<HeadlessBackend>();
     SetBackend(backend_.get());
-    kind_ = Kind::Headless;
     return kind_;
 }
 

@@ -115,11 +115,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (onlyLooking) {
-        std::cout << "No display";
         if (!why.empty())
-            std::cout << " (" << why << ")";
-        std::cout << ": wrote a screenshot of the demo to " << screenshot << "\n"
-                  << "Run it on a desktop (DISPLAY or WAYLAND_DISPLAY set) to use it.\n";
+            std::cout << why << "\n";
+        std::cout << "Wrote a screenshot of the demo to " << screenshot << "\n";
+        if (wanted == DemoBackend::Kind::Desktop)
+            std::cout << "To use it, start it in a desktop session (DISPLAY or WAYLAND_DISPLAY set).\n";
     } else if (!cl->screenshotPath.empty()) {
         std::cout << screenshot << "\n";
     }

@@ -110,8 +110,8 @@ TEST_F(ProgramTest, WithoutADisplayItShowsWhatItLooksLike) {
                             Quote(ProgramPath()) + " --profile " + Quote(profile.Path()));
     ASSERT_EQ(o.status, 0) << o.output;
     const std::string shot = profile / "pelmora-demo.png";
-    EXPECT_NE(o.output.find("wrote a screenshot of the demo to " + shot), std::string::npos) << o.output;
-    EXPECT_NE(o.output.find("desktop"), std::string::npos) << o.output;
+    EXPECT_NE(o.output.find("Wrote a screenshot of the demo to " + shot), std::string::npos) << o.output;
+    EXPECT_NE(o.output.find("desktop session"), std::string::npos) << o.output;
     EXPECT_GT(PngSize(shot).cx, 0);
 }
 
