@@ -237,13 +237,18 @@ CFont* ListViewControl::Font() const {
 }
 
 int ListViewControl::TextHeight() const {
+    // Layouts run on every paint and mouse message: measure once per font.
+    HFONT font = font_ ? font_ : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
+    if (font == measuredFont_ && measuredHeight_ > 0) return measuredHeight_;
     CDC screen;
     if (!screen.AttachToScreen()) return 13;
     CFont* old = screen.SelectObject(Font());
     int h = screen.GetTextExtent("Ag").cy;
     if (old) screen.SelectObject(old);
     screen.Detach();
-    return h > 0 ? h : 13;
+    measuredFont_ = font;
+    measuredHeight_ = h > 0 ? h : 13;
+    return measuredHeight_;
 }
 
 ListViewLayout ListViewControl::Layout() const {

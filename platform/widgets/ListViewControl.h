@@ -78,6 +78,8 @@ private:
     HIMAGELIST smallImages_ = nullptr;
     HIMAGELIST normalImages_ = nullptr;
     HFONT font_ = nullptr;
+    mutable HFONT measuredFont_ = nullptr;
+    mutable int measuredHeight_ = 0;
     int anchor_ = -1;  // where a Shift range starts
     ScrollBarGeometry::Part scrollPressed_ = ScrollBarGeometry::Part::None;
     ScrollBarGeometry::Part scrollHover_ = ScrollBarGeometry::Part::None;
