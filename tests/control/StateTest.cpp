@@ -224,3 +224,14 @@ TEST(LoadState, SharedWindowIdsAreRefused) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(SaveState, AFailedProfileWriteIsReported) {
+    CWinApp app{"PelmoraTabCtrlTest"};
+    app.SetProfilePath("/proc/no-such-folder/profile.ini"); // nothing can be created there
+    CtrlWindowHarness h(3, 2);
+    EXPECT_FALSE(h.ctrl.SaveState(&app));
+}
+
+} // namespace
