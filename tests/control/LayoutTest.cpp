@@ -323,6 +323,26 @@ TEST_F(LayoutTest, FirstLayoutPlacesAndShowsTheSelectedWindow) {
     for (std::size_t i = 1; i < items.size(); ++i) EXPECT_FALSE(::IsWindowVisible(items[i]->wnd)) << i;
 }
 
+TEST_F(LayoutTest, SelectedWindowIsWhatShowsInTheWindowsArea) {
+    const std::vector<Item*> items = AddItems("SSB");
+    ctrl.Update();
+    const RECT& area = ctrl.GetWindowsRect();
+    const POINT corners[] = {{area.left, area.top}, {area.right - 1, area.bottom - 1}};
+    for (const POINT pt : corners) {
+        screen->Pump();
+        EXPECT_EQ(screen->Pixel(ctrl.GetSafeHwnd(), pt), ::GetSysColor(kItemColours[0]));
+    }
+    ctrl.SelectItem(items[1]);
+    for (const POINT pt : corners) {
+        screen->Pump();
+        EXPECT_EQ(screen->Pixel(ctrl.GetSafeHwnd(), pt), ::GetSysColor(kItemColours[1]));
+    }
+    screen->Pump();
+    EXPECT_NE(screen->Pixel(ctrl.GetSafeHwnd(), POINT{area.left, area.bottom}),
+              ::GetSysColor(kItemColours[1]))
+        << "the window ends at the windows area";
+}
+
 TEST_F(LayoutTest, SecondUpdateWithoutChangesMovesAndShowsNothing) {
     const std::vector<Item*> items = AddItems("SSSB");
     ctrl.Update();

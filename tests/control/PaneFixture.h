@@ -5,12 +5,16 @@
 #include "control/PelmoraTabCtrl.h"
 #include "control/PelmoraTabCtrlPrivate.h"
 
+#include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/core/CWnd.h"
+#include "platform/core/MessageLoop.h"
 #include "platform/core/WindowApi.h"
+#include "platform/gfx/SysColors.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -69,11 +73,22 @@ protected:
     }
 };
 
+// A fresh headless screen for each test, so that no test sees another's windows.
+inline std::unique_ptr<HeadlessBackend> InstallScreen() {
+    MessageLoop::Instance().Reset();
+    auto screen = std::make_unique<HeadlessBackend>();
+    SetBackend(screen.get());
+    return screen;
+}
+
 // Item specs as letters, one per item in display order: 'S' a stripe, 'B' a button,
 // lower case the same but hidden.
 class PaneTest : public ::testing::Test {
 protected:
     static constexpr RECT kCtrlRect{0, 0, 200, 400};
+    // Item windows are filled with these colours in turn, so that pixels show which one
+    // sits where.
+    static constexpr int kItemColours[] = {COLOR_HIGHLIGHT, COLOR_INFOBK, COLOR_WINDOW};
 
     void SetUp() override {
         const LPCTSTR cls = AfxRegisterWndClass(0, nullptr, nullptr, nullptr);
@@ -87,7 +102,8 @@ protected:
     // The item's window gets the id 100 + its number unless `id` is given.
     Item* Add(const char* text = "item", int id = -1) {
         auto wnd = std::make_unique<ItemWindow>();
-        const LPCTSTR cls = AfxRegisterWndClass(0, nullptr, nullptr, nullptr);
+        const int colour = kItemColours[windows.size() % std::size(kItemColours)];
+        const LPCTSTR cls = AfxRegisterWndClass(0, nullptr, ::GetSysColorBrush(colour), nullptr);
         const UINT windowId = id >= 0 ? static_cast<UINT>(id) : 100 + static_cast<UINT>(windows.size());
         EXPECT_TRUE(wnd->Create(cls, "", WS_CHILD | WS_VISIBLE, RECT{0, 0, 10, 10}, &ctrl, windowId));
         const int index = static_cast<int>(windows.size());
@@ -133,6 +149,7 @@ protected:
         return s;
     }
 
+    std::unique_ptr<HeadlessBackend> screen = InstallScreen();
     CWnd parent;
     Ctrl ctrl;
     FixedRecalc recalc;
