@@ -3,20 +3,15 @@
 //
 //   pelmora_empty_window [--headless] [--screenshot PATH]
 
-#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/backend/sdl/BackendFactory.h"
 #include "platform/core/CWnd.h"
 #include "platform/core/MessageLoop.h"
 #include "platform/core/WindowApi.h"
 #include "platform/gfx/SysColors.h"
-#if PELMORA_HAVE_SDL2
-#include "platform/backend/sdl/SdlBackend.h"
-#endif
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 #include <string>
 
 namespace {
@@ -28,12 +23,6 @@ protected:
         ::PostQuitMessage(0);
     }
 };
-
-bool HasDisplay() {
-    const char* x = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x && *x) || (wayland && *wayland);
-}
 
 }  // namespace
 
@@ -51,20 +40,10 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::unique_ptr<Backend> backend;
-#if PELMORA_HAVE_SDL2
-    if (!headless && HasDisplay()) {
-        std::string error;
-        backend = SdlBackend::Create(&error);
-        if (!backend) std::fprintf(stderr, "no desktop window (%s); drawing headless\n", error.c_str());
-    }
-#endif
-    HeadlessBackend* screen = nullptr;
-    if (!backend) {
-        auto h = std::make_unique<HeadlessBackend>();
-        screen = h.get();
-        backend = std::move(h);
-    }
+    BackendSelection selection = BackendFactory::Create(headless ? BackendChoice::Headless : BackendChoice::Auto);
+    if (!selection.message.empty()) std::fprintf(stderr, "%s\n", selection.message.c_str());
+    HeadlessBackend* screen = selection.headless;
+    std::unique_ptr<Backend> backend = std::move(selection.backend);
     SetBackend(backend.get());
 
     int exitCode = 0;
