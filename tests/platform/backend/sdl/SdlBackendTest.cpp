@@ -3,8 +3,7 @@
 // screen is read back with xwd.
 
 #include "platform/backend/sdl/SdlBackend.h"
-#include "support/ScopedDisplayEnv.h"
-#include "support/XvfbDisplay.h"
+#include "support/XvfbTest.h"
 
 #include <gtest/gtest.h>
 
@@ -65,14 +64,12 @@ struct Surface {
 
 HWND FakeHandle(std::uintptr_t n) { return reinterpret_cast<HWND>(n); }
 
-class SdlBackendTest : public ::testing::Test {
+class SdlBackendTest : public XvfbTest {
 protected:
     void SetUp() override {
+        XvfbTest::SetUp();
+        if (IsSkipped()) return;
         std::string error;
-        server_ = XvfbDisplay::Start(800, 600, &error);
-        if (!server_) GTEST_SKIP() << error;
-        if (XvfbDisplay::FindProgram("xdotool").empty()) GTEST_SKIP() << "xdotool is not installed";
-        env_ = std::make_unique<ScopedDisplayEnv>(server_->Name());
         backend_ = SdlBackend::Create(&error);
         ASSERT_TRUE(backend_) << error;
     }
@@ -89,22 +86,12 @@ protected:
     }
 
     // Delivers input until `done` holds or the time is up.
-    void PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 5s) {
+    void PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) override {
         const std::uint64_t end = backend_->NowMs() + static_cast<std::uint64_t>(limit.count());
         while (!done() && backend_->NowMs() < end) backend_->WaitForEvents(backend_->NowMs() + 20, sink_);
     }
-    void Settle() { PumpUntil([] { return false; }, 200ms); }
+    void Settle() { PumpFor(200ms); }
 
-    // Runs an X tool while delivering input, until `done` holds.
-    void Drive(const std::vector<std::string>& argv, const std::function<bool()>& done) {
-        pid_t tool = server_->Spawn(argv);
-        ASSERT_GT(tool, 0);
-        PumpUntil(done);
-        EXPECT_EQ(XvfbDisplay::Wait(tool, 5s), 0) << argv[1];
-    }
-
-    std::unique_ptr<XvfbDisplay> server_;
-    std::unique_ptr<ScopedDisplayEnv> env_;
     std::unique_ptr<SdlBackend> backend_;
     RecordingSink sink_;
 };

@@ -11,8 +11,7 @@
 #include "platform/widgets/CMenu.h"
 #include "platform/widgets/ControlConstants.h"
 #include "platform/widgets/StandardControls.h"
-#include "support/ScopedDisplayEnv.h"
-#include "support/XvfbDisplay.h"
+#include "support/XvfbTest.h"
 
 #include <gtest/gtest.h>
 
@@ -100,14 +99,12 @@ protected:
     void OnChar(UINT ch, UINT, UINT) override { typed.push_back(static_cast<char32_t>(ch)); }
 };
 
-class SdlSmokeTest : public ::testing::Test {
+class SdlSmokeTest : public XvfbTest {
 protected:
     void SetUp() override {
+        XvfbTest::SetUp();
+        if (IsSkipped()) return;
         std::string error;
-        server_ = XvfbDisplay::Start(800, 600, &error);
-        if (!server_) GTEST_SKIP() << error;
-        if (XvfbDisplay::FindProgram("xdotool").empty()) GTEST_SKIP() << "xdotool is not installed";
-        env_ = std::make_unique<ScopedDisplayEnv>(server_->Name());
         backend_ = SdlBackend::Create(&error);
         ASSERT_TRUE(backend_) << error;
         SetBackend(backend_.get());
@@ -131,24 +128,13 @@ protected:
 
     // Runs the real message loop until `done` holds or the time is up; a short
     // timer wakes the loop so that the limit is checked even when all is quiet.
-    void PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 5s) {
+    void PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) override {
         const std::uint64_t end = GetTickCount64() + static_cast<std::uint64_t>(limit.count());
         constexpr UINT_PTR kWake = 77;
         frame_.SetTimer(kWake, 20, nullptr);
         MessageLoop::Instance().RunModal([&] { return done() || GetTickCount64() >= end; });
         frame_.KillTimer(kWake);
     }
-    void PumpFor(std::chrono::milliseconds time) { PumpUntil([] { return false; }, time); }
-
-    void Drive(const std::vector<std::string>& argv, const std::function<bool()>& done) {
-        pid_t tool = server_->Spawn(argv);
-        ASSERT_GT(tool, 0);
-        PumpUntil(done);
-        EXPECT_EQ(XvfbDisplay::Wait(tool, 5s), 0) << argv[1];
-    }
-
-    std::unique_ptr<XvfbDisplay> server_;
-    std::unique_ptr<ScopedDisplayEnv> env_;
     std::unique_ptr<SdlBackend> backend_;
     Frame frame_;
     Button button_;
@@ -230,7 +216,7 @@ TEST_F(SdlSmokeTest, PopupMenuOpensAtItsScreenPointAndTakesTheKeyboard) {
     menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN, at.x, at.y, &frame_);
     ASSERT_GT(keys, 0);
     EXPECT_EQ(XvfbDisplay::Wait(keys, 5s), 0);
-    PumpUntil([&] { return !frame_.commands.empty(); });
+    PumpUntil([&] { return !frame_.commands.empty(); }, 5s);
     EXPECT_EQ(frame_.commands, std::vector<WPARAM>{502});
 
     ASSERT_TRUE(shot);
@@ -249,7 +235,7 @@ TEST_F(SdlSmokeTest, CloseBoxAsksTheWindowToClose) {
     close.window.event = SDL_WINDOWEVENT_CLOSE;
     close.window.windowID = window->Id();
     ASSERT_EQ(SDL_PushEvent(&close), 1);
-    PumpUntil([&] { return frame_.closeRequests > 0; });
+    PumpUntil([&] { return frame_.closeRequests > 0; }, 5s);
     EXPECT_EQ(frame_.closeRequests, 1);
 }
 

@@ -2,8 +2,7 @@
 
 #include "platform/backend/sdl/SdlVideo.h"
 #include "platform/backend/sdl/SdlWindow.h"
-#include "support/ScopedDisplayEnv.h"
-#include "support/XvfbDisplay.h"
+#include "support/XvfbTest.h"
 
 #include <gtest/gtest.h>
 
@@ -13,26 +12,22 @@
 
 namespace {
 
-class SdlWindowTest : public ::testing::Test {
+class SdlWindowTest : public XvfbTest {
 protected:
     void SetUp() override {
+        XvfbTest::SetUp();
+        if (IsSkipped()) return;
         std::string error;
-        server_ = XvfbDisplay::Start(640, 480, &error);
-        if (!server_) GTEST_SKIP() << error;
-        env_ = std::make_unique<ScopedDisplayEnv>(server_->Name());
         video_ = SdlVideo::Open(&error);
         ASSERT_TRUE(video_) << error;
     }
 
-    // Lets SDL and the server settle: events drained until nothing came for a while.
-    static void Pump(int idleMs = 50) {
+    void PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) override {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
         SDL_Event e;
-        while (SDL_WaitEventTimeout(&e, idleMs)) {
-        }
+        while (!done() && std::chrono::steady_clock::now() < deadline) SDL_WaitEventTimeout(&e, 20);
     }
 
-    std::unique_ptr<XvfbDisplay> server_;
-    std::unique_ptr<ScopedDisplayEnv> env_;
     std::unique_ptr<SdlVideo> video_;
 };
 
@@ -41,14 +36,14 @@ TEST_F(SdlWindowTest, PresentedPixelsReachTheScreenAtTheWindowsPosition) {
     auto window = SdlWindow::Create(SdlWindowKind::PopupMenu, SdlResize::Fixed, SdlStacking::Topmost, "t", where);
     ASSERT_TRUE(window);
     window->Show();
-    Pump();
+    PumpFor(std::chrono::milliseconds(100));
     // Left half red, right half blue, one green pixel at the top-left corner.
     std::vector<std::uint32_t> pixels(64 * 48);
     for (int y = 0; y < 48; ++y)
         for (int x = 0; x < 64; ++x) pixels[y * 64 + x] = x < 32 ? 0xFFFF0000u : 0xFF0000FFu;
     pixels[0] = 0xFF00FF00u;
     ASSERT_TRUE(window->Present(pixels.data(), 64, 48, 64 * 4));
-    Pump();
+    PumpFor(std::chrono::milliseconds(100));
 
     auto shot = server_->Capture();
     ASSERT_TRUE(shot);
