@@ -1,6 +1,6 @@
 #include "platform/backend/sdl/SdlSession.h"
 
-#include "platform/backend/sdl/SdlX11Pointer.h"
+#include "platform/backend/sdl/SdlX11.h"
 
 #include <SDL.h>
 
@@ -118,7 +118,7 @@ POINT SdlSession::GlobalCursorPos() const {
     // Over our windows the events tell the truth for free; elsewhere ask the server.
     if (pointerOverUs_) return *pointerOverUs_;
     if (!windows_.empty()) {
-        if (auto pos = SdlX11Pointer::Query(windows_.begin()->second->Handle())) return *pos;
+        if (auto pos = SdlX11::QueryPointer(windows_.begin()->second->Handle())) return *pos;
     }
     int x = 0, y = 0;
     SDL_GetGlobalMouseState(&x, &y);

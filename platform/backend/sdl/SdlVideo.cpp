@@ -1,5 +1,7 @@
 #include "platform/backend/sdl/SdlVideo.h"
 
+#include "platform/backend/sdl/SdlX11.h"
+
 #include <SDL.h>
 
 #include <cstdlib>
@@ -42,6 +44,7 @@ std::unique_ptr<SdlVideo> SdlVideo::Open(std::string* error) {
         if (NonEmptyEnv("WAYLAND_DISPLAY")) drivers += drivers.empty() ? "wayland" : ",wayland";
         SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     }
+    if (NonEmptyEnv("DISPLAY")) SdlX11::TolerateEventsToGoneWindows();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (error) *error = SDL_GetError();
         return nullptr;
