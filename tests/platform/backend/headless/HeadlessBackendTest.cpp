@@ -142,4 +142,19 @@ TEST_F(HeadlessBackendTest, CaptureAndCursorAreForwarded) {
     EXPECT_EQ(screen->CurrentCursor().system, CursorShape::System::SizeNS);
 }
 
+TEST_F(HeadlessBackendTest, CloseRequestClosesTheWindowAndAStaleOneIsIgnored) {
+    MessageRecorder log;
+    RecordingWnd wnd(log, "w");
+    ASSERT_TRUE(wnd.CreateEx(0, Class(), "", WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU, RECT{0, 0, 120, 80},
+                             nullptr, 0));
+    const HWND handle = wnd.GetSafeHwnd();
+    screen->RequestClose(handle);
+    EXPECT_EQ(log.Log({WM_CLOSE}), (Lines{"w WM_CLOSE"}));
+    EXPECT_FALSE(::IsWindow(handle));  // the default answer to WM_CLOSE destroys the window
+    EXPECT_EQ(screen->FindTopLevel(handle), nullptr);
+    screen->RequestClose(handle);
+    screen->RequestClose(nullptr);
+    EXPECT_EQ(log.Log({WM_CLOSE}).size(), 1u);
+}
+
 }  // namespace
