@@ -73,7 +73,8 @@ void ScriptRunner::Tick() {
     }
     const ScriptStep& step = steps_[next_++];
     Run(step);
-    if (!error_.empty()) {
+    // After a closing last step no tick may come: the loops end with the dialog.
+    if (!error_.empty() || (next_ >= steps_.size() && step.kind == ScriptStep::Kind::Close)) {
         Finish();
         return;
     }

@@ -45,12 +45,17 @@ protected:
         int idleAfterClose = -1;
         screen->SetIdleHandler([&] {
             if (next < steps.size()) {
-                steps[next++]();
+                repeat_ = false;
+                steps[next]();
+                if (!repeat_ || ++repeats_ > kMaxRepeats) {
+                    next++;
+                    repeats_ = 0;
+                }
             } else if (idleAfterClose < 0) {
                 idleAfterClose = 0;
-                if (MainDialog())
+                if (MainDialog() && closeWhenDone)
                     screen->RequestClose(MainDialog()->GetSafeHwnd());
-            } else if (++idleAfterClose > 20) {
+            } else if (++idleAfterClose > (closeWhenDone ? 20 : kMaxRepeats)) {
                 // Still open (a box left open by a failing step?): end every loop.
                 ADD_FAILURE() << "the program did not close";
                 ::PostQuitMessage(0);
@@ -63,6 +68,18 @@ protected:
         ::KillTimer(nullptr, keepAlive);
         screen->SetIdleHandler({});
         EXPECT_EQ(next, steps.size()) << "steps run before the program ended";
+    }
+
+    // A step that waits: it runs again at every idle moment until `done` holds.
+    Step WaitUntil(std::function<bool()> done) {
+        return [this, done] {
+            if (done())
+                return;
+            if (repeats_ >= kMaxRepeats)
+                ADD_FAILURE() << "waited in vain";
+            else
+                repeat_ = true;
+        };
     }
 
     static Dialog* MainDialog() {
@@ -142,6 +159,11 @@ protected:
     }
 
     TempFolder profile;
+    static constexpr int kMaxRepeats = 200;
+    // False: after the last step the program is left to end by itself.
+    bool closeWhenDone = true;
+    bool repeat_ = false;
+    int repeats_ = 0;
     // When set, the profile file itself (another program's, for instance).
     std::string profileFile;
 };
