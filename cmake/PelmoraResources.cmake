@@ -8,6 +8,9 @@
 # For an executable the resources belong to it. For a static library they are
 # compiled into every executable that links it (a registration object inside an
 # archive would otherwise be dropped by the linker).
+#
+# The same file comes with the installed package; both here and there the generator is
+# PelmoraTabCtrl::rescc and the resource store lives in PelmoraTabCtrl::platform.
 function(pelmora_add_resources)
     cmake_parse_arguments(ARG "" "TARGET" "FILES" ${ARGN})
     if(NOT ARG_TARGET OR NOT ARG_FILES)
@@ -29,8 +32,8 @@ function(pelmora_add_resources)
     endforeach()
     add_custom_command(
         OUTPUT ${output}
-        COMMAND pelmora-rescc ${output} ${resource_args}
-        DEPENDS pelmora-rescc ${inputs}
+        COMMAND PelmoraTabCtrl::rescc ${output} ${resource_args}
+        DEPENDS PelmoraTabCtrl::rescc ${inputs}
         COMMENT "Embedding resources of ${ARG_TARGET}"
         VERBATIM)
     get_target_property(kind ${ARG_TARGET} TYPE)
@@ -41,5 +44,5 @@ function(pelmora_add_resources)
     else()
         target_sources(${ARG_TARGET} PRIVATE ${output})
     endif()
-    target_link_libraries(${ARG_TARGET} PUBLIC pelmora_platform)
+    target_link_libraries(${ARG_TARGET} PUBLIC PelmoraTabCtrl::platform)
 endfunction()
