@@ -35,8 +35,8 @@ install(TARGETS ${pelmora_package_targets}
     INCLUDES DESTINATION ${PELMORA_INSTALL_INCLUDEDIR})
 
 # Headers keep their folders, so "platform/core/CWnd.h" reads the same inside and outside the
-# tree. Everything a program may include is installed; the control's implementation record
-# and the SDL backend's internals are not.
+# tree. Everything a program may include is installed; of the control only its public header
+# (its implementation record, PelmoraTabCtrlPrivate.h, and its helpers stay behind).
 set(pelmora_header_folders platform/core platform/gfx platform/image platform/res platform/app
                            platform/widgets platform/backend/headless styles)
 foreach(folder IN LISTS pelmora_header_folders)
@@ -45,9 +45,9 @@ foreach(folder IN LISTS pelmora_header_folders)
         install(FILES ${headers} DESTINATION ${PELMORA_INSTALL_INCLUDEDIR}/${folder})
     endif()
 endforeach()
-if(SDL2_FOUND AND EXISTS ${PROJECT_SOURCE_DIR}/platform/backend/sdl/SdlBackend.h)
-    # The desktop backend's entry header; it reaches its helpers' headers, which hold no SDL
-    # types, so they come along and programs need no SDL include path.
+if(PELMORA_WITH_SDL_BACKEND AND EXISTS ${PROJECT_SOURCE_DIR}/platform/backend/sdl/SdlBackend.h)
+    # SdlBackend.h is what a program includes to open real windows; the helper headers it
+    # reaches hold no SDL types, so programs need no SDL include path.
     file(GLOB headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/backend/sdl/*.h)
     install(FILES ${headers} DESTINATION ${PELMORA_INSTALL_INCLUDEDIR}/platform/backend/sdl)
 endif()
@@ -57,10 +57,6 @@ install(FILES ${PELMORA_GENERATED_INCLUDE_DIR}/PelmoraVersion.h
         DESTINATION ${PELMORA_INSTALL_INCLUDEDIR})
 
 # CMake package: targets, version check, and the dependencies found again on the user's side.
-set(PELMORA_PACKAGE_WITH_SDL2 OFF)
-if(SDL2_FOUND)
-    set(PELMORA_PACKAGE_WITH_SDL2 ON)
-endif()
 install(EXPORT PelmoraTabCtrlTargets
     NAMESPACE PelmoraTabCtrl::
     DESTINATION ${PELMORA_INSTALL_CMAKEDIR})
@@ -79,7 +75,7 @@ install(FILES
 # pkg-config: the prefix is found from the .pc file's own place, so the installed tree can be
 # moved as a whole.
 set(PELMORA_PC_REQUIRES "cairo pangocairo pango fontconfig libpng")
-if(SDL2_FOUND)
+if(PELMORA_WITH_SDL_BACKEND)
     string(APPEND PELMORA_PC_REQUIRES " sdl2")
 endif()
 string(STRIP "${pelmora_package_libs}" PELMORA_PC_LIBS)
