@@ -16,6 +16,8 @@ foreach(layer styles control platform) # link order for pkg-config: users before
         add_library(PelmoraTabCtrl::${layer} ALIAS pelmora_${layer})
         set_target_properties(pelmora_${layer} PROPERTIES EXPORT_NAME ${layer})
         list(APPEND pelmora_package_targets pelmora_${layer})
+        # The public headers use C++20; programs linking a layer are built with it too.
+        target_compile_features(pelmora_${layer} INTERFACE cxx_std_20)
         get_target_property(kind pelmora_${layer} TYPE)
         if(kind STREQUAL "STATIC_LIBRARY")
             string(APPEND pelmora_package_libs " -lpelmora_${layer}")

@@ -3,7 +3,7 @@
 //   pelmora-example                       on the desktop (falls back to --headless without one)
 //   pelmora-example --headless            on the in-memory screen: clicks the "Calendar"
 //                                         stripe as a user would, prints the selection, ends
-//   pelmora-example --headless --screenshot out.png   ... and writes what the screen shows
+//   pelmora-example --headless --screenshot out.png   ... and writes a picture of the window
 
 #include "ExampleWindow.h"
 
@@ -13,10 +13,9 @@
 #include "platform/widgets/StandardControls.h"
 
 #if PELMORA_WITH_SDL_BACKEND
-#include "platform/backend/sdl/SdlBackend.h"
+#include "platform/backend/sdl/BackendFactory.h"
 #endif
 
-#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <memory>
@@ -31,16 +30,6 @@ struct BackendInstalled {
     BackendInstalled(const BackendInstalled&) = delete;
     BackendInstalled& operator=(const BackendInstalled&) = delete;
 };
-
-std::unique_ptr<Backend> OpenDesktop() {
-#if PELMORA_WITH_SDL_BACKEND
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if ((x11 && *x11) || (wayland && *wayland))
-        return SdlBackend::Create();
-#endif
-    return nullptr;
-}
 
 // What a user does on the in-memory screen: a click in the middle of the "Calendar" stripe.
 bool ClickCalendar(HeadlessBackend& screen, PelmoraTabCtrl& pane) {
@@ -74,13 +63,21 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::unique_ptr<Backend> backend = headless ? nullptr : OpenDesktop();
+    // Real windows when a display opens, else the in-memory screen (`screen` is then set).
+    std::unique_ptr<Backend> backend;
     HeadlessBackend* screen = nullptr;
-    if (!backend) {
-        auto inMemory = std::make_unique<HeadlessBackend>(SIZE{640, 480});
-        screen = inMemory.get();
-        backend = std::move(inMemory);
-    }
+#if PELMORA_WITH_SDL_BACKEND
+    BackendSelection chosen =
+        BackendFactory::Create(headless ? BackendChoice::Headless : BackendChoice::Auto);
+    if (!chosen.message.empty())
+        std::cerr << "pelmora-example: " << chosen.message << "\n";
+    backend = std::move(chosen.backend);
+    screen = chosen.headless;
+#else
+    auto inMemory = std::make_unique<HeadlessBackend>();
+    screen = inMemory.get();
+    backend = std::move(inMemory);
+#endif
     const BackendInstalled installed(*backend);
     StandardControls::RegisterAll();
 
@@ -97,7 +94,7 @@ int main(int argc, char** argv) {
         std::cerr << "pelmora-example: the click did not select \"Calendar\"\n";
         return 1;
     }
-    if (!screenshot.empty() && !screen->SaveScreenshot(screenshot)) {
+    if (!screenshot.empty() && !screen->SaveWindowScreenshot(window, screenshot)) {
         std::cerr << "pelmora-example: cannot write " << screenshot << "\n";
         return 1;
     }

@@ -24,7 +24,7 @@ cleanup() {
 trap cleanup EXIT
 
 # --- Build and install --------------------------------------------------------
-cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DPELMORA_TESTS=OFF -DPELMORA_BENCH=OFF -DPELMORA_WERROR=ON >/dev/null
 cmake --build "$build_dir"
 cmake --install "$build_dir" --prefix "$work/stage" >/dev/null
@@ -69,7 +69,7 @@ run_example() {
     grep -qx 'selected: Calendar' <<<"$out" || fail "$exe did not report the selection"
 }
 
-cmake -S "$work/example" -B "$work/example-build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+cmake -S "$work/example" -B "$work/example-build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_CXX_FLAGS="-Wall -Wextra -Wpedantic -Werror" >/dev/null
 cmake --build "$work/example-build"
 say "find_package build:"
