@@ -77,7 +77,7 @@ run_example "$work/example-build/pelmora-example"
 
 # pkg-config gives compiler and linker flags only; the program then runs without the embedded
 # pictures, which the control handles.
-"${CXX:-c++}" -std=c++20 -Wall -Wextra -Wpedantic -Werror "$work/example/main.cpp" \
+"${CXX:-c++}" -std=c++20 -Wall -Wextra -Wpedantic -Werror "$work/example/"*.cpp \
     -o "$work/pelmora-example-pc" $(pkg-config --cflags --libs pelmora-tabctrl)
 say "pkg-config build:"
 run_example "$work/pelmora-example-pc"
