@@ -110,10 +110,12 @@ void SdlBackend::DestroyTopLevel(HWND hwnd) {
 void SdlBackend::ShowTopLevel(HWND hwnd, bool show) {
     SdlWindow* window = WindowOf(hwnd);
     if (window == nullptr) return;
-    if (show)
+    if (show) {
         window->Show();
-    else
+    } else {
         window->Hide();
+        session_->ForgetPointer();
+    }
 }
 
 void SdlBackend::MoveTopLevel(HWND hwnd, const RECT& screenRect) {
@@ -122,6 +124,7 @@ void SdlBackend::MoveTopLevel(HWND hwnd, const RECT& screenRect) {
     if (top == nullptr || window == nullptr) return;
     const RECT old = top->screenRect;
     top->screenRect = screenRect;
+    session_->ForgetPointer();
     if (old.left != screenRect.left || old.top != screenRect.top)
         window->SetPosition(POINT{screenRect.left, screenRect.top});
     if (old.right - old.left != screenRect.right - screenRect.left ||

@@ -60,7 +60,10 @@ std::uint32_t SdlSession::OpenWindow(SdlWindowKind kind, SdlResize resize, SdlSt
     return id;
 }
 
-void SdlSession::CloseWindow(std::uint32_t id) { windows_.erase(id); }
+void SdlSession::CloseWindow(std::uint32_t id) {
+    windows_.erase(id);
+    ForgetPointer();
+}
 
 SdlWindow* SdlSession::Find(std::uint32_t id) const {
     auto it = windows_.find(id);

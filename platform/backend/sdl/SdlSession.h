@@ -45,6 +45,9 @@ public:
     // The pointer's position on the screen, over our windows or not.
     POINT GlobalCursorPos() const;
     void WarpCursor(POINT screen);
+    // A window of ours went away or moved: the pointer may now be over
+    // someone else's window without SDL telling us, so ask the server again.
+    void ForgetPointer() { pointerOverUs_.reset(); }
 
     void SetSystemCursor(SdlSystemCursor shape);
     // False (and the cursor unchanged) when the image is unusable. `key` lets

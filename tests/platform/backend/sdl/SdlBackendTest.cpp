@@ -155,6 +155,18 @@ TEST_F(SdlBackendTest, ClicksAndPointerPositionAreInScreenCoordinates) {
     EXPECT_EQ(backend_->CursorPos().y, 500);
 }
 
+TEST_F(SdlBackendTest, PointerPositionStaysTrueWhenTheWindowUnderItGoes) {
+    Open(FakeHandle(1), TopLevelKind::Frame, {500, 400, 600, 500}, "stays");
+    const HWND hwnd = FakeHandle(2);
+    Open(hwnd, TopLevelKind::Menu, {100, 100, 200, 200}, "goes");
+    Drive({"xdotool", "mousemove", "150", "150"}, [&] { return sink_.Last("move") != nullptr; });
+    backend_->DestroyTopLevel(hwnd);
+    // Moving over the bare screen now tells SDL nothing; the position must still be right.
+    ASSERT_TRUE(server_->Run({"xdotool", "mousemove", "400", "300"}));
+    EXPECT_EQ(backend_->CursorPos().x, 400);
+    EXPECT_EQ(backend_->CursorPos().y, 300);
+}
+
 TEST_F(SdlBackendTest, UserMovesAndResizesAreReportedButOurOwnAreNot) {
     const HWND hwnd = FakeHandle(1);
     Open(hwnd, TopLevelKind::Frame, {100, 100, 300, 250}, "pelmora-move-test");
