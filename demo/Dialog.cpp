@@ -176,8 +176,8 @@ void Dialog::InstallStyle(PelmoraTabCtrlCustom1* style) {
     tabCtrl.SetRecalc(style);
 }
 
-bool Dialog::IsChecked(int id) const {
-    return const_cast<Dialog*>(this)->SendDlgItemMessage(id, BM_GETCHECK) == BST_CHECKED;
+bool Dialog::IsChecked(int id) {
+    return SendDlgItemMessage(id, BM_GETCHECK) == static_cast<LRESULT>(BST_CHECKED);
 }
 
 void Dialog::SetHideEmptyEnabled(bool enabled) {

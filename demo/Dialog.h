@@ -42,7 +42,7 @@ private:
     // dialog's right and bottom edges less the placeholder's top offset.
     void PlaceControl();
     void InstallStyle(PelmoraTabCtrlCustom1* style);
-    bool IsChecked(int id) const;
+    bool IsChecked(int id);
     // Disables check box 318 while the menu button is shown: the option then changes nothing.
     void SetHideEmptyEnabled(bool enabled);
 

@@ -231,6 +231,12 @@ TEST_F(ProgramScriptTest, OnAnXDisplayAClickOnAStripeChangesTheCaption) {
     ASSERT_EQ(Shell(xdotool + "key Escape").status, 0);
     const std::optional<int> status = XvfbDisplay::Wait(pid, 10s);
     EXPECT_EQ(status, std::optional<int>(0));
+    // On a desktop a screenshot shows the program's own windows: here the dialog alone.
+    const std::string shot = profile / "desktop.png";
+    ASSERT_TRUE(x->Run({ProgramPath(), "--profile", profile.Path(), "--screenshot", shot}, 10s));
+    EXPECT_EQ(PngSize(shot).cx, g.client.cx);
+    EXPECT_EQ(PngSize(shot).cy, g.client.cy);
+
     // It saved on the way out: the next run starts with the stripe selected.
     profileFile = ProfileFile();
     Run({[&] { EXPECT_EQ(SelectedText(), "Business Affairs"); }});
