@@ -173,10 +173,22 @@ TEST_F(ManageDialogTest, HidingTheSelectedItemSelectsTheNextWithoutAsking) {
         // Hidden items stay listed, unticked, in their place.
         Open(),
         {[&] {
-            EXPECT_EQ(Rows()[0], "Mail [ ]");
-            EXPECT_EQ(Rows()[1], "Calendar [x] *");
-            Press(IDCANCEL);
-        }},
+             EXPECT_EQ(Rows()[0], "Mail [ ]");
+             EXPECT_EQ(Rows()[1], "Calendar [x] *");
+             ClickRow(0);
+         },
+         // ... and can be ticked and moved like the others.
+         [&] { screen->Key(VK_SPACE); },
+         [&] { Press(kDown); },
+         [&] {
+             EXPECT_EQ(Rows()[1], "Mail [x] *");
+             Press(IDOK);
+         },
+         [&] {
+             EXPECT_TRUE(ItemNamed("Mail")->visible);
+             EXPECT_EQ(Ctrl().GetItemIndex(ItemNamed("Mail")), 1);
+             EXPECT_EQ(SelectedText(), "Calendar");
+         }},
     }));
 }
 
