@@ -3,7 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -64,25 +64,27 @@ std::vector<char*> CArgs(std::vector<std::string>& strings) {
     return out;
 }
 
-// posix_spawn with an optional descriptor for the child's stdout; the rest of
-// stdout/stderr goes to /dev/null so test output stays readable.
+// Starts a child with an optional descriptor for its stdout (the rest of stdout
+// and stderr goes to /dev/null so test output stays readable). The child is
+// told to end with us: a test that dies before its destructors run must not
+// leave X servers behind.
 pid_t SpawnWith(std::vector<std::string> argv, std::vector<std::string> env, int stdoutFd,
                 int keepFd = -1) {
     if (argv.empty()) return -1;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (stdoutFd >= 0)
-        posix_spawn_file_actions_adddup2(&actions, stdoutFd, STDOUT_FILENO);
-    else
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    if (keepFd >= 0) posix_spawn_file_actions_adddup2(&actions, keepFd, keepFd + 100);
     std::vector<char*> cargv = CArgs(argv);
     std::vector<char*> cenv = CArgs(env);
-    pid_t pid = -1;
-    int rc = ::posix_spawnp(&pid, cargv[0], &actions, nullptr, cargv.data(), cenv.data());
-    posix_spawn_file_actions_destroy(&actions);
-    return rc == 0 ? pid : -1;
+    const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid != 0) return pid < 0 ? -1 : pid;
+    // The child: only calls that are safe between fork and exec from here on.
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (::getppid() != parent) ::_exit(127);  // the parent is already gone
+    const int devNull = ::open("/dev/null", O_WRONLY);
+    ::dup2(stdoutFd >= 0 ? stdoutFd : devNull, STDOUT_FILENO);
+    ::dup2(devNull, STDERR_FILENO);
+    if (keepFd >= 0) ::dup2(keepFd, keepFd + 100);
+    ::execvpe(cargv[0], cargv.data(), cenv.data());
+    ::_exit(127);
 }
 
 // Reads until end of file or the deadline; false on a timeout or read error.
