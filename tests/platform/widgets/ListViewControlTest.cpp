@@ -217,4 +217,34 @@ TEST_F(ListViewTest, RowsDrawTheirImagesWithMasks) {
     list.ReleaseDC(dc);
 }
 
+TEST_F(ListViewTest, SelectionLooksByFocusAndShowSelAlways) {
+    struct Case {
+        const char* what;
+        DWORD style;
+        bool focused;
+        COLORREF face;
+    };
+    const Case cases[] = {
+        {"focused", 0, true, WidgetTheme::Accent()},
+        {"unfocused, selection always shown", LVS_SHOWSELALWAYS, false, WidgetTheme::InactiveSelection()},
+        {"unfocused, selection hidden", 0, false, WidgetTheme::Window()},
+    };
+    for (const Case& c : cases) {
+        CListCtrl l;
+        ASSERT_TRUE(l.Create(c.style | WS_VISIBLE | LVS_REPORT | LVS_SINGLESEL, RECT{10, 150, 210, 250}, &host, 60));
+        l.InsertColumn(0, "Name", LVCFMT_LEFT, 150);
+        l.SetExtendedStyle(LVS_EX_FULLROWSELECT);
+        l.InsertItem(0, "a");
+        l.InsertItem(1, "b");
+        l.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+        if (c.focused) l.SetFocus();
+        else host.SetFocus();
+        Pump();
+        RECT row{};
+        l.GetItemRect(1, &row, LVIR_BOUNDS);
+        EXPECT_EQ(screen->Pixel(l.GetSafeHwnd(), POINT{row.right - 8, row.top + 3}), c.face) << c.what;
+        l.DestroyWindow();
+    }
+}
+
 }  // namespace
