@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -58,12 +60,27 @@ bool PelmoraTabCtrl::LoadState(CWinApp* app) {
         const auto value = StateValue::Decode(std::span<const std::uint8_t>(raw, raw ? size : 0));
         if (!value || value->entries.size() != p.items.size()) return false;
 
+        // Items by window id, looked up once each: a search per entry would make loading
+        // quadratic in the item count. Among equal ids the first in display order answers,
+        // as FindItemByWindowId does.
+        std::vector<std::pair<int, Item*>> byId;
+        byId.reserve(p.items.size());
+        for (const auto& it : p.items)
+            if (::IsWindow(it->wnd)) byId.emplace_back(::GetDlgCtrlID(it->wnd), it.get());
+        std::stable_sort(byId.begin(), byId.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<bool> taken(byId.size(), false);
+
         std::vector<Item*> order;
         order.reserve(value->entries.size());
         for (const StateValue::Entry& entry : value->entries) {
-            Item* item = FindItemByWindowId(entry.id);
-            if (!item || std::find(order.begin(), order.end(), item) != order.end()) return false;
-            order.push_back(item);
+            const auto found = std::lower_bound(byId.begin(), byId.end(), entry.id,
+                                                [](const auto& a, int id) { return a.first < id; });
+            if (found == byId.end() || found->first != entry.id) return false;
+            const auto slot = static_cast<std::size_t>(found - byId.begin());
+            if (taken[slot]) return false;
+            taken[slot] = true;
+            order.push_back(found->second);
         }
 
         if (p.selected && p.selected->wnd) ::ShowWindow(p.selected->wnd, SW_HIDE);
