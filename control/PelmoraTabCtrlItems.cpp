@@ -106,13 +106,13 @@ bool PelmoraTabCtrl::SetItemOrder(const std::vector<Item*>& order) {
         std::sort(current.begin(), current.end());
         if (wanted != current) return false;
 
+        // `order` holds exactly the owned records, so ownership can pass over wholesale:
+        // searching each record's old slot would make a reorder quadratic in the count.
+        // Nothing below can throw once the new list has its room.
         std::vector<std::unique_ptr<Item>> reordered;
         reordered.reserve(items.size());
-        for (Item* item : order) {
-            auto found = std::find_if(items.begin(), items.end(),
-                                      [item](const auto& owned) { return owned.get() == item; });
-            reordered.push_back(std::move(*found));
-        }
+        for (auto& owned : items) static_cast<void>(owned.release());
+        for (Item* item : order) reordered.emplace_back(item);
         items = std::move(reordered);
     } catch (const std::bad_alloc&) {
         return false;
