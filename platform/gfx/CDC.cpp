@@ -1106,15 +1106,62 @@ BOOL CDC::GradientFill(const TRIVERTEX* vertices, ULONG vertexCount, const void*
         // Only the rows (columns) that can show are filled, however large the rectangle.
         const long long shownFrom = std::max(first, static_cast<long long>(vertical ? box.top : box.left));
         const long long shownTo = std::min(first + steps, static_cast<long long>(vertical ? box.bottom : box.right));
-        for (long long pos = shownFrom; pos < shownTo; ++pos) {
+        const auto colourAt = [&](long long pos, int c[3]) {
             const long long k = pos - first;
-            int c[3];
             for (int ch = 0; ch < 3; ++ch) {
                 // Rounded linear blend; exact end colours on the first and last row.
                 c[ch] = steps == 1 ? c1[ch]
                                    : c1[ch] + static_cast<int>(std::lround(
                                                   static_cast<double>(c2[ch] - c1[ch]) * k / (steps - 1)));
             }
+        };
+        const long long shown = shownTo - shownFrom;
+        if (shown <= 0) continue;
+        // Usual sizes: the rows' colours as a narrow band tiled across the rectangle and
+        // filled at once; a fill per row costs a whole paint several times over.
+        constexpr long long kBandRows = 256;
+        constexpr int kBandWidth = 32; // wide enough for the compositor's quick tiling
+        if (shown <= kBandRows) {
+            std::uint32_t band[kBandRows * kBandWidth];
+            for (long long i = 0; i < shown; ++i) {
+                int c[3];
+                colourAt(shownFrom + i, c);
+                const auto pixel = static_cast<std::uint32_t>(c[0] << 16 | c[1] << 8 | c[2]);
+                if (vertical)
+                    std::fill_n(band + i * kBandWidth, kBandWidth, pixel);
+                else
+                    for (int j = 0; j < kBandWidth; ++j) band[j * shown + i] = pixel;
+            }
+            const int length = static_cast<int>(shown);
+            const int w = vertical ? kBandWidth : length;
+            const int h = vertical ? length : kBandWidth;
+            gfx::SurfacePtr strip(cairo_image_surface_create_for_data(
+                reinterpret_cast<unsigned char*>(band), CAIRO_FORMAT_RGB24, w, h,
+                cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, w)));
+            gfx::PatternPtr pattern(cairo_pattern_create_for_surface(strip.get()));
+            cairo_pattern_set_extend(pattern.get(), CAIRO_EXTEND_REPEAT);
+            cairo_pattern_set_filter(pattern.get(), CAIRO_FILTER_NEAREST);
+            cairo_matrix_t m;
+            if (vertical) {
+                cairo_matrix_init_translate(&m, -static_cast<double>(r.left), -static_cast<double>(shownFrom));
+                cairo_rectangle(cr, r.left, static_cast<double>(shownFrom), static_cast<double>(r.right) - r.left,
+                                static_cast<double>(shown));
+            } else {
+                cairo_matrix_init_translate(&m, -static_cast<double>(shownFrom), -static_cast<double>(r.top));
+                cairo_rectangle(cr, static_cast<double>(shownFrom), r.top, static_cast<double>(shown),
+                                static_cast<double>(r.bottom) - r.top);
+            }
+            cairo_pattern_set_matrix(pattern.get(), &m);
+            cairo_set_source(cr, pattern.get());
+            cairo_fill(cr);
+            // The band lives on this stack frame: nothing may keep pointing at it.
+            cairo_set_source_rgb(cr, 0, 0, 0);
+            cairo_surface_finish(strip.get());
+            continue;
+        }
+        for (long long pos = shownFrom; pos < shownTo; ++pos) {
+            int c[3];
+            colourAt(pos, c);
             cairo_set_source_rgb(cr, c[0] / 255.0, c[1] / 255.0, c[2] / 255.0);
             if (vertical) cairo_rectangle(cr, r.left, static_cast<double>(pos), static_cast<double>(r.right) - r.left, 1);
             else cairo_rectangle(cr, static_cast<double>(pos), r.top, 1, static_cast<double>(r.bottom) - r.top);

@@ -1,0 +1,85 @@
+// Gradient fills are exact: every pixel of every row (or column) has the rounded linear
+// blend of the two end colours, whatever the size, orientation and clip, and nothing
+// outside the rectangle and the clip changes. Sizes cover both short gradients, filled
+// as one tiled band, and tall ones beyond that band, filled row by row.
+
+#include "GfxTestSurface.h"
+
+#include "platform/gfx/Gdi.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using gfxtest::TestSurface;
+
+constexpr COLORREF kBackground = RGB(1, 254, 3);
+
+COLOR16 Channel(int value) { return static_cast<COLOR16>(value << 8); }
+
+COLORREF Blend(COLORREF from, COLORREF to, long long k, long long steps) {
+    const auto mix = [&](int a, int b) {
+        return steps == 1 ? a : a + static_cast<int>(std::lround(static_cast<double>(b - a) * k / (steps - 1)));
+    };
+    return RGB(mix(GetRValue(from), GetRValue(to)), mix(GetGValue(from), GetGValue(to)),
+               mix(GetBValue(from), GetBValue(to)));
+}
+
+struct GradientCase {
+    const char* name;
+    ULONG mode;
+    RECT rect;
+    RECT clip; // empty: no clip
+};
+
+TEST(CDCGradient, EveryPixelIsTheRoundedBlendInsideRectAndClipOnly) {
+    const COLORREF from = RGB(250, 10, 127);
+    const COLORREF to = RGB(3, 200, 71);
+    const GradientCase cases[] = {
+        {"short vertical, wider than a band", GRADIENT_FILL_RECT_V, {3, 2, 73, 32}, {}},
+        {"tall vertical, row by row", GRADIENT_FILL_RECT_V, {1, 1, 9, 301}, {}},
+        {"short horizontal", GRADIENT_FILL_RECT_H, {2, 3, 52, 40}, {}},
+        {"long horizontal, column by column", GRADIENT_FILL_RECT_H, {1, 2, 299, 7}, {}},
+        {"clipped rows in the middle", GRADIENT_FILL_RECT_V, {4, 0, 60, 200}, {10, 50, 40, 120}},
+        {"clipped columns in the middle", GRADIENT_FILL_RECT_H, {0, 4, 200, 30}, {70, 0, 90, 20}},
+        {"one row", GRADIENT_FILL_RECT_V, {5, 5, 45, 6}, {}},
+    };
+    for (const GradientCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSurface s(310, 310, kBackground);
+        if (!IsRectEmpty(&c.clip)) s.dc.IntersectClipRect(&c.clip);
+        TRIVERTEX v[2]{};
+        v[0].x = c.rect.left;
+        v[0].y = c.rect.top;
+        v[0].Red = Channel(GetRValue(from));
+        v[0].Green = Channel(GetGValue(from));
+        v[0].Blue = Channel(GetBValue(from));
+        v[1].x = c.rect.right;
+        v[1].y = c.rect.bottom;
+        v[1].Red = Channel(GetRValue(to));
+        v[1].Green = Channel(GetGValue(to));
+        v[1].Blue = Channel(GetBValue(to));
+        GRADIENT_RECT g{0, 1};
+        ASSERT_TRUE(s.dc.GradientFill(v, 2, &g, 1, c.mode));
+
+        const bool vertical = c.mode == GRADIENT_FILL_RECT_V;
+        const long long steps = vertical ? c.rect.bottom - c.rect.top : c.rect.right - c.rect.left;
+        int wrong = 0;
+        for (int y = 0; y < s.Height() && wrong < 5; ++y)
+            for (int x = 0; x < s.Width() && wrong < 5; ++x) {
+                const POINT pt{x, y};
+                const bool inside = PtInRect(&c.rect, pt) && (IsRectEmpty(&c.clip) || PtInRect(&c.clip, pt));
+                const long long k = vertical ? y - c.rect.top : x - c.rect.left;
+                const COLORREF want = inside ? Blend(from, to, k, steps) : kBackground;
+                if (s.At(x, y) != want) {
+                    ++wrong;
+                    ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex << s.At(x, y)
+                                  << ", expected " << want;
+                }
+            }
+    }
+}
+
+} // namespace
