@@ -1,0 +1,74 @@
+#include "bench/support/BenchPane.h"
+
+#include "platform/core/MessageLoop.h"
+#include "platform/core/WindowApi.h"
+#include "platform/gfx/GdiFunctions.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+LOGFONT DemoFont(LONG weight) {
+    LOGFONT lf{};
+    lf.lfHeight = -11;
+    lf.lfWeight = weight;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", "Tahoma");
+    return lf;
+}
+
+const char* const kTexts[] = {"Mail",  "Calendar",    "Contacts", "Tasks", "Business Affairs",
+                              "Notes", "Folder List", "Shortcuts"};
+
+} // namespace
+
+BenchPane::BenchPane(const Options& o) {
+    MessageLoop::Instance().Reset();
+    screen = std::make_unique<HeadlessBackend>(SIZE{1600, 1200});
+    SetBackend(screen.get());
+
+    const LPCSTR cls = AfxRegisterWndClass(0);
+    parent.CreateEx(0, cls, "bench", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN,
+                    RECT{0, 0, o.width + 40, o.height + 40}, nullptr, 0);
+    ctrl.Create(&parent, WS_CHILD | WS_VISIBLE, RECT{20, 20, 20 + o.width, 20 + o.height}, 1000);
+    ctrl.SetDraw(o.draw);
+    ctrl.SetToolTip(o.toolTip);
+    ctrl.SetRecalc(o.recalc);
+    ctrl.LoadLargeImages();
+    ctrl.LoadSmallImages();
+    const LOGFONT normal = DemoFont(FW_NORMAL);
+    const LOGFONT bold = DemoFont(FW_BOLD);
+    ctrl.SetCaptionFont(&bold);
+    ctrl.SetStripeFont(&bold);
+    ctrl.SetButtonFont(&normal);
+
+    const LPCSTR itemClass = AfxRegisterWndClass(0, nullptr, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+    windows.reserve(static_cast<std::size_t>(o.items));
+    for (int i = 0; i < o.items; ++i) {
+        auto w = std::make_unique<CWnd>();
+        w->Create(itemClass, "", WS_CHILD, RECT{0, 0, 10, 10}, &ctrl, static_cast<UINT>(100 + i));
+        const std::string text = i < 8 ? kTexts[i] : "Item " + std::to_string(i);
+        ctrl.AddItem(w->GetSafeHwnd(), text.c_str(), i % 8, i % 8);
+        windows.push_back(std::move(w));
+    }
+    ctrl.SetStripeCount(o.items >= 2 ? o.items - 2 : o.items);
+    ctrl.Update();
+    parent.SetFocus();
+    Pump();
+}
+
+BenchPane::~BenchPane() {
+    ctrl.SetDraw(nullptr);
+    for (auto& w : windows) w->DestroyWindow();
+    ctrl.DestroyWindow();
+    parent.DestroyWindow();
+    SetBackend(nullptr);
+    screen.reset();
+    MessageLoop::Instance().Reset();
+}
+
+void BenchPane::MoveTo(POINT client) {
+    ctrl.ClientToScreen(&client);
+    screen->MoveMouse(client);
+}
