@@ -386,7 +386,7 @@ BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL, DWORD exStyle) {
     WindowRecord probe;
     probe.style = style;
     probe.exStyle = exStyle;
-    const RECT in = WS().NonClientInsets(probe);
+    const RECT in = WS().ComputeInsets(probe);
     rect->left -= in.left;
     rect->top -= in.top;
     rect->right += in.right;

@@ -190,6 +190,7 @@ HWND WindowSystem::Create(DWORD exStyle, const char* className, const char* text
         record->extra.assign((cls->wc.cbWndExtra + sizeof(LONG_PTR) - 1) / sizeof(LONG_PTR), 0);
     const HWND hwnd = AllocateHandle(std::move(record));
     WindowRecord* r = Find(hwnd);
+    RecomputeInsets(*r);
 
     if (child) {
         r->parent = parent;
@@ -391,6 +392,7 @@ void WindowSystem::BackendChanged(Backend* old) {
             continue;
         if (old)
             old->DestroyTopLevel(t);
+        RecomputeInsets(*r);
         GetBackend().CreateTopLevel(t, InfoFor(*r));
         if (r->style & WS_VISIBLE)
             GetBackend().ShowTopLevel(t, true);
@@ -401,7 +403,7 @@ void WindowSystem::BackendChanged(Backend* old) {
 
 // --- Geometry ---
 
-RECT WindowSystem::NonClientInsets(const WindowRecord& r) const {
+RECT WindowSystem::ComputeInsets(const WindowRecord& r) const {
     const bool top = IsTopLevel(r);
     const bool frame = (r.style & WS_CAPTION) == WS_CAPTION || (r.style & WS_THICKFRAME);
     if (top && frame && GetBackend().DecoratesTopLevels())
@@ -421,6 +423,17 @@ RECT WindowSystem::NonClientInsets(const WindowRecord& r) const {
     if ((r.style & WS_CAPTION) == WS_CAPTION)
         in.top += (r.exStyle & WS_EX_TOOLWINDOW) ? kToolCaptionHeight : kCaptionHeight;
     return in;
+}
+
+// The frame as it was last computed: a style change takes effect on the frame at the next
+// SWP_FRAMECHANGED or size change, as callers of ModifyStyle expect.
+RECT WindowSystem::NonClientInsets(const WindowRecord& r) const {
+    return r.insetsValid ? r.insets : ComputeInsets(r);
+}
+
+void WindowSystem::RecomputeInsets(WindowRecord& r) {
+    r.insets = ComputeInsets(r);
+    r.insetsValid = true;
 }
 
 RECT WindowSystem::ClientRect(const WindowRecord& r) const {
@@ -468,6 +481,9 @@ bool WindowSystem::SetPosition(HWND hwnd, HWND insertAfter, int x, int y, int cx
     if (!r)
         return false;
     const RECT old = r->rect;
+    const RECT oldClient = ClientRect(*r);
+    if (flags & SWP_FRAMECHANGED)
+        RecomputeInsets(*r);
     RECT next = old;
     if (!(flags & SWP_NOMOVE))
         OffsetRect(&next, x - old.left, y - old.top);
@@ -506,6 +522,8 @@ bool WindowSystem::SetPosition(HWND hwnd, HWND insertAfter, int x, int y, int cx
     const bool sized = RectWidth(old) != RectWidth(next) || RectHeight(old) != RectHeight(next);
     if (moved || sized) {
         r->rect = next;
+        if (sized)
+            RecomputeInsets(*r);
         AfterGeometryChange(hwnd, old, !(flags & SWP_NOREDRAW));
         if ((r = Find(hwnd)) && moved) {
             const RECT in = NonClientInsets(*r);
@@ -515,6 +533,11 @@ bool WindowSystem::SetPosition(HWND hwnd, HWND insertAfter, int x, int y, int cx
             const RECT client = ClientRect(*r);
             Send(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(static_cast<WORD>(client.right), static_cast<WORD>(client.bottom)));
         }
+    } else if ((flags & SWP_FRAMECHANGED) && (r = Find(hwnd))) {
+        // A new frame (a border style added or removed) can change the client size alone.
+        const RECT client = ClientRect(*r);
+        if (!EqualRect(&client, &oldClient))
+            Send(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(static_cast<WORD>(client.right), static_cast<WORD>(client.bottom)));
     }
     if (Find(hwnd) && (flags & SWP_SHOWWINDOW))
         Show(hwnd, (flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);

@@ -42,6 +42,7 @@ public:
 
     // --- Geometry ---
     RECT NonClientInsets(const WindowRecord& r) const;
+    RECT ComputeInsets(const WindowRecord& r) const; // from the current styles
     RECT ClientRect(const WindowRecord& r) const; // origin 0, 0
     POINT ClientOriginOnScreen(const WindowRecord& r) const;
     RECT WindowRectOnScreen(const WindowRecord& r) const;
@@ -130,6 +131,7 @@ private:
     void NcDestroyRecursive(HWND hwnd);
     void Unlink(WindowRecord& r);
     void EnsureSurface(WindowRecord& r);
+    void RecomputeInsets(WindowRecord& r);
     void AfterGeometryChange(HWND hwnd, const RECT& oldRect, bool repaint);
     void InvalidateTree(HWND hwnd, bool erase);
     void ParentExpose(const WindowRecord& r, const RECT& rectInParent);

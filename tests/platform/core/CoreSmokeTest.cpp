@@ -201,3 +201,31 @@ TEST_F(CoreSmoke, FactoryObjectsServeASubclassingObjectsDefaultProcessing) {
 }
 
 } // namespace
+
+namespace {
+
+class SizeCounter : public CWnd {
+public:
+    std::vector<int> widths;
+
+protected:
+    void OnSize(UINT type, int cx, int cy) override {
+        widths.push_back(cx);
+        CWnd::OnSize(type, cx, cy);
+    }
+};
+
+TEST_F(CoreSmoke, AFrameChangeThatResizesTheClientAreaSendsWmSize) {
+    Painted top("top", 0);
+    const char* cls = AfxRegisterWndClass(0);
+    ASSERT_TRUE(top.CreateEx(0, cls, "T", WS_POPUP, RECT{0, 0, 100, 100}, nullptr, 0));
+    SizeCounter child;
+    ASSERT_TRUE(child.Create(cls, "", WS_CHILD, RECT{0, 0, 50, 50}, &top, 1));
+    child.widths.clear();
+    child.ModifyStyle(0, WS_BORDER, SWP_FRAMECHANGED);
+    EXPECT_EQ(child.widths, (std::vector<int>{48}));
+    child.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_FRAMECHANGED);
+    EXPECT_EQ(child.widths, (std::vector<int>{48})); // the frame is the same: no new size
+}
+
+} // namespace
