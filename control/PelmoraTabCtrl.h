@@ -185,7 +185,9 @@ public:
     BOOL Create(LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect,
                 CWnd* parent, UINT id, void* context = nullptr) override;
 
-    // Each setter copies the font's description and creates the control's own font.
+    // Each setter copies the font's description and creates the control's own font, so the
+    // caller's font may go at once; false when `font` is null or no font can be made from it.
+    // Create gives every font not set yet the default GUI font. Call Update afterwards.
     bool SetCaptionFont(CFont* font);
     bool SetStripeFont(CFont* font);
     bool SetButtonFont(CFont* font);
@@ -193,15 +195,22 @@ public:
     bool SetStripeFont(const LOGFONT* logFont);
     bool SetButtonFont(const LOGFONT* logFont);
 
+    // The splitter's cursor from the program's cursor resource 204; false when it cannot be
+    // loaded, and the splitter then shows the standard sizing cursor.
     bool LoadSplitterCursor();
+    // The image strips from the program's PNG resources: 200 and 201 (large, normal and
+    // disabled, 24-pixel cells), 202 and 203 (small, 16-pixel cells). False when either strip
+    // of the pair is missing; whatever loaded is used. Call before Update.
     bool LoadLargeImages();
     bool LoadSmallImages();
     // Loads PNG resource `id` into a new bitmap the caller owns; `bitmap` is null on failure.
     bool LoadImageFromResource(int id, std::unique_ptr<Gdiplus::Bitmap>& bitmap);
 
     // The user's arrangement (order, visibility, stripes/buttons, selection) in the
-    // application's profile.
+    // application's profile. SaveState is false when the profile cannot be written.
     bool SaveState(CWinApp* app);
+    // Applies a saved arrangement to the current items; false when none was saved or it does
+    // not fit these items (then apply a default arrangement). Call Update afterwards either way.
     bool LoadState(CWinApp* app);
 
     // Converts an alpha image strip into a masked 24-bit image list for list controls.
@@ -211,24 +220,34 @@ public:
 
     // --- Options: setters only store; call Update afterwards ---
 
+    // The order of the areas from top to bottom.
     void SetLayout(Layout layout);
     Layout GetLayout() const;
+    // Which end of the button bar the buttons gather at.
     void SetButtonsAlign(ButtonsAlign align);
     ButtonsAlign GetButtonsAlign() const;
+    // The caption above or below everything else.
     void SetCaptionAlign(CaptionAlign align);
     CaptionAlign GetCaptionAlign() const;
+    // A border around the control (default on).
     void SetShowBorder(bool show);
     bool GetShowBorder() const;
+    // The caption bar with the selected item's text (default on).
     void SetShowCaption(bool show);
     bool GetShowCaption() const;
+    // The splitter can be dragged and double-clicked (default on).
     void SetActiveSplitter(bool active);
     bool GetActiveSplitter() const;
+    // The menu button at the end of the button bar (default on).
     void SetShowMenuButton(bool show);
     bool GetShowMenuButton() const;
+    // An empty button bar takes no room, when the menu button is hidden too (default off).
     void SetHideEmptyButtonBar(bool hide);
     bool GetHideEmptyButtonBar() const;
+    // Buttons show their text beside the picture where it fits (default on).
     void SetShowButtonText(bool show);
     bool GetShowButtonText() const;
+    // Lines between the buttons (default on).
     void SetShowButtonSeparators(bool show);
     bool GetShowButtonSeparators() const;
 
@@ -245,12 +264,16 @@ public:
     void SetRecalc(IRecalc* recalc);
     IRecalc* GetRecalc() const;
 
-    // --- State ---
+    // --- State (read-only; rectangles in client coordinates as the last Update left them) ---
 
+    // The item whose window the windows area shows; null when none is selected.
     Item* GetSelected() const;
+    // The element under the mouse and the one held down with the left button.
     HitResult GetHover() const;
     HitResult GetPushed() const;
+    // The tooltip control the ToolTip interface made; null while there is none.
     CToolTipCtrl* GetToolTipCtrl() const;
+    // The first and the last visible stripe; null when there is no stripe.
     Item* GetFirstStripe() const;
     Item* GetLastStripe() const;
     const RECT& GetCaptionRect() const;
@@ -259,6 +282,8 @@ public:
     const RECT& GetMenuButtonRect() const;
     const RECT& GetStripesRect() const;
     const RECT& GetButtonBarRect() const;
+    // The image strips (owned by the control, null when not loaded) and their cell size;
+    // the fonts and the cursor below are the control's own too.
     Gdiplus::Bitmap* GetLargeImages() const;
     Gdiplus::Bitmap* GetLargeImagesDisabled() const;
     Gdiplus::Bitmap* GetSmallImages() const;
@@ -274,20 +299,25 @@ public:
 
     // --- Items ---
 
-    // Appends an item; it joins the group the list currently ends with. Null when the
-    // record cannot be allocated, and then nothing changes.
+    // Appends an item showing the owner's window `wnd` (not owned; keep it alive while the
+    // item exists), `text` and the cells `image`/`imageSmall` of the strips (-1 = none). It
+    // joins the group the list currently ends with. Null when the record cannot be allocated,
+    // and then nothing changes. Call Update afterwards.
     Item* AddItem(HWND wnd, LPCTSTR text, int image, int imageSmall);
     // Destroys every record; the items' windows are left alone.
     void DeleteAllItems();
     int GetItemCount() const;
     // Null when `index` is not below GetItemCount().
     Item* GetItem(unsigned index) const;
+    // The item's text; empty for null.
     std::string GetItemText(const Item* item) const;
     // Position in display order, -1 when not in the list.
     int GetItemIndex(const Item* item) const;
     // Number of visible items before it, -1 when hidden or not in the list.
     int GetVisibleItemIndex(const Item* item) const;
+    // The first item whose window has the control id `id`; null when none.
     Item* FindItemByWindowId(int id) const;
+    // The first visible, enabled item; null when none.
     Item* GetFirstSelectableItem() const;
     // Shows the item's window in the windows area and hides the previous one. Does
     // nothing for the selected, a hidden or a disabled item.
@@ -298,8 +328,12 @@ public:
 
     // --- Stripes and buttons ---
 
+    // Visible items shown as stripes and as buttons.
     int GetStripeCount() const;
     int GetButtonCount() const;
+    // The first visible button becomes a stripe / the last visible stripe a button;
+    // SetStripeCount makes the first `count` visible items stripes and every later one a
+    // button. These only store: call Update afterwards.
     void ShowMore();
     void ShowLess();
     void SetStripeCount(int count);
@@ -308,18 +342,25 @@ public:
 
     // The first visible item whose rectangle holds `pt`, disabled ones included.
     Item* GetItemFromPoint(POINT pt) const;
+    // What lies under `pt`: an item (disabled ones too), the splitter, the menu button or
+    // nothing.
     HitResult HitTest(POINT pt) const;
 
     // --- Layout ---
 
+    // True when the button bar takes room: the menu button is shown, empty bars are not
+    // hidden, or there is a visible button.
     bool IsButtonBarShown() const;
-    // Lays everything out and repaints the whole control.
+    // Lays everything out, places and shows the selected item's window, refreshes the
+    // tooltips and repaints the whole control. Call after changing options, items,
+    // interfaces, fonts or images.
     void Update();
 
     // The implementation record (control/PelmoraTabCtrlPrivate.h), for the control's
     // own sources and for tests that set up interaction states directly.
     Private* GetPrivate() const { return priv_.get(); }
 
+    // Hands mouse messages to the tooltip control on their way to the control.
     BOOL PreTranslateMessage(MSG* msg) override;
 
 protected:

@@ -2,6 +2,8 @@
 // Style 1: the base ready-made look of the navigation pane. One object serves the control as its
 // tooltip provider, painter and metrics provider. Every colour, indent and element background is a
 // small virtual operation, so the other styles change only those and reuse all painting logic.
+// The object holds no state: one may serve any number of controls, and it is installed with
+// SetToolTip, SetDraw and SetRecalc and must outlive its use by them.
 
 #include "control/PelmoraTabCtrl.h"
 #include "platform/gfx/Gdi.h"
@@ -27,7 +29,8 @@ public:
     void DestroyToolTip(CToolTipCtrl* toolTipCtrl) override;
     bool HasToolTip(PelmoraTabCtrl* ctrl, PelmoraTabCtrl::Item* item) override;
 
-    // Own operations: colours (0x00BBGGRR), indents in pixels, element backgrounds.
+    // Own operations: colours (0x00BBGGRR), indents in pixels, element backgrounds. The
+    // state says whether the element is selected, under the mouse or held down.
     virtual COLORREF GetWindowsAreaColor();
     virtual COLORREF GetBorderColor();
     virtual COLORREF GetCaptionColor();
@@ -40,13 +43,17 @@ public:
     virtual COLORREF GetButtonTextColor(const ElementState* state);
     virtual COLORREF GetButtonDisabledTextColor(const ElementState* state);
     virtual COLORREF GetMenuButtonGlyphColor();
+    // Gaps: the caption text from the caption's left edge, a stripe's or button's content
+    // from its left edge, and the picture from the text.
     virtual int GetCaptionTextIndent();
     virtual int GetStripeIndent();
     virtual int GetStripeImageGap();
     virtual int GetButtonIndent();
     virtual int GetButtonImageGap();
+    // Whether an element in `state` shows the highlighted or the strongly highlighted look.
     virtual void GetHighlight(PelmoraTabCtrl* ctrl, const ElementState* state, bool* highlight,
                               bool* strongHighlight);
+    // Fills `rect` with the background of an element in `state`.
     virtual void DrawBackground(PelmoraTabCtrl* ctrl, CDC* dc, const ElementState* state,
                                 const RECT* rect);
 
