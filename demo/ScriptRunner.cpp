@@ -14,6 +14,12 @@ ScriptRunner* g_active = nullptr;
 
 InputSink& Input() { return WindowSystem::Instance(); }
 
+// The pointer itself goes there too, so whatever polls its position (hover, tooltips) sees it.
+void PointerTo(POINT pt) {
+    ::SetCursorPos(pt.x, pt.y);
+    Input().MouseMoved(pt);
+}
+
 CWnd* MainWindow() {
     CWinApp* app = AfxGetApp();
     CWnd* main = app ? app->m_pMainWnd : nullptr;
@@ -96,7 +102,7 @@ void ScriptRunner::Run(const ScriptStep& step) {
     switch (step.kind) {
     case Kind::Move:
         if (ToScreen(step.x, step.y, &pt))
-            Input().MouseMoved(pt);
+            PointerTo(pt);
         break;
     case Kind::Click:
     case Kind::DoubleClick:
@@ -106,7 +112,7 @@ void ScriptRunner::Run(const ScriptStep& step) {
         if (!ToScreen(step.x, step.y, &pt))
             break;
         const MouseButton button = step.kind == Kind::RightClick ? MouseButton::Right : MouseButton::Left;
-        Input().MouseMoved(pt);
+        PointerTo(pt);
         const int clicks = step.kind == Kind::DoubleClick ? 2 : 1;
         for (int i = 0; i < clicks; ++i) {
             if (step.kind != Kind::Release)

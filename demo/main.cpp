@@ -99,8 +99,9 @@ int main(int argc, char** argv) {
     ScriptRunner runner(std::move(steps),
                         [&backend](const std::string& path) { return backend.Screenshot(path); },
                         screenshot,
-                        screenshot.empty() ? ScriptRunner::AtEnd::KeepRunning
-                                           : ScriptRunner::AtEnd::CloseMainWindow);
+                        // After its script the in-memory screen has nobody left to use it.
+                        screenshot.empty() && !headless ? ScriptRunner::AtEnd::KeepRunning
+                                                        : ScriptRunner::AtEnd::CloseMainWindow);
     if (!cl->scriptPath.empty() || !screenshot.empty())
         runner.Start();
 
