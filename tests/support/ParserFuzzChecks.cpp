@@ -1,8 +1,11 @@
 #include "support/ParserFuzzChecks.h"
 
 #include "platform/app/IniDocument.h"
+#include "platform/core/Messages.h"
 #include "platform/image/PngDecoder.h"
 #include "platform/res/CursorResource.h"
+#include "platform/widgets/DialogTemplate.h"
+#include "platform/widgets/MenuTemplate.h"
 
 #include <string>
 
@@ -47,6 +50,43 @@ bool CheckProfileText(const std::uint8_t* data, std::size_t size) {
     const IniDocument reread = IniDocument::Parse(doc.Text());
     return reread.Get("PelmoraTabCtrl", "State") == std::optional<std::string>("0A0B") &&
            reread.Get("Window", "Left") == otherBefore;
+}
+
+bool CheckDialogTemplate(const std::uint8_t* data, std::size_t size) {
+    std::string error;
+    const auto dialog = DialogTemplate::Parse({reinterpret_cast<const char*>(data), size}, &error);
+    if (!dialog) return !error.empty();
+    if (dialog->controls.size() > DialogTemplate::kMaxControls || dialog->cx < 0 || dialog->cy < 0) return false;
+    const auto inRange = [](int v) { return v >= -32768 && v <= 32767; };
+    for (const DialogTemplate::Control& c : dialog->controls)
+        if (!inRange(c.x) || !inRange(c.y) || c.cx < 0 || c.cy < 0 || c.cx > 32767 || c.cy > 32767 ||
+            !(c.style & WS_CHILD) || c.className.empty())
+            return false;
+    return true;
+}
+
+namespace {
+
+// Counts the entries below `entries`; false when a limit or a rule of the tree broke.
+bool MenuEntriesSane(const std::vector<MenuTemplate::Entry>& entries, int depth, std::size_t& total) {
+    if (!entries.empty() && depth > MenuTemplate::kMaxDepth) return false;
+    for (const MenuTemplate::Entry& e : entries) {
+        if (++total > MenuTemplate::kMaxEntries) return false;
+        if (e.kind != MenuTemplate::Kind::Popup && !e.children.empty()) return false;
+        if (e.kind == MenuTemplate::Kind::Command && (e.id < 1 || e.id > 65535)) return false;
+        if (!MenuEntriesSane(e.children, depth + 1, total)) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool CheckMenuTemplate(const std::uint8_t* data, std::size_t size) {
+    std::string error;
+    const auto menu = MenuTemplate::Parse({reinterpret_cast<const char*>(data), size}, &error);
+    if (!menu) return !error.empty();
+    std::size_t total = 0;
+    return MenuEntriesSane(menu->entries, 0, total); // the top level is no popup
 }
 
 std::vector<std::vector<std::uint8_t>> Mutations(const std::vector<std::uint8_t>& seed, int count,

@@ -17,6 +17,13 @@ bool CheckCursorFile(const std::uint8_t* data, std::size_t size);
 // Profile text survives parsing unchanged, and setting one entry changes only that entry.
 bool CheckProfileText(const std::uint8_t* data, std::size_t size);
 
+// A parsed dialog template stays within its limits (control count, coordinate range,
+// sizes not negative, every control a child); a refused one says why.
+bool CheckDialogTemplate(const std::uint8_t* data, std::size_t size);
+// A parsed menu template stays within its depth and entry limits, with command ids in
+// range and children under popups only; a refused one says why.
+bool CheckMenuTemplate(const std::uint8_t* data, std::size_t size);
+
 // Deterministic variations of a seed: flipped, dropped, inserted and repeated bytes and
 // cut-off ends, as a fuzzer would try first.
 std::vector<std::vector<std::uint8_t>> Mutations(const std::vector<std::uint8_t>& seed, int count,
