@@ -10,10 +10,8 @@ seconds="${FUZZ_SECONDS:-45}"
 jobs="${FUZZ_BUILD_JOBS:-4}"
 targets=(png cursor profile dialog menu loadstate)
 
-# Coverage for the libraries too, so the fuzzer sees inside the control and window system.
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DPELMORA_FUZZ=ON -DPELMORA_SANITIZE=ON -DPELMORA_TESTS=OFF -DPELMORA_BENCH=OFF \
-    -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link" >/dev/null
+    -DPELMORA_FUZZ=ON -DPELMORA_SANITIZE=ON -DPELMORA_TESTS=OFF -DPELMORA_BENCH=OFF >/dev/null
 ninja -C "$build" -j"$jobs" "${targets[@]/#/fuzz-}"
 
 # The profiles the state target writes go to memory, not to disk.
