@@ -65,23 +65,17 @@ void HeadlessBackend::MoveMouse(POINT screen) {
     Queue(e);
 }
 
-void HeadlessBackend::Press(MouseButton button) {
+void HeadlessBackend::QueueButton(MouseButton button, bool down) {
     Event e;
     e.kind = Event::Kind::Button;
     e.point = pointer_;
     e.button = button;
-    e.down = true;
+    e.down = down;
     Queue(e);
 }
 
-void HeadlessBackend::Release(MouseButton button) {
-    Event e;
-    e.kind = Event::Kind::Button;
-    e.point = pointer_;
-    e.button = button;
-    e.down = false;
-    Queue(e);
-}
+void HeadlessBackend::Press(MouseButton button) { QueueButton(button, true); }
+void HeadlessBackend::Release(MouseButton button) { QueueButton(button, false); }
 
 void HeadlessBackend::Click(POINT screen, MouseButton button) {
     MoveMouse(screen);
@@ -102,22 +96,17 @@ void HeadlessBackend::Wheel(int delta) {
     Queue(e);
 }
 
-void HeadlessBackend::KeyDown(UINT virtualKey, bool repeat) {
+void HeadlessBackend::QueueKey(UINT virtualKey, bool down, bool repeat) {
     Event e;
     e.kind = Event::Kind::Key;
     e.key = virtualKey;
-    e.down = true;
+    e.down = down;
     e.repeat = repeat;
     Queue(e);
 }
 
-void HeadlessBackend::KeyUp(UINT virtualKey) {
-    Event e;
-    e.kind = Event::Kind::Key;
-    e.key = virtualKey;
-    e.down = false;
-    Queue(e);
-}
+void HeadlessBackend::KeyDown(UINT virtualKey, bool repeat) { QueueKey(virtualKey, true, repeat); }
+void HeadlessBackend::KeyUp(UINT virtualKey) { QueueKey(virtualKey, false, false); }
 
 void HeadlessBackend::Key(UINT virtualKey) {
     KeyDown(virtualKey);

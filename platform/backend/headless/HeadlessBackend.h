@@ -101,6 +101,8 @@ private:
         HWND hwnd = nullptr;
     };
     void Queue(const Event& e);
+    void QueueButton(MouseButton button, bool down);
+    void QueueKey(UINT virtualKey, bool down, bool repeat);
     TopLevel* Find(HWND hwnd);
 
     SIZE screen_;
