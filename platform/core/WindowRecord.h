@@ -45,8 +45,7 @@ struct WindowRecord {
     int id = 0;
     std::string text;
     RECT rect{}; // window rectangle: in the parent's client coordinates, or on the screen
-    RECT insets{}; // the frame around the client area, as last computed
-    bool insetsValid = false;
+    RECT insets{}; // the frame around the client area, as last computed (set at creation)
     LONG_PTR userData = 0;
     std::vector<LONG_PTR> extra; // cbWndExtra bytes, as LONG_PTR slots
 

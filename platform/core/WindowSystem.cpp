@@ -428,12 +428,11 @@ RECT WindowSystem::ComputeInsets(const WindowRecord& r) const {
 // The frame as it was last computed: a style change takes effect on the frame at the next
 // SWP_FRAMECHANGED or size change, as callers of ModifyStyle expect.
 RECT WindowSystem::NonClientInsets(const WindowRecord& r) const {
-    return r.insetsValid ? r.insets : ComputeInsets(r);
+    return r.insets;
 }
 
 void WindowSystem::RecomputeInsets(WindowRecord& r) {
     r.insets = ComputeInsets(r);
-    r.insetsValid = true;
 }
 
 RECT WindowSystem::ClientRect(const WindowRecord& r) const {

@@ -105,8 +105,6 @@ void WindowSystem::ParentExpose(const WindowRecord& r, const RECT& rectInParent)
     WindowRecord* p = Find(r.parent);
     if (!p)
         return;
-    const RECT in = NonClientInsets(*p);
-    (void)in;
     // What lay under the window shows again: the parent and the siblings below it repaint there.
     Invalidate(p->handle, &rectInParent, true);
     bool below = false;
