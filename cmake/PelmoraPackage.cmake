@@ -39,7 +39,7 @@ install(TARGETS ${pelmora_package_targets}
 # Headers keep their folders, so "platform/core/CWnd.h" reads the same inside and outside the
 # tree. Everything a program may include is installed; of the control only its public header
 # (its implementation record, PelmoraTabCtrlPrivate.h, and its helpers stay behind).
-set(pelmora_header_folders platform/core platform/gfx platform/image platform/res platform/app
+set(pelmora_header_folders platform/base platform/core platform/gfx platform/image platform/res platform/app
                            platform/widgets platform/backend/headless styles)
 foreach(folder IN LISTS pelmora_header_folders)
     file(GLOB headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.h)

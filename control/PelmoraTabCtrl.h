@@ -4,10 +4,10 @@
 // a menu button, stacked in one of four orders. Looks, metrics, tooltips and the
 // owner's policy plug in through the five nested interfaces below.
 
-#include "platform/core/BaseTypes.h"
-#include "platform/core/CRect.h"
+#include "platform/base/BaseTypes.h"
+#include "platform/base/CRect.h"
 #include "platform/core/CWnd.h"
-#include "platform/core/Geometry.h"
+#include "platform/base/Geometry.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -5,8 +5,8 @@
 
 #include "control/PelmoraTabCtrl.h"
 
-#include "platform/core/BaseTypes.h"
-#include "platform/core/Geometry.h"
+#include "platform/base/BaseTypes.h"
+#include "platform/base/Geometry.h"
 #include "platform/core/Messages.h"
 #include "platform/gfx/CBitmap.h"
 #include "platform/gfx/CDC.h"

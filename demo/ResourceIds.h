@@ -2,7 +2,7 @@
 // Numbers of the demonstration's resources, controls and commands. They are shared by
 // the C++ sources and the templates under demo/res, so keep both in step.
 
-#include "platform/core/BaseTypes.h"
+#include "platform/base/BaseTypes.h"
 
 namespace demo_ids {
 

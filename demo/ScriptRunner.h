@@ -9,8 +9,8 @@
 
 #include "demo/Script.h"
 
-#include "platform/core/BaseTypes.h"
-#include "platform/core/Geometry.h"
+#include "platform/base/BaseTypes.h"
+#include "platform/base/Geometry.h"
 
 #include <functional>
 #include <string>

@@ -3,7 +3,7 @@
 // A program defines exactly one (usually a static object); AfxWinMain runs it.
 
 #include "platform/app/ProfileStore.h"
-#include "platform/core/BaseTypes.h"
+#include "platform/base/BaseTypes.h"
 
 #include <optional>
 #include <string>

@@ -6,8 +6,8 @@
 // top-level windows' pixel buffers, reports input in screen coordinates, tells the time and
 // the pointer position, and waits for input.
 
-#include "platform/core/BaseTypes.h"
-#include "platform/core/Geometry.h"
+#include "platform/base/BaseTypes.h"
+#include "platform/base/Geometry.h"
 
 #include <cairo.h>
 

@@ -8,8 +8,8 @@
 // destructor destroys a window that still exists. Calls on a CWnd without a window fail
 // harmlessly.
 
-#include "platform/core/BaseTypes.h"
-#include "platform/core/CRect.h"
+#include "platform/base/BaseTypes.h"
+#include "platform/base/CRect.h"
 #include "platform/core/Messages.h"
 #include "platform/core/WindowApi.h"
 

@@ -2,7 +2,7 @@
 // Message boxes are windows of the standard controls, a layer above the window system;
 // that layer installs the function that shows them.
 
-#include "platform/core/BaseTypes.h"
+#include "platform/base/BaseTypes.h"
 
 using MessageBoxFunction = int (*)(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 

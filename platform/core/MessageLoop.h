@@ -3,7 +3,7 @@
 // then input, then paints, then due timers, as on the desktop systems this mimics; a loop
 // with nothing to do waits in the backend until input arrives or the next timer is due.
 
-#include "platform/core/BaseTypes.h"
+#include "platform/base/BaseTypes.h"
 #include "platform/core/Messages.h"
 
 #include <cstdint>

@@ -3,8 +3,8 @@
 // the records that travel with messages. The numbers are the window system's own
 // and stay fixed: saved templates and tests compare against them.
 
-#include "platform/core/BaseTypes.h"
-#include "platform/core/Geometry.h"
+#include "platform/base/BaseTypes.h"
+#include "platform/base/Geometry.h"
 #include "platform/res/ResourceStore.h"
 
 #include <cstdint>

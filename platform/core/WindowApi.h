@@ -3,8 +3,8 @@
 // null one) is never dereferenced: every call on it fails with the usual failure value
 // (FALSE, 0, null) and does nothing.
 
-#include "platform/core/BaseTypes.h"
-#include "platform/core/Geometry.h"
+#include "platform/base/BaseTypes.h"
+#include "platform/base/Geometry.h"
 #include "platform/core/Messages.h"
 
 #include <cstdint>

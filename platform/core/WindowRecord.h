@@ -1,8 +1,8 @@
 #pragma once
 // What the window system keeps for each window class and window. Platform-internal.
 
-#include "platform/core/BaseTypes.h"
-#include "platform/core/Geometry.h"
+#include "platform/base/BaseTypes.h"
+#include "platform/base/Geometry.h"
 #include "platform/core/Messages.h"
 
 #include <cairo.h>

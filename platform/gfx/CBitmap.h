@@ -2,7 +2,7 @@
 // A device bitmap of 1 or 32 bits per pixel (see BitmapData for the layout).
 
 #include "platform/gfx/CGdiObject.h"
-#include "platform/core/CRect.h"
+#include "platform/base/CRect.h"
 #include "platform/gfx/GdiDefs.h"
 
 class CDC;

@@ -9,9 +9,9 @@
 // surface is the bitmap selected into it (CreateCompatibleDC), or it measures
 // on the screen surface (AttachToScreen).
 
-#include "platform/core/BaseTypes.h"
-#include "platform/core/CRect.h"
-#include "platform/core/Geometry.h"
+#include "platform/base/BaseTypes.h"
+#include "platform/base/CRect.h"
+#include "platform/base/Geometry.h"
 #include "platform/gfx/GdiDefs.h"
 
 #include <cairo.h>

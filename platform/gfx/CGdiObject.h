@@ -3,7 +3,7 @@
 // handle; a wrapper made by FromHandle for a handle it does not own only
 // borrows it and lives as long as the handle.
 
-#include "platform/core/BaseTypes.h"
+#include "platform/base/BaseTypes.h"
 
 namespace gfx {
 class GdiHandleTable;

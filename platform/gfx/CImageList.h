@@ -1,7 +1,7 @@
 #pragma once
 // An image list: equal-sized images with masks, drawn at a point.
 
-#include "platform/core/CRect.h"
+#include "platform/base/CRect.h"
 #include "platform/gfx/GdiDefs.h"
 #include "platform/gfx/ImageListFunctions.h"
 

@@ -2,8 +2,8 @@
 // Constants and plain records of the drawing layer: text formats, raster and
 // background modes, stock objects, fonts, bitmaps and gradient vertices.
 
-#include "platform/core/BaseTypes.h"
-#include "platform/core/Geometry.h"
+#include "platform/base/BaseTypes.h"
+#include "platform/base/Geometry.h"
 
 // Background modes.
 constexpr int TRANSPARENT = 1;

@@ -2,8 +2,8 @@
 // The handle-based drawing functions. Each accepts null, stale and made-up
 // handles and then fails quietly with its failure value.
 
-#include "platform/core/BaseTypes.h"
-#include "platform/core/Geometry.h"
+#include "platform/base/BaseTypes.h"
+#include "platform/base/Geometry.h"
 #include "platform/gfx/GdiDefs.h"
 
 namespace gfx {

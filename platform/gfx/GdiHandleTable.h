@@ -3,7 +3,7 @@
 // never a pointer, and keys are never reused: a deleted or made-up handle finds
 // nothing, so every call through it fails quietly.
 
-#include "platform/core/BaseTypes.h"
+#include "platform/base/BaseTypes.h"
 #include "platform/gfx/CGdiObject.h"
 #include "platform/gfx/GdiObject.h"
 #include "platform/gfx/HandleRegistry.h"

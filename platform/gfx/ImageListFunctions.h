@@ -2,8 +2,8 @@
 // Handle-based image lists. Handles are keys, never pointers: a destroyed or
 // made-up HIMAGELIST makes every call fail quietly.
 
-#include "platform/core/BaseTypes.h"
-#include "platform/core/Geometry.h"
+#include "platform/base/BaseTypes.h"
+#include "platform/base/Geometry.h"
 #include "platform/gfx/GdiDefs.h"
 
 struct HIMAGELIST__;

@@ -1,7 +1,7 @@
 #pragma once
 // A rectangular region in device coordinates; an empty rectangle is the empty region.
 
-#include "platform/core/Geometry.h"
+#include "platform/base/Geometry.h"
 #include "platform/gfx/GdiObject.h"
 
 namespace gfx {

@@ -2,7 +2,7 @@
 // The numbered system colours, from a fixed table of the desktop's default
 // scheme. Values are read at every call, so SetSysColors takes effect at once.
 
-#include "platform/core/BaseTypes.h"
+#include "platform/base/BaseTypes.h"
 
 constexpr int COLOR_SCROLLBAR = 0;
 constexpr int COLOR_BACKGROUND = 1;

@@ -2,7 +2,7 @@
 // Plain types of the image library: status codes, pixel formats, rectangles, colours,
 // lock descriptors, and the start-up / shut-down pair every image operation needs.
 
-#include "platform/core/BaseTypes.h"
+#include "platform/base/BaseTypes.h"
 
 #include <cstdint>
 

@@ -3,8 +3,8 @@
 // their hot spots, each image a device-independent bitmap with a colour (XOR) part and
 // a one-bit transparency (AND) part. Monochrome and 32-bit images are understood.
 
-#include "platform/core/BaseTypes.h"
-#include "platform/core/Geometry.h"
+#include "platform/base/BaseTypes.h"
+#include "platform/base/Geometry.h"
 
 #include <cstdint>
 #include <optional>

@@ -2,7 +2,7 @@
 // Movable memory blocks behind handles, as the resource and stream code expects them.
 // Handles are never reused, so a freed handle stays invalid instead of reaching a new block.
 
-#include "platform/core/BaseTypes.h"
+#include "platform/base/BaseTypes.h"
 
 #include <cstddef>
 

@@ -3,7 +3,7 @@
 // image decoder reads from. Objects are created by factories and live until the
 // last Release; they are never deleted directly.
 
-#include "platform/core/BaseTypes.h"
+#include "platform/base/BaseTypes.h"
 
 #include <cstdint>
 

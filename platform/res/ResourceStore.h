@@ -3,7 +3,7 @@
 // "DIALOG", ...), embedded at build time by pelmora_add_resources() or registered by
 // tests. Lookups go through the usual find / load / lock / size calls.
 
-#include "platform/core/BaseTypes.h"
+#include "platform/base/BaseTypes.h"
 #include "platform/res/GlobalMemory.h"
 
 #include <cstddef>

@@ -2,8 +2,8 @@
 // Paints a button of any kind from what it shows: the kind, its text, whether it
 // is checked, its look (normal, hover, pressed, disabled) and focus.
 
-#include "platform/core/BaseTypes.h"
-#include "platform/core/Geometry.h"
+#include "platform/base/BaseTypes.h"
+#include "platform/base/Geometry.h"
 #include "platform/widgets/WidgetTheme.h"
 
 #include <string>

@@ -3,8 +3,8 @@
 // its popups reached with GetSubMenu, commands greyed and checked by id or
 // position, and shown with TrackPopupMenu as a modal popup.
 
-#include "platform/core/BaseTypes.h"
-#include "platform/core/Geometry.h"
+#include "platform/base/BaseTypes.h"
+#include "platform/base/Geometry.h"
 #include "platform/widgets/ControlConstants.h"
 
 class CWnd;

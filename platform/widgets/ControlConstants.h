@@ -2,7 +2,7 @@
 // Styles, messages and flags of the standard controls: buttons, statics, list
 // views, tooltips and menus.
 
-#include "platform/core/BaseTypes.h"
+#include "platform/base/BaseTypes.h"
 
 using DWORD_PTR = ULONG_PTR;
 

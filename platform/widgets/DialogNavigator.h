@@ -3,7 +3,7 @@
 // Tab order over WS_TABSTOP controls, groups bounded by WS_GROUP, and the arrow-key
 // walk within a group. Pure rules; CDialog feeds them its child windows.
 
-#include "platform/core/BaseTypes.h"
+#include "platform/base/BaseTypes.h"
 
 #include <span>
 

@@ -20,7 +20,7 @@
 // joined by `|` (see StyleNames for the names). Numbers for positions and sizes lie
 // in -32768..32767, widths and heights are not negative.
 
-#include "platform/core/BaseTypes.h"
+#include "platform/base/BaseTypes.h"
 
 #include <optional>
 #include <string>

@@ -2,7 +2,7 @@
 // Dialog units: a horizontal unit is a quarter of the dialog font's average
 // character width, a vertical unit an eighth of its height.
 
-#include "platform/core/Geometry.h"
+#include "platform/base/Geometry.h"
 
 #include <string_view>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The records list view messages carry: a row (or cell) and a column.
 
-#include "platform/core/BaseTypes.h"
+#include "platform/base/BaseTypes.h"
 #include "platform/widgets/ControlConstants.h"
 
 struct LVITEM {

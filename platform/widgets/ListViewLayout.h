@@ -3,7 +3,7 @@
 // header, the rows, the vertical scroll bar, and within a row its check box, image
 // and text. Pure geometry; the list view supplies the measures.
 
-#include "platform/core/Geometry.h"
+#include "platform/base/Geometry.h"
 
 class ListViewLayout {
 public:

@@ -2,7 +2,7 @@
 // The rows, columns, selection, focus and scroll position of a report-mode list
 // view, apart from any window: CListCtrl draws and drives it.
 
-#include "platform/core/BaseTypes.h"
+#include "platform/base/BaseTypes.h"
 
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 // Paints a report-mode list view: header, rows with check boxes, images and texts,
 // selection, focus cue, grid lines and the vertical scroll bar.
 
-#include "platform/core/BaseTypes.h"
+#include "platform/base/BaseTypes.h"
 #include "platform/gfx/ImageListFunctions.h"
 #include "platform/widgets/ListViewLayout.h"
 #include "platform/widgets/ListViewModel.h"

@@ -3,7 +3,7 @@
 // from the entries' kinds and measured text widths; and the keyboard walk over
 // its entries (separators are skipped, greyed commands can be highlighted).
 
-#include "platform/core/Geometry.h"
+#include "platform/base/Geometry.h"
 
 #include <span>
 #include <vector>

@@ -2,7 +2,7 @@
 // The menus behind HMENU handles. A handle is a key that is never reused, so a
 // call through the handle of a destroyed menu fails quietly.
 
-#include "platform/core/BaseTypes.h"
+#include "platform/base/BaseTypes.h"
 #include "platform/widgets/MenuTemplate.h"
 
 #include <memory>

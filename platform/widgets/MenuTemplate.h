@@ -16,7 +16,7 @@
 // The top level holds popups (and may hold commands). Popups nest at most
 // kMaxDepth deep; every popup must be closed.
 
-#include "platform/core/BaseTypes.h"
+#include "platform/base/BaseTypes.h"
 
 #include <optional>
 #include <string>

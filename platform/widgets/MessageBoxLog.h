@@ -3,7 +3,7 @@
 // answer), and observers hear of each one while it is open. Tests use an observer
 // to answer boxes without a user; the program itself never needs one.
 
-#include "platform/core/BaseTypes.h"
+#include "platform/base/BaseTypes.h"
 
 #include <functional>
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 // Where a popup (menu, tooltip) goes so that it stays on the screen.
 
-#include "platform/core/Geometry.h"
+#include "platform/base/Geometry.h"
 
 class PopupPlacement {
 public:

@@ -2,7 +2,7 @@
 // The parts of a vertical scroll bar: an arrow button at each end, the track
 // between them and the thumb on it, sized by the share of the content shown.
 
-#include "platform/core/Geometry.h"
+#include "platform/base/Geometry.h"
 
 class ScrollBarGeometry {
 public:

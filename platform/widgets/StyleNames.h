@@ -3,7 +3,7 @@
 // (WS_*), extended styles (WS_EX_*), dialog styles (DS_*) and the styles of the
 // standard controls (BS_*, SS_*, LVS_*).
 
-#include "platform/core/BaseTypes.h"
+#include "platform/base/BaseTypes.h"
 
 #include <optional>
 #include <string_view>

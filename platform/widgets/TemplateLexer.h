@@ -6,7 +6,7 @@
 // A word may be a number (decimal, or hexadecimal with 0x, optionally negative) or
 // a style expression: names and numbers joined by `|`, blanks around `|` allowed.
 
-#include "platform/core/BaseTypes.h"
+#include "platform/base/BaseTypes.h"
 
 #include <cstddef>
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 // The tool record tooltip messages carry.
 
-#include "platform/core/Geometry.h"
+#include "platform/base/Geometry.h"
 
 #include <cstddef>
 

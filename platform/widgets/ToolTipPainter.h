@@ -2,7 +2,7 @@
 // The tooltip window's look: the size a text needs and how it is painted, with a
 // drop shadow along the right and bottom edges when the window class asks for one.
 
-#include "platform/core/Geometry.h"
+#include "platform/base/Geometry.h"
 
 #include <string_view>
 

@@ -16,8 +16,8 @@
 // their tool lists) keeps the phase. Suppressed keeps a tip that was dismissed from coming back while the mouse
 // stays on the same tool.
 
-#include "platform/core/BaseTypes.h"
-#include "platform/core/Geometry.h"
+#include "platform/base/BaseTypes.h"
+#include "platform/base/Geometry.h"
 
 #include <cstdint>
 #include <optional>

@@ -4,8 +4,8 @@
 // Flat and light, at 96 dpi: 1-pixel frames, an accent colour for focus, default
 // buttons, selection and hover, greyed text and frames for disabled controls.
 
-#include "platform/core/BaseTypes.h"
-#include "platform/core/Geometry.h"
+#include "platform/base/BaseTypes.h"
+#include "platform/base/Geometry.h"
 
 class CDC;
 

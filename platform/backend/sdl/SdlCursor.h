@@ -2,7 +2,7 @@
 // Owner of one SDL_Cursor: a system shape or a colour cursor made from our own
 // straight-alpha ARGB pixels with a hot spot.
 
-#include "platform/core/Geometry.h"
+#include "platform/base/Geometry.h"
 
 #include <cstdint>
 #include <memory>

@@ -4,7 +4,7 @@
 // system routes by screen point, so every mouse event is lifted to the screen
 // through the window's current position.
 
-#include "platform/core/Geometry.h"
+#include "platform/base/Geometry.h"
 
 #include <cstdint>
 #include <functional>

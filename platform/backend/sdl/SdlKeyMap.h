@@ -3,7 +3,7 @@
 // produces by itself (Enter, Tab, Backspace, Escape), which SDL's text input
 // never reports.
 
-#include "platform/core/BaseTypes.h"
+#include "platform/base/BaseTypes.h"
 
 #include <cstdint>
 #include <string>

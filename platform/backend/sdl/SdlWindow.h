@@ -2,7 +2,7 @@
 // One SDL window standing for one top-level window of ours: it owns the
 // SDL_Window and copies our ARGB pixel buffer onto the window's surface.
 
-#include "platform/core/Geometry.h"
+#include "platform/base/Geometry.h"
 
 #include <cstdint>
 #include <memory>

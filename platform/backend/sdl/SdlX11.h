@@ -9,7 +9,7 @@
 //   handle after the first connection destroyed that window; the BadWindow that
 //   comes back would end the program in Xlib's default handler.
 
-#include "platform/core/Geometry.h"
+#include "platform/base/Geometry.h"
 
 #include <optional>
 

@@ -3,7 +3,7 @@
 // right and bottom edges exclusive: (x, y) is inside when left <= x < right and
 // top <= y < bottom; a rectangle with right <= left or bottom <= top is empty.
 
-#include "platform/core/BaseTypes.h"
+#include "platform/base/BaseTypes.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/core/CRect.h"
+#include "platform/base/CRect.h"
 
 #include <gtest/gtest.h>
 

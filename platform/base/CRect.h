@@ -1,7 +1,7 @@
 #pragma once
 // Thin class forms of RECT, POINT and SIZE, convertible both ways.
 
-#include "platform/core/Geometry.h"
+#include "platform/base/Geometry.h"
 
 class CPoint : public POINT {
 public:
