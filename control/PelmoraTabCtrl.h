@@ -364,6 +364,8 @@ public:
     BOOL PreTranslateMessage(MSG* msg) override;
 
 protected:
+    // Answers the accessibility bus's request for the control's node.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnSize(UINT type, int cx, int cy) override;
     void OnDestroy() override;
     void OnPaint() override;

@@ -40,6 +40,7 @@ void PelmoraTabCtrl::DeleteAllItems() {
     // A later record may reuse a freed address; a stale hover or press must not name it.
     if (p.hover.IsItem()) p.hover = nullptr;
     if (p.pushed.IsItem()) p.pushed = nullptr;
+    p.AccessibleChanged();
 }
 
 int PelmoraTabCtrl::GetItemCount() const { return static_cast<int>(priv_->items.size()); }
@@ -91,6 +92,7 @@ void PelmoraTabCtrl::SelectItem(Item* item) {
     if (p.selected) ::ShowWindow(p.selected->wnd, SW_HIDE);
     p.selected = item;
     InvalidateRect(nullptr, FALSE);
+    p.AccessibleChanged();
 }
 
 bool PelmoraTabCtrl::SetItemOrder(const std::vector<Item*>& order) {

@@ -101,24 +101,7 @@ void PelmoraTabCtrl::OnNcLButtonDblClk(UINT hitTest, CPoint point) {
 void PelmoraTabCtrl::OnMouseMove(UINT flags, CPoint point) {
     Private& p = *priv_;
     if (p.pushed == HitSplitter) {
-        SplitterDragStep::Input in;
-        in.startY = p.dragStartPoint.y;
-        in.startStripeCount = p.dragStartStripeCount;
-        in.currentY = point.y;
-        in.stripeHeight = p.recalc->GetStripeHeight(this, &p);
-        in.side = (p.layout == ButtonsStripesSplitterWindows || p.layout == StripesButtonsSplitterWindows)
-                      ? SplitterDragStep::SplitterSide::BelowStripes
-                      : SplitterDragStep::SplitterSide::AboveStripes;
-        in.emptyBar = (!p.showMenuButton && p.hideEmptyButtonBar) ? SplitterDragStep::EmptyBar::Hidden
-                                                                   : SplitterDragStep::EmptyBar::Kept;
-        in.stripeCount = GetStripeCount();
-        in.buttonCount = GetButtonCount();
-        const auto target = SplitterDragStep::TargetStripeCount(in);
-        if (target && *target != in.stripeCount) {
-            SetStripeCount(*target);
-            p.Recalc();
-            InvalidateRect(nullptr, FALSE);
-        }
+        p.DragSplitterTo(point.y);
     } else {
         const HitResult e = HitTest(point);
         if (e) {
@@ -173,24 +156,53 @@ void PelmoraTabCtrl::OnLButtonUp(UINT flags, CPoint point) {
         // The owner may close the control from any of its callbacks (a dialog ending, for
         // one): once the window is gone nothing here may be touched again.
         const HWND self = GetSafeHwnd();
-        if (act && e == HitMenuButton) {
-            if (p.notify) p.notify->OnMenuButtonClicked(this, &p.menuButtonRect);
-        } else if (act && item) {
-            const bool allowed = !p.ability || p.ability->CanSelect(this, item);
-            if (!::IsWindow(self)) return;
-            // The owner's answer may have run a modal loop; select only what is still ours.
-            if (allowed && GetItemIndex(item) >= 0) {
-                SelectItem(item);
-                if (p.selected == item) {
-                    ::SetFocus(item->wnd);
-                    if (p.notify) p.notify->OnSelect(this);
-                }
-            }
-        }
+        if (act && e == HitMenuButton)
+            p.ClickMenuButton();
+        else if (act && item)
+            p.ClickItem(item);
         if (!::IsWindow(self)) return;
         InvalidateRect(nullptr, FALSE);
     }
     CWnd::OnLButtonUp(flags, point);
+}
+
+void PelmoraTabCtrl::Private::ClickMenuButton() {
+    if (notify) notify->OnMenuButtonClicked(ctrl, &menuButtonRect);
+}
+
+void PelmoraTabCtrl::Private::ClickItem(Item* item) {
+    const HWND self = ctrl->GetSafeHwnd();
+    const bool allowed = !ability || ability->CanSelect(ctrl, item);
+    if (!::IsWindow(self)) return;
+    // The owner's answer may have run a modal loop; select only what is still ours.
+    if (allowed && ctrl->GetItemIndex(item) >= 0) {
+        ctrl->SelectItem(item);
+        if (selected == item) {
+            ::SetFocus(item->wnd);
+            if (notify) notify->OnSelect(ctrl);
+        }
+    }
+}
+
+void PelmoraTabCtrl::Private::DragSplitterTo(int currentY) {
+    SplitterDragStep::Input in;
+    in.startY = dragStartPoint.y;
+    in.startStripeCount = dragStartStripeCount;
+    in.currentY = currentY;
+    in.stripeHeight = recalc->GetStripeHeight(ctrl, this);
+    in.side = (layout == ButtonsStripesSplitterWindows || layout == StripesButtonsSplitterWindows)
+                  ? SplitterDragStep::SplitterSide::BelowStripes
+                  : SplitterDragStep::SplitterSide::AboveStripes;
+    in.emptyBar = (!showMenuButton && hideEmptyButtonBar) ? SplitterDragStep::EmptyBar::Hidden
+                                                          : SplitterDragStep::EmptyBar::Kept;
+    in.stripeCount = ctrl->GetStripeCount();
+    in.buttonCount = ctrl->GetButtonCount();
+    const auto target = SplitterDragStep::TargetStripeCount(in);
+    if (target && *target != in.stripeCount) {
+        ctrl->SetStripeCount(*target);
+        Recalc();
+        ctrl->InvalidateRect(nullptr, FALSE);
+    }
 }
 
 void PelmoraTabCtrl::OnMButtonDown(UINT flags, CPoint point) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 class CWindowDC;
+class PelmoraTabCtrlAccessible;
 
 class PelmoraTabCtrl::Private : public PelmoraTabCtrl::IRecalc {
 public:
@@ -49,6 +50,19 @@ public:
     // Makes the list a run of stripes followed by a run of buttons and finds the first
     // and last visible stripes.
     void Normalise();
+
+    // What a click with the mouse does on an item that is not selected (Ability's veto,
+    // SelectItem, the focus, OnSelect) and on the menu button (OnMenuButtonClicked). The
+    // owner may destroy the control from a callback: check the window afterwards.
+    void ClickItem(Item* item);
+    void ClickMenuButton();
+    // One step of a splitter drag begun at dragStartPoint with dragStartStripeCount, with
+    // the pointer now at height `currentY` (client coordinates).
+    void DragSplitterTo(int currentY);
+    // The element with the keyboard focus: the selected item while the control has it.
+    HitResult FocusElement() const;
+    // Tells the accessibility bus what changed (nothing happens while nobody listens).
+    void AccessibleChanged();
 
     // Height of "H" in `font`, measured on a screen DC; asked anew every time.
     int TextHeight(CFont& font);
@@ -107,6 +121,8 @@ public:
     UINT_PTR hoverTimer = 0;
     POINT dragStartPoint{};
     int dragStartStripeCount = 0;
+    // The control on the accessibility bus, made when the bus first asks; it goes first.
+    std::unique_ptr<PelmoraTabCtrlAccessible> accessible;
 
 private:
     // One screen DC for measuring, opened at the first measurement, so that measuring at
