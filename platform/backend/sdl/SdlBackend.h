@@ -37,6 +37,8 @@ public:
 
     void PollEvents(InputSink& sink) override;
     bool WaitForEvents(std::optional<std::uint64_t> deadlineMs, InputSink& sink) override;
+    bool SetWakeHandler(WakeHandler* handler) override;
+    void Wake() override;
 
     // The SDL window showing `hwnd`, for tests; null when there is none.
     SdlWindow* WindowOf(HWND hwnd) const;
@@ -69,4 +71,5 @@ private:
     std::vector<CachedCursor> cursors_;
     std::uintptr_t nextCursorKey_ = 1;
     bool cursorHidden_ = false;
+    WakeHandler* wakeHandler_ = nullptr;
 };
