@@ -226,6 +226,7 @@ void PelmoraTabCtrlAccessible::Changed() {
     // The tabs of deleted items go first: their going is reported as a removal.
     tabs_.erase(std::remove_if(tabs_.begin(), tabs_.end(), [](const std::unique_ptr<Tab>& t) { return !t->Alive(); }),
                 tabs_.end());
-    Accessibility::RefreshTree(this);
+    // The items' windows report their own changes.
+    Accessibility::RefreshChildren(this);
     Accessibility::FocusMayHaveMoved();
 }

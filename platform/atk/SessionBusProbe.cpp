@@ -43,7 +43,14 @@ bool SessionBusProbe::AccessibilityBusReachable() {
                                                   nullptr, G_VARIANT_TYPE("(s)"), G_DBUS_CALL_FLAGS_NONE,
                                                   kAnswerTimeoutMs, nullptr, &error);
     const bool reachable = reply != nullptr;
-    if (reply) g_variant_unref(reply);
+    if (reply) {
+        // The bridge would ask the same question over a connection of its own: the answer
+        // spares it that (the variable is the one it reads first).
+        const gchar* a11y = nullptr;
+        g_variant_get(reply, "(&s)", &a11y);
+        if (a11y && *a11y) g_setenv("AT_SPI_BUS_ADDRESS", a11y, FALSE);
+        g_variant_unref(reply);
+    }
     g_clear_error(&error);
     g_dbus_connection_close_sync(bus, nullptr, nullptr);
     g_object_unref(bus);

@@ -130,7 +130,7 @@ void Accessibility::Refresh(AccessibleNode* node) {
     if (sink_) RefreshOne(node, nullptr);
 }
 
-void Accessibility::RefreshBelow(AccessibleNode* node) {
+void Accessibility::RefreshBelow(AccessibleNode* node, bool deep) {
     auto& seen = SeenNodes();
     auto it = seen.find(node);
     if (it == seen.end()) return;
@@ -139,7 +139,7 @@ void Accessibility::RefreshBelow(AccessibleNode* node) {
     for (const Child& c : children) {
         if (!sink_ || !seen.count(c.node)) continue;
         RefreshOne(c.node, &selection);
-        RefreshBelow(c.node);
+        if (deep) RefreshBelow(c.node, true);
     }
     if (selection && sink_ && node) sink_->SelectionChanged(node);
 }
@@ -147,7 +147,13 @@ void Accessibility::RefreshBelow(AccessibleNode* node) {
 void Accessibility::RefreshTree(AccessibleNode* node) {
     if (!sink_) return;
     RefreshOne(node, nullptr);
-    RefreshBelow(node);
+    RefreshBelow(node, true);
+}
+
+void Accessibility::RefreshChildren(AccessibleNode* node) {
+    if (!sink_) return;
+    RefreshOne(node, nullptr);
+    RefreshBelow(node, false);
 }
 
 void Accessibility::RefreshWindow(HWND hwnd) {

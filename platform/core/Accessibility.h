@@ -34,6 +34,9 @@ public:
     // Reports what changed about `node`, or about it and every seen node below it.
     static void Refresh(AccessibleNode* node);
     static void RefreshTree(AccessibleNode* node);
+    // `node` and its seen children, not deeper (a control whose children hold windows that
+    // report for themselves).
+    static void RefreshChildren(AccessibleNode* node);
     static void RefreshWindow(HWND hwnd);
     static void RefreshWindowTree(HWND hwnd);
 
@@ -50,7 +53,7 @@ public:
 
 private:
     static bool RefreshOne(AccessibleNode* node, bool* selectionChanged);
-    static void RefreshBelow(AccessibleNode* node);
+    static void RefreshBelow(AccessibleNode* node, bool deep);
 
     static inline AccessibleEventSink* sink_ = nullptr;
 };

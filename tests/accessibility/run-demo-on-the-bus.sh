@@ -2,8 +2,8 @@
 # The demonstration program on the desktop's accessibility bus, end to end: a private session
 # bus (dbus-run-session) that starts the AT-SPI bus and registry when asked, a private X
 # display (Xvfb), the demo on it, and demo_on_the_bus.py reading and driving its tree with
-# pyatspi as a screen reader would. Then the same demo without any bus: it must run as before
-# and print nothing about it.
+# pyatspi as a screen reader would; then the demo closing on the bus, and the same demo
+# without any bus: it must run as before and print nothing about it.
 #
 #   run-demo-on-the-bus.sh <path of pelmora_demo>
 #
@@ -57,6 +57,17 @@ wait "$demo_pid" 2>/dev/null
 if [[ -s "$work/demo.out" ]]; then
     echo "FAIL: the demo printed on the bus:"
     cat "$work/demo.out"
+    status=1
+fi
+
+# On the bus, the demo ends as it always does (its dialog closed) and cleanly: the bridge goes
+# first, while the windows and the display are still there.
+printf 'wait 300\nclose\n' >"$work/close.txt"
+timeout 60 "$demo" --profile "$work/profile" --script "$work/close.txt" >"$work/close.out" 2>&1
+closed=$?
+if [[ $closed -ne 0 || -s "$work/close.out" ]]; then
+    echo "FAIL: closed on the bus, the demo ended with $closed and printed:"
+    cat "$work/close.out"
     status=1
 fi
 
