@@ -284,7 +284,9 @@ TEST_F(MainDialogTest, EveryOptionControlChangesItsOption) {
                 EXPECT_EQ(Checked(box), HasWord(c.options, word)) << word;
                 clickedABox = clickedABox || box == c.id;
             }
-            if (!clickedABox) EXPECT_TRUE(Checked(c.id));
+            if (!clickedABox) {
+                EXPECT_TRUE(Checked(c.id));
+            }
             // 318 can be used exactly while the menu button is hidden.
             EXPECT_EQ(Enabled(kHideEmptyButtonBar), !Ctrl().GetShowMenuButton());
         });
