@@ -380,6 +380,11 @@ public:
     // False, and nothing changes, for none, the splitter, a hidden item, an item not in the
     // list, or HitMenuButton while the menu button is not shown. Repaints the cue itself.
     bool SetFocusElement(HitResult element);
+    // What a click on the item does, for keyboard shortcuts of the owner: unless it is the
+    // selected item, asks Ability::CanSelect, selects it, gives its window the focus and calls
+    // Notify::OnSelect. True when the item is selected afterwards; false for null, a hidden
+    // item or one not in the list, a refusal, a disabled item, or the control closed by a callback.
+    bool ActivateItem(Item* item);
 
     // --- Layout ---
 

@@ -88,6 +88,15 @@ bool PelmoraTabCtrl::SetFocusElement(HitResult element) {
     return true;
 }
 
+bool PelmoraTabCtrl::ActivateItem(Item* item) {
+    Private& p = *priv_;
+    if (!item || GetItemIndex(item) < 0 || !item->visible) return false;
+    if (item == p.selected) return true;
+    if (!p.Activate(item)) return false;
+    InvalidateRect(nullptr, FALSE);
+    return p.selected == item;
+}
+
 HitResult PelmoraTabCtrl::Private::Navigate(UINT key) const {
     const HitResult current = FocusElement();
     if (!current) return current;
@@ -216,10 +225,7 @@ LRESULT PelmoraTabCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SYSCHAR:
         if (Item* item = p.ItemForMnemonic(static_cast<unsigned>(wParam))) {
             SetFocusElement(item);
-            if (item != p.selected) {
-                if (!p.Activate(item)) return 0;
-                InvalidateRect(nullptr, FALSE);
-            }
+            ActivateItem(item);
             return 0;
         }
         break;
