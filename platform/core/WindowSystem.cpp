@@ -194,6 +194,7 @@ HWND WindowSystem::Create(DWORD exStyle, const char* className, const char* text
 
     if (child) {
         r->parent = parent;
+        r->uiState = parentRecord->uiState;
         parentRecord->children.insert(parentRecord->children.begin(), hwnd);
     } else {
         r->owner = parent ? RootOf(parent) : nullptr;

@@ -145,6 +145,8 @@ private:
     void LoseFocusIfWithin(HWND hwnd);
     bool IsSameOrDescendant(HWND ancestor, HWND hwnd) const;
     std::optional<MSG> TranslateMouse(const RawInput& in);
+    // Sends WM_CHANGEUISTATE to `hwnd` when its top-level window's cues would change.
+    void ChangeUiState(HWND hwnd, WORD action, WORD flags);
     TopLevelInfo InfoFor(const WindowRecord& r) const;
     void DrawDefaultFrame(HWND hwnd);
 

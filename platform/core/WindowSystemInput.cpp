@@ -253,6 +253,16 @@ std::optional<MSG> WindowSystem::TranslateMouse(const RawInput& in) {
     return msg;
 }
 
+void WindowSystem::ChangeUiState(HWND hwnd, WORD action, WORD flags) {
+    const WindowRecord* root = Find(RootOf(hwnd));
+    if (!root)
+        return;
+    const bool hidden = (root->uiState & flags) != 0;
+    // Asked only when the state would change, so ordinary typing sends nothing.
+    if ((action == UIS_CLEAR) == hidden)
+        Send(hwnd, WM_CHANGEUISTATE, MAKEWPARAM(action, flags), 0);
+}
+
 bool WindowSystem::NextInputMessage(MSG* msg) {
     while (!rawInput_.empty()) {
         const RawInput in = rawInput_.front();
@@ -275,12 +285,25 @@ bool WindowSystem::NextInputMessage(MSG* msg) {
                 const bool alt = keys_[VK_MENU] && in.vk != VK_MENU;
                 m.message = in.down ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP);
                 m.wParam = in.vk;
-                m.lParam = 1 | (in.repeat ? (1 << 30) : 0) | (in.down ? 0 : static_cast<LPARAM>(0xC0000000u));
+                // Bit 29: Alt is held (the context code).
+                m.lParam = 1 | (alt ? (1 << 29) : 0) | (in.repeat ? (1 << 30) : 0) |
+                           (in.down ? 0 : static_cast<LPARAM>(0xC0000000u));
+                // The keyboard is in use: its cues show from now on.
+                if (in.down)
+                    ChangeUiState(target, UIS_CLEAR, UISF_HIDEFOCUS | UISF_HIDEACCEL);
             }
+            if (!Find(m.hwnd))
+                continue;
             *msg = m;
             return true;
         }
         if (auto m = TranslateMouse(in)) {
+            // A click hides the focus cue again, until the next key.
+            if (in.kind == RawInput::Kind::Button && in.down) {
+                ChangeUiState(m->hwnd, UIS_SET, UISF_HIDEFOCUS);
+                if (!Find(m->hwnd))
+                    continue;
+            }
             *msg = *m;
             return true;
         }
