@@ -330,7 +330,7 @@ TEST_P(DesktopTest, EveryWindowTellsTheWindowManagerWhoseItIsAndWhatItIs) {
     };
     std::string mainId;
     auto check = [&](std::string what, std::function<HWND()> window, Role expected) {
-        return Step{what, [=, &mainId] {
+        return Step{what, [=, this, &mainId] {
                         const HWND hwnd = window();
                         EXPECT_NE(XWindowOf(hwnd), 0u) << what;
                         const Role role = roleOf(hwnd);
