@@ -115,6 +115,16 @@ TEST_F(ProgramTest, WithoutADisplayItShowsWhatItLooksLike) {
     EXPECT_GT(PngSize(shot).cx, 0);
 }
 
+TEST_F(ProgramTest, AnUnreachableDisplayIsNamedAsUnreachable) {
+    // No server listens on this display number; nothing of SDL's own words comes out.
+    const Outcome o = Shell("env -u WAYLAND_DISPLAY DISPLAY=:9731 TMPDIR=" + Quote(profile.Path()) + " " +
+                            Quote(ProgramPath()) + " --profile " + Quote(profile.Path()));
+    ASSERT_EQ(o.status, 0) << o.output;
+    EXPECT_NE(o.output.find("the display named (DISPLAY=:9731) cannot be reached"), std::string::npos) << o.output;
+    EXPECT_EQ(o.output.find("desktop session"), std::string::npos) << o.output;
+    EXPECT_EQ(o.output.find("x11"), std::string::npos) << o.output;
+}
+
 // Where things are in the dialog's client area, from a run of the same dialog here.
 struct Geometry {
     SIZE client{};
