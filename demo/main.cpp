@@ -8,6 +8,7 @@
 #include "demo/App.h"
 #include "demo/CommandLine.h"
 #include "demo/DemoBackend.h"
+#include "demo/ScreenshotFile.h"
 #include "demo/Script.h"
 #include "demo/ScriptRunner.h"
 
@@ -93,11 +94,23 @@ int main(int argc, char** argv) {
     // what it looks like instead.
     std::string screenshot = cl->screenshotPath;
     const bool onlyLooking = headless && screenshot.empty() && steps.empty();
-    if (onlyLooking)
-        screenshot = (std::filesystem::temp_directory_path() / "pelmora-demo.png").string();
+    std::optional<ScreenshotFile> ownShot;
+    if (onlyLooking) {
+        ownShot = ScreenshotFile::Create(&error);
+        if (!ownShot) {
+            std::cerr << name << ": " << error << "\n";
+            return 1;
+        }
+        screenshot = ownShot->Path();
+    }
 
     ScriptRunner runner(std::move(steps),
-                        [&backend](const std::string& path) { return backend.Screenshot(path); },
+                        [&backend, &ownShot](const std::string& path) {
+                            // Our own file is written only while it still is ours.
+                            if (ownShot && path == ownShot->Path() && !ownShot->IsStillOurs())
+                                return false;
+                            return backend.Screenshot(path);
+                        },
                         screenshot,
                         // After its script the in-memory screen has nobody left to use it.
                         screenshot.empty() && !headless ? ScriptRunner::AtEnd::KeepRunning
@@ -107,6 +120,8 @@ int main(int argc, char** argv) {
 
     const int result = AfxWinMain(argc, argv);
 
+    if (ownShot && (!runner.Error().empty() || !runner.Finished()))
+        ownShot->Remove();
     if (!runner.Error().empty()) {
         std::cerr << name << ": " << runner.Error() << "\n";
         return 1;
