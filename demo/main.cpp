@@ -10,12 +10,11 @@
 #include "demo/DemoBackend.h"
 #include "demo/ScreenshotFile.h"
 #include "demo/Script.h"
+#include "demo/ScriptFile.h"
 #include "demo/ScriptRunner.h"
 
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #ifndef PELMORA_VERSION
 #define PELMORA_VERSION "0"
@@ -29,16 +28,6 @@ namespace {
 std::string ProgramName(const char* argv0) {
     const std::string path = argv0 && *argv0 ? argv0 : "pelmora_demo";
     return path.substr(path.find_last_of('/') + 1);
-}
-
-bool ReadFile(const std::string& path, std::string* text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream all;
-    all << in.rdbuf();
-    *text = all.str();
-    return !in.bad();
 }
 
 } // namespace
@@ -64,12 +53,12 @@ int main(int argc, char** argv) {
 
     std::vector<ScriptStep> steps;
     if (!cl->scriptPath.empty()) {
-        std::string text;
-        if (!ReadFile(cl->scriptPath, &text)) {
-            std::cerr << name << ": cannot read the script '" << cl->scriptPath << "'\n";
+        const std::optional<std::string> text = ScriptFile::Read(cl->scriptPath, &error);
+        if (!text) {
+            std::cerr << name << ": " << error << "\n";
             return 2;
         }
-        std::optional<std::vector<ScriptStep>> parsed = Script::Parse(text, &error);
+        std::optional<std::vector<ScriptStep>> parsed = Script::Parse(*text, &error);
         if (!parsed) {
             std::cerr << name << ": " << cl->scriptPath << ": " << error << "\n";
             return 2;

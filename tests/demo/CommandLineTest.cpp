@@ -34,6 +34,10 @@ TEST(CommandLine, RejectsUnknownOptionsAndMissingValues) {
         EXPECT_FALSE(CommandLine::Parse(c.args, &error));
         EXPECT_EQ(error, c.message);
     }
+    // Ten megabytes of one word give a message of a line.
+    std::string error;
+    EXPECT_FALSE(Script::Parse(std::string(10'000'000, 'A') + " 1 2\n", &error));
+    EXPECT_EQ(error, "line 1: unknown step '" + std::string(Script::kQuotedBytes, 'A') + "'...");
 }
 
 TEST(Script, ParsesStepsAndSkipsCommentsAndBlankLines) {
@@ -67,12 +71,19 @@ TEST(Script, ReportsTheFirstBadLineWithItsNumber) {
         {"wait soon\n", "line 1: 'wait' needs milliseconds from 0 to 3600000"},
         {"key Hyper\n", "line 1: unknown key 'Hyper'"},
         {"close now\n", "line 1: 'close' takes nothing"},
+        // A hostile word is quoted short, with what a terminal would obey escaped.
+        {"\x1b]0;owned\x07\\x\n", "line 1: unknown step '\\x1B]0;owned\\x07\\x5Cx'"},
+        {"key \xff\xfe\n", "line 1: unknown key '\\xFF\\xFE'"},
     };
     for (const auto& c : cases) {
         std::string error;
         EXPECT_FALSE(Script::Parse(c.text, &error)) << c.text;
         EXPECT_EQ(error, c.message);
     }
+    // Ten megabytes of one word give a message of a line.
+    std::string error;
+    EXPECT_FALSE(Script::Parse(std::string(10'000'000, 'A') + " 1 2\n", &error));
+    EXPECT_EQ(error, "line 1: unknown step '" + std::string(Script::kQuotedBytes, 'A') + "'...");
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 
 #include "tests/demo/DemoHarness.h"
 
+#include "demo/ScriptFile.h"
+
 #include "support/XvfbDisplay.h"
 
 #include <sys/wait.h>
@@ -73,6 +75,7 @@ protected:
 
 TEST_F(ProgramTest, CommandLineFaultsGetAMessageAndAFailingExit) {
     TempFolder::Write(profile / "bad.txt", "move 1 2\njump 3 4\n");
+    TempFolder::Write(profile / "huge.txt", std::string(ScriptFile::kMaxBytes, '#') + "\nclose\n");
     const struct {
         std::string args;
         int status;
@@ -83,6 +86,9 @@ TEST_F(ProgramTest, CommandLineFaultsGetAMessageAndAFailingExit) {
         {"--frobnicate", 2, "pelmora_demo: unknown option '--frobnicate'"},
         {"--headless --screenshot", 2, "--screenshot needs a file name"},
         {"--script " + Quote(profile / "none.txt"), 2, "cannot read the script"},
+        {"--script /dev/zero", 2, "cannot read the script '/dev/zero': it is not a regular file"},
+        {"--script " + Quote(profile.Path()), 2, "': it is a folder"},
+        {"--script " + Quote(profile / "huge.txt"), 2, "huge.txt': it is larger than 1024 KB"},
         {"--script " + Quote(profile / "bad.txt"), 2, "bad.txt: line 2: unknown step 'jump'"},
     };
     for (const auto& c : cases) {
