@@ -3,6 +3,8 @@
 
 #include "tests/demo/DemoHarness.h"
 
+#include "demo/ScriptFile.h"
+
 #include "support/XvfbDisplay.h"
 
 #include <sys/wait.h>
@@ -73,6 +75,7 @@ protected:
 
 TEST_F(ProgramTest, CommandLineFaultsGetAMessageAndAFailingExit) {
     TempFolder::Write(profile / "bad.txt", "move 1 2\njump 3 4\n");
+    TempFolder::Write(profile / "huge.txt", std::string(ScriptFile::kMaxBytes, '#') + "\nclose\n");
     const struct {
         std::string args;
         int status;
@@ -83,6 +86,9 @@ TEST_F(ProgramTest, CommandLineFaultsGetAMessageAndAFailingExit) {
         {"--frobnicate", 2, "pelmora_demo: unknown option '--frobnicate'"},
         {"--headless --screenshot", 2, "--screenshot needs a file name"},
         {"--script " + Quote(profile / "none.txt"), 2, "cannot read the script"},
+        {"--script /dev/zero", 2, "cannot read the script '/dev/zero': it is not a regular file"},
+        {"--script " + Quote(profile.Path()), 2, "': it is a folder"},
+        {"--script " + Quote(profile / "huge.txt"), 2, "huge.txt': it is larger than 1024 KB"},
         {"--script " + Quote(profile / "bad.txt"), 2, "bad.txt: line 2: unknown step 'jump'"},
     };
     for (const auto& c : cases) {
@@ -105,12 +111,22 @@ TEST_F(ProgramTest, HeadlessScreenshotIsWrittenAndTheArrangementSaved) {
     EXPECT_TRUE(fs::exists(ProfileFile())) << ProfileFile();
 }
 
+// The path the program prints after "Wrote a screenshot of the demo to ".
+std::string WrittenShot(const std::string& output) {
+    const std::string lead = "Wrote a screenshot of the demo to ";
+    const std::size_t at = output.find(lead);
+    if (at == std::string::npos)
+        return "";
+    const std::size_t from = at + lead.size();
+    return output.substr(from, output.find('\n', from) - from);
+}
+
 TEST_F(ProgramTest, WithoutADisplayItShowsWhatItLooksLike) {
-    const Outcome o = Shell("env -u DISPLAY -u WAYLAND_DISPLAY TMPDIR=" + Quote(profile.Path()) + " " +
-                            Quote(ProgramPath()) + " --profile " + Quote(profile.Path()));
+    const Outcome o = Shell("env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR TMPDIR=" + Quote(profile.Path()) +
+                            " " + Quote(ProgramPath()) + " --profile " + Quote(profile.Path()));
     ASSERT_EQ(o.status, 0) << o.output;
-    const std::string shot = profile / "pelmora-demo.png";
-    EXPECT_NE(o.output.find("Wrote a screenshot of the demo to " + shot), std::string::npos) << o.output;
+    const std::string shot = WrittenShot(o.output);
+    EXPECT_EQ(fs::path(shot).parent_path(), fs::path(profile.Path())) << o.output;
     EXPECT_NE(o.output.find("desktop session"), std::string::npos) << o.output;
     EXPECT_GT(PngSize(shot).cx, 0);
 }
@@ -123,6 +139,33 @@ TEST_F(ProgramTest, AnUnreachableDisplayIsNamedAsUnreachable) {
     EXPECT_NE(o.output.find("the display named (DISPLAY=:9731) cannot be reached"), std::string::npos) << o.output;
     EXPECT_EQ(o.output.find("desktop session"), std::string::npos) << o.output;
     EXPECT_EQ(o.output.find("x11"), std::string::npos) << o.output;
+}
+
+// Names planted in the shared folder, links among them, neither stop the picture nor
+// are written through; each run gets a file of its own, in the private runtime folder
+// when there is one.
+TEST_F(ProgramTest, TheUnnamedScreenshotIsANewFileOfItsOwnEachRun) {
+    TempFolder runtime;
+    const std::string victim = profile / "victim.txt";
+    TempFolder::Write(victim, "keep");
+    for (const char* planted : {"pelmora-demo.png", "pelmora-demo-XXXXXX.png"})
+        ASSERT_EQ(::symlink(victim.c_str(), (runtime / planted).c_str()), 0);
+    const std::string run = "env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR=" + Quote(runtime.Path()) +
+                            " TMPDIR=" + Quote(profile / "none") + " " + Quote(ProgramPath()) + " --profile " +
+                            Quote(profile.Path());
+    const Outcome first = Shell(run);
+    const Outcome second = Shell(run);
+    ASSERT_EQ(first.status, 0) << first.output;
+    ASSERT_EQ(second.status, 0) << second.output;
+    const std::string a = WrittenShot(first.output), b = WrittenShot(second.output);
+    EXPECT_NE(a, b);
+    for (const std::string& shot : {a, b}) {
+        EXPECT_EQ(fs::path(shot).parent_path(), fs::path(runtime.Path())) << shot;
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(shot))) << shot;
+        EXPECT_EQ(PngSize(shot).cx, 1280) << shot;
+    }
+    EXPECT_EQ(TempFolder::Read(victim), "keep");
+    EXPECT_EQ(TempFolder::List(runtime.Path()).size(), 4u);
 }
 
 // Where things are in the dialog's client area, from a run of the same dialog here.
