@@ -19,6 +19,12 @@ RECT OnScreen(HWND ctrl, RECT r) {
 
 bool HasArea(const RECT& r) { return r.right > r.left && r.bottom > r.top; }
 
+// The focus element has the keyboard focus while the control has it.
+PelmoraTabCtrl::HitResult FocusedElement(const PelmoraTabCtrl& ctrl) {
+    if (!ctrl.GetSafeHwnd() || ::GetFocus() != ctrl.GetSafeHwnd()) return nullptr;
+    return ctrl.GetPrivate()->FocusElement();
+}
+
 } // namespace
 
 // The caption, the splitter and the menu button.
@@ -63,7 +69,7 @@ public:
         }
         if (kind_ == Kind::MenuButton) {
             s |= AccessibleState::Focusable;
-            if (Priv().FocusElement() == PelmoraTabCtrl::HitMenuButton) s |= AccessibleState::Focused;
+            if (FocusedElement(pane_.ctrl_) == PelmoraTabCtrl::HitMenuButton) s |= AccessibleState::Focused;
         }
         return s;
     }
@@ -80,7 +86,7 @@ public:
     }
     bool DoAction(std::size_t index) override {
         if (kind_ != Kind::MenuButton || index != 0 || !Shown()) return false;
-        Priv().ClickMenuButton();
+        Priv().Activate(PelmoraTabCtrl::HitMenuButton);
         return true;
     }
 
@@ -106,14 +112,8 @@ public:
         if (pitch <= 0) return false;
         const bool below = p.layout == PelmoraTabCtrl::ButtonsStripesSplitterWindows ||
                            p.layout == PelmoraTabCtrl::StripesButtonsSplitterWindows;
-        const POINT savedPoint = p.dragStartPoint;
-        const int savedCount = p.dragStartStripeCount;
-        p.dragStartPoint = POINT{0, 0};
-        p.dragStartStripeCount = now;
         const int dy = (target - now) * pitch;
-        p.DragSplitterTo(below ? dy : -dy);
-        p.dragStartPoint = savedPoint;
-        p.dragStartStripeCount = savedCount;
+        p.DragSplitter(0, now, below ? dy : -dy);
         return true;
     }
 
@@ -143,7 +143,7 @@ public:
         if (!item_->disabled) s |= pane & (AccessibleState::Enabled | AccessibleState::Sensitive);
         if (item_->visible) s |= pane & (AccessibleState::Visible | AccessibleState::Showing);
         if (p.selected == item_) s |= AccessibleState::Selected;
-        if (p.FocusElement() == PelmoraTabCtrl::HitResult(item_)) s |= AccessibleState::Focused;
+        if (FocusedElement(pane_.ctrl_) == PelmoraTabCtrl::HitResult(item_)) s |= AccessibleState::Focused;
         return s;
     }
     RECT ScreenRect() const override { return Alive() ? OnScreen(pane_.hwnd_, item_->rect) : RECT{}; }
@@ -159,7 +159,7 @@ public:
         if (index != 0 || !Alive() || !item_->visible) return false;
         PelmoraTabCtrl::Private& p = *pane_.ctrl_.GetPrivate();
         // A click on the selected item changes nothing, as with the mouse.
-        if (p.selected != item_) p.ClickItem(item_);
+        if (p.selected != item_) p.Activate(item_);
         return true;
     }
     int Placement() const override { return Alive() && item_->inButtonBar ? 1 : 0; }
@@ -197,7 +197,7 @@ std::vector<AccessibleNode*> PelmoraTabCtrlAccessible::Children() const {
 }
 
 AccessibleNode* PelmoraTabCtrlAccessible::FocusedPart() {
-    const PelmoraTabCtrl::HitResult focus = ctrl_.GetPrivate()->FocusElement();
+    const PelmoraTabCtrl::HitResult focus = FocusedElement(ctrl_);
     if (PelmoraTabCtrl::Item* item = focus.GetItem(); item && ctrl_.GetItemIndex(item) >= 0) return TabOf(item);
     if (focus == PelmoraTabCtrl::HitMenuButton) return menuButton_.get();
     return this;

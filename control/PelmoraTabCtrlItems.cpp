@@ -40,6 +40,7 @@ void PelmoraTabCtrl::DeleteAllItems() {
     // A later record may reuse a freed address; a stale hover or press must not name it.
     if (p.hover.IsItem()) p.hover = nullptr;
     if (p.pushed.IsItem()) p.pushed = nullptr;
+    if (p.focusElement.IsItem()) p.focusElement = nullptr;
     p.AccessibleChanged();
 }
 

@@ -50,11 +50,12 @@ constexpr UINT HitSplitterCode = 0xFFF0;
 constexpr UINT_PTR HoverTimerId = 1;
 constexpr UINT HoverPollMs = 10;
 
-// Any press keeps the keyboard focus on the selected item's window.
+// Any press keeps the keyboard focus on the selected item's window; with no item to
+// select, the control takes the focus itself.
 void GiveFocusToSelected(const PelmoraTabCtrl::Private& p) {
     const PelmoraTabCtrl::Item* s = p.selected;
-    if (!s || !s->visible || s->disabled) return;
-    if (::GetFocus() != s->wnd) ::SetFocus(s->wnd);
+    const HWND target = s && s->visible && !s->disabled ? s->wnd : p.ctrl->GetSafeHwnd();
+    if (::GetFocus() != target) ::SetFocus(target);
 }
 
 } // namespace
@@ -101,7 +102,7 @@ void PelmoraTabCtrl::OnNcLButtonDblClk(UINT hitTest, CPoint point) {
 void PelmoraTabCtrl::OnMouseMove(UINT flags, CPoint point) {
     Private& p = *priv_;
     if (p.pushed == HitSplitter) {
-        p.DragSplitterTo(point.y);
+        p.DragSplitter(p.dragStartPoint.y, p.dragStartStripeCount, point.y);
     } else {
         const HitResult e = HitTest(point);
         if (e) {
@@ -155,54 +156,10 @@ void PelmoraTabCtrl::OnLButtonUp(UINT flags, CPoint point) {
         ::ReleaseCapture();
         // The owner may close the control from any of its callbacks (a dialog ending, for
         // one): once the window is gone nothing here may be touched again.
-        const HWND self = GetSafeHwnd();
-        if (act && e == HitMenuButton)
-            p.ClickMenuButton();
-        else if (act && item)
-            p.ClickItem(item);
-        if (!::IsWindow(self)) return;
+        if (act && !p.Activate(e)) return;
         InvalidateRect(nullptr, FALSE);
     }
     CWnd::OnLButtonUp(flags, point);
-}
-
-void PelmoraTabCtrl::Private::ClickMenuButton() {
-    if (notify) notify->OnMenuButtonClicked(ctrl, &menuButtonRect);
-}
-
-void PelmoraTabCtrl::Private::ClickItem(Item* item) {
-    const HWND self = ctrl->GetSafeHwnd();
-    const bool allowed = !ability || ability->CanSelect(ctrl, item);
-    if (!::IsWindow(self)) return;
-    // The owner's answer may have run a modal loop; select only what is still ours.
-    if (allowed && ctrl->GetItemIndex(item) >= 0) {
-        ctrl->SelectItem(item);
-        if (selected == item) {
-            ::SetFocus(item->wnd);
-            if (notify) notify->OnSelect(ctrl);
-        }
-    }
-}
-
-void PelmoraTabCtrl::Private::DragSplitterTo(int currentY) {
-    SplitterDragStep::Input in;
-    in.startY = dragStartPoint.y;
-    in.startStripeCount = dragStartStripeCount;
-    in.currentY = currentY;
-    in.stripeHeight = recalc->GetStripeHeight(ctrl, this);
-    in.side = (layout == ButtonsStripesSplitterWindows || layout == StripesButtonsSplitterWindows)
-                  ? SplitterDragStep::SplitterSide::BelowStripes
-                  : SplitterDragStep::SplitterSide::AboveStripes;
-    in.emptyBar = (!showMenuButton && hideEmptyButtonBar) ? SplitterDragStep::EmptyBar::Hidden
-                                                          : SplitterDragStep::EmptyBar::Kept;
-    in.stripeCount = ctrl->GetStripeCount();
-    in.buttonCount = ctrl->GetButtonCount();
-    const auto target = SplitterDragStep::TargetStripeCount(in);
-    if (target && *target != in.stripeCount) {
-        ctrl->SetStripeCount(*target);
-        Recalc();
-        ctrl->InvalidateRect(nullptr, FALSE);
-    }
 }
 
 void PelmoraTabCtrl::OnMButtonDown(UINT flags, CPoint point) {
@@ -232,4 +189,46 @@ void PelmoraTabCtrl::OnCaptureChanged(CWnd* wnd) {
         InvalidateRect(nullptr, FALSE);
     }
     CWnd::OnCaptureChanged(wnd);
+}
+
+bool PelmoraTabCtrl::Private::Activate(HitResult element) {
+    // The owner may close the control from any of its callbacks (a dialog ending, for
+    // one): once the window is gone nothing here may be touched again.
+    const HWND self = ctrl->GetSafeHwnd();
+    if (element == HitMenuButton) {
+        if (notify) notify->OnMenuButtonClicked(ctrl, &menuButtonRect);
+    } else if (Item* const item = element.GetItem()) {
+        const bool allowed = !ability || ability->CanSelect(ctrl, item);
+        if (!::IsWindow(self)) return false;
+        // The owner's answer may have run a modal loop; select only what is still ours.
+        if (allowed && ctrl->GetItemIndex(item) >= 0) {
+            ctrl->SelectItem(item);
+            if (selected == item) {
+                ::SetFocus(item->wnd);
+                if (notify) notify->OnSelect(ctrl);
+            }
+        }
+    }
+    return ::IsWindow(self) != FALSE;
+}
+
+void PelmoraTabCtrl::Private::DragSplitter(int startY, int startStripeCount, int currentY) {
+    SplitterDragStep::Input in;
+    in.startY = startY;
+    in.startStripeCount = startStripeCount;
+    in.currentY = currentY;
+    in.stripeHeight = recalc->GetStripeHeight(ctrl, this);
+    in.side = (layout == ButtonsStripesSplitterWindows || layout == StripesButtonsSplitterWindows)
+                  ? SplitterDragStep::SplitterSide::BelowStripes
+                  : SplitterDragStep::SplitterSide::AboveStripes;
+    in.emptyBar = (!showMenuButton && hideEmptyButtonBar) ? SplitterDragStep::EmptyBar::Hidden
+                                                          : SplitterDragStep::EmptyBar::Kept;
+    in.stripeCount = ctrl->GetStripeCount();
+    in.buttonCount = ctrl->GetButtonCount();
+    const auto target = SplitterDragStep::TargetStripeCount(in);
+    if (target && *target != in.stripeCount) {
+        ctrl->SetStripeCount(*target);
+        Recalc();
+        ctrl->InvalidateRect(nullptr, FALSE);
+    }
 }

@@ -23,6 +23,27 @@ CFont* SelectFontIfAny(CDC& dc, CFont& font) {
     return dc.SelectObject(&font);
 }
 
+// Over the elements, clipped as the element was painted: the style's own cue when it
+// offers one, else a dotted rectangle one pixel inside the element.
+void PaintFocusCue(PelmoraTabCtrl& ctrl, PelmoraTabCtrl::Private& p, CDC& dc) {
+    const PelmoraTabCtrl::HitResult e = p.FocusElement();
+    if (!e) return;
+    const RECT rect = p.ElementRect(e);
+    const PelmoraTabCtrl::Item* item = e.GetItem();
+    CRgn clip;
+    clip.CreateRectRgnIndirect(item && item->inButtonBar ? &p.buttonBarRect : &rect);
+    dc.SelectClipRgn(&clip, RGN_COPY);
+    if (auto* cue = dynamic_cast<PelmoraTabCtrl::FocusCue*>(p.draw)) {
+        cue->DrawFocusCue(&ctrl, &dc, e, &rect);
+    } else {
+        RECT inside = rect;
+        ::InflateRect(&inside, -1, -1);
+        dc.DrawFocusRect(&inside);
+    }
+    dc.SelectClipRgn(nullptr, RGN_COPY);
+    clip.DeleteObject();
+}
+
 } // namespace
 
 void PelmoraTabCtrl::OnPaint() {
@@ -98,6 +119,8 @@ void PelmoraTabCtrl::OnPaint() {
             buffer.SelectObject(beforeButtons);
         clip.DeleteObject();
     }
+
+    if (p.FocusCueShown()) PaintFocusCue(*this, p, buffer);
 
     if (!p.selected) draw->DrawWindowsArea(this, dc, &p.windowsRect);
 

@@ -17,9 +17,12 @@
 #include <vector>
 
 class CWindowDC;
+class AccessibleNode;
 class PelmoraTabCtrlAccessible;
 
-class PelmoraTabCtrl::Private : public PelmoraTabCtrl::IRecalc {
+// Final: the control deletes it as itself, and IRecalc, an interface for styles, has no
+// virtual destructor.
+class PelmoraTabCtrl::Private final : public PelmoraTabCtrl::IRecalc {
 public:
     // The double buffer of one paint: a memory DC the size of the client area that is
     // copied to the window when the object ends.
@@ -51,17 +54,11 @@ public:
     // and last visible stripes.
     void Normalise();
 
-    // What a click with the mouse does on an item that is not selected (Ability's veto,
-    // SelectItem, the focus, OnSelect) and on the menu button (OnMenuButtonClicked). The
-    // owner may destroy the control from a callback: check the window afterwards.
-    void ClickItem(Item* item);
-    void ClickMenuButton();
-    // One step of a splitter drag begun at dragStartPoint with dragStartStripeCount, with
-    // the pointer now at height `currentY` (client coordinates).
-    void DragSplitterTo(int currentY);
-    // The element with the keyboard focus: the selected item while the control has it.
-    HitResult FocusElement() const;
-    // Tells the accessibility bus what changed (nothing happens while nobody listens).
+    // The control's node on the accessibility bus, made when the bus first asks; dropped
+    // with the window. AccessibleChanged tells the bus what changed (nothing happens while
+    // nobody listens).
+    AccessibleNode* Accessible();
+    void DropAccessible();
     void AccessibleChanged();
 
     // Height of "H" in `font`, measured on a screen DC; asked anew every time.
@@ -118,11 +115,39 @@ public:
     RECT buttonBarRect{};
     Item* firstStripe = nullptr;
     Item* lastStripe = nullptr;
+    HitResult focusElement; // as last set; FocusElement() gives the one in effect
     UINT_PTR hoverTimer = 0;
     POINT dragStartPoint{};
     int dragStartStripeCount = 0;
     // The control on the accessibility bus, made when the bus first asks; it goes first.
     std::unique_ptr<PelmoraTabCtrlAccessible> accessible;
+
+    // --- Shared by the mouse and the keyboard ---
+
+    // A click's action on `element` (the menu button, or an item not selected): asks the
+    // owner, selects, moves the focus and notifies. False when the control's window went
+    // away in a callback: nothing of the control may be touched then.
+    bool Activate(HitResult element);
+    // The stripe count a splitter drag from `startY` (with `startStripeCount` stripes) to
+    // `currentY` asks for, applied with a layout and a repaint when it changes the count.
+    void DragSplitter(int startY, int startStripeCount, int currentY);
+
+    // --- Focus element ---
+
+    // The focus element in effect: the one set while it can still take the focus, else the
+    // selected item when visible, else the first element; none when there is no element.
+    HitResult FocusElement() const;
+    bool CanTakeFocus(HitResult element) const;
+    // An item's or the menu button's rectangle; empty for anything else.
+    RECT ElementRect(HitResult element) const;
+    // The control has the focus and its top-level window shows keyboard cues.
+    bool FocusCueShown() const;
+    // Repaints just the element, when its cue is showing.
+    void InvalidateFocusCue(HitResult element);
+    // The focus element after a navigation key; the current one when the key leads nowhere.
+    HitResult Navigate(UINT key) const;
+    // The visible item whose text has "&c" (any case); null when none.
+    Item* ItemForMnemonic(unsigned ch) const;
 
 private:
     // One screen DC for measuring, opened at the first measurement, so that measuring at

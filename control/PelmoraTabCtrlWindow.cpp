@@ -177,24 +177,15 @@ void PelmoraTabCtrl::OnDestroy() {
     CWnd::OnDestroy();
 }
 
-LRESULT PelmoraTabCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    Private& p = *priv_;
-    if (message == WM_GETOBJECT && lParam == OBJID_CLIENT && GetSafeHwnd()) {
-        if (!p.accessible) p.accessible = std::make_unique<PelmoraTabCtrlAccessible>(*this);
-        return reinterpret_cast<LRESULT>(p.accessible.get());
-    }
-    if (message == WM_NCDESTROY) p.accessible.reset();
-    return CWnd::WindowProc(message, wParam, lParam);
+AccessibleNode* PelmoraTabCtrl::Private::Accessible() {
+    if (!accessible) accessible = std::make_unique<PelmoraTabCtrlAccessible>(*ctrl);
+    return accessible.get();
 }
+
+void PelmoraTabCtrl::Private::DropAccessible() { accessible.reset(); }
 
 void PelmoraTabCtrl::Private::AccessibleChanged() {
     if (accessible && Accessibility::Active()) accessible->Changed();
-}
-
-PelmoraTabCtrl::HitResult PelmoraTabCtrl::Private::FocusElement() const {
-    // The selected item stands for the focus while the control itself has the focus.
-    if (selected && ::GetFocus() == ctrl->GetSafeHwnd()) return selected;
-    return nullptr;
 }
 
 BOOL PelmoraTabCtrl::PreTranslateMessage(MSG* msg) {

@@ -3,6 +3,8 @@
 
 #include "tests/demo/DemoHarness.h"
 
+#include "demo/ScriptFile.h"
+
 #include "support/XvfbDisplay.h"
 
 #include <sys/wait.h>
@@ -73,6 +75,7 @@ protected:
 
 TEST_F(ProgramTest, CommandLineFaultsGetAMessageAndAFailingExit) {
     TempFolder::Write(profile / "bad.txt", "move 1 2\njump 3 4\n");
+    TempFolder::Write(profile / "huge.txt", std::string(ScriptFile::kMaxBytes, '#') + "\nclose\n");
     const struct {
         std::string args;
         int status;
@@ -83,6 +86,9 @@ TEST_F(ProgramTest, CommandLineFaultsGetAMessageAndAFailingExit) {
         {"--frobnicate", 2, "pelmora_demo: unknown option '--frobnicate'"},
         {"--headless --screenshot", 2, "--screenshot needs a file name"},
         {"--script " + Quote(profile / "none.txt"), 2, "cannot read the script"},
+        {"--script /dev/zero", 2, "cannot read the script '/dev/zero': it is not a regular file"},
+        {"--script " + Quote(profile.Path()), 2, "': it is a folder"},
+        {"--script " + Quote(profile / "huge.txt"), 2, "huge.txt': it is larger than 1024 KB"},
         {"--script " + Quote(profile / "bad.txt"), 2, "bad.txt: line 2: unknown step 'jump'"},
     };
     for (const auto& c : cases) {
@@ -105,19 +111,68 @@ TEST_F(ProgramTest, HeadlessScreenshotIsWrittenAndTheArrangementSaved) {
     EXPECT_TRUE(fs::exists(ProfileFile())) << ProfileFile();
 }
 
+// The path the program prints after "Wrote a screenshot of the demo to ".
+std::string WrittenShot(const std::string& output) {
+    const std::string lead = "Wrote a screenshot of the demo to ";
+    const std::size_t at = output.find(lead);
+    if (at == std::string::npos)
+        return "";
+    const std::size_t from = at + lead.size();
+    return output.substr(from, output.find('\n', from) - from);
+}
+
 TEST_F(ProgramTest, WithoutADisplayItShowsWhatItLooksLike) {
-    const Outcome o = Shell("env -u DISPLAY -u WAYLAND_DISPLAY TMPDIR=" + Quote(profile.Path()) + " " +
-                            Quote(ProgramPath()) + " --profile " + Quote(profile.Path()));
+    const Outcome o = Shell("env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR TMPDIR=" + Quote(profile.Path()) +
+                            " " + Quote(ProgramPath()) + " --profile " + Quote(profile.Path()));
     ASSERT_EQ(o.status, 0) << o.output;
-    const std::string shot = profile / "pelmora-demo.png";
-    EXPECT_NE(o.output.find("Wrote a screenshot of the demo to " + shot), std::string::npos) << o.output;
+    const std::string shot = WrittenShot(o.output);
+    EXPECT_EQ(fs::path(shot).parent_path(), fs::path(profile.Path())) << o.output;
     EXPECT_NE(o.output.find("desktop session"), std::string::npos) << o.output;
     EXPECT_GT(PngSize(shot).cx, 0);
+}
+
+TEST_F(ProgramTest, AnUnreachableDisplayIsNamedAsUnreachable) {
+    // No server listens on this display number; nothing of SDL's own words comes out.
+    const Outcome o = Shell("env -u WAYLAND_DISPLAY DISPLAY=:9731 TMPDIR=" + Quote(profile.Path()) + " " +
+                            Quote(ProgramPath()) + " --profile " + Quote(profile.Path()));
+    ASSERT_EQ(o.status, 0) << o.output;
+    EXPECT_NE(o.output.find("the display named (DISPLAY=:9731) cannot be reached"), std::string::npos) << o.output;
+    EXPECT_EQ(o.output.find("desktop session"), std::string::npos) << o.output;
+    EXPECT_EQ(o.output.find("x11"), std::string::npos) << o.output;
+}
+
+// Names planted in the shared folder, links among them, neither stop the picture nor
+// are written through; each run gets a file of its own, in the private runtime folder
+// when there is one.
+TEST_F(ProgramTest, TheUnnamedScreenshotIsANewFileOfItsOwnEachRun) {
+    TempFolder runtime;
+    const std::string victim = profile / "victim.txt";
+    TempFolder::Write(victim, "keep");
+    for (const char* planted : {"pelmora-demo.png", "pelmora-demo-XXXXXX.png"})
+        ASSERT_EQ(::symlink(victim.c_str(), (runtime / planted).c_str()), 0);
+    const std::string run = "env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR=" + Quote(runtime.Path()) +
+                            " TMPDIR=" + Quote(profile / "none") + " " + Quote(ProgramPath()) + " --profile " +
+                            Quote(profile.Path());
+    const Outcome first = Shell(run);
+    const Outcome second = Shell(run);
+    ASSERT_EQ(first.status, 0) << first.output;
+    ASSERT_EQ(second.status, 0) << second.output;
+    const std::string a = WrittenShot(first.output), b = WrittenShot(second.output);
+    EXPECT_NE(a, b);
+    for (const std::string& shot : {a, b}) {
+        EXPECT_EQ(fs::path(shot).parent_path(), fs::path(runtime.Path())) << shot;
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(shot))) << shot;
+        EXPECT_EQ(PngSize(shot).cx, 1280) << shot;
+    }
+    EXPECT_EQ(TempFolder::Read(victim), "keep");
+    EXPECT_EQ(TempFolder::List(runtime.Path()).size(), 4u);
 }
 
 // Where things are in the dialog's client area, from a run of the same dialog here.
 struct Geometry {
     SIZE client{};
+    SIZE window{};       // with the frame the window system draws when nobody else does
+    POINT clientAt{};    // the client area's top-left corner in the window
     POINT stripe{};  // the centre of "Business Affairs"
     RECT caption{};  // the control's caption
 };
@@ -130,6 +185,12 @@ protected:
             RECT client{};
             MainDialog()->GetClientRect(&client);
             g.client = SIZE{client.right, client.bottom};
+            RECT window{};
+            MainDialog()->GetWindowRect(&window);
+            g.window = SIZE{window.right - window.left, window.bottom - window.top};
+            POINT origin{0, 0};
+            MainDialog()->ClientToScreen(&origin);
+            g.clientAt = POINT{origin.x - window.left, origin.y - window.top};
             POINT p = ItemPoint("Business Affairs");
             MainDialog()->ScreenToClient(&p);
             g.stripe = p;
@@ -190,10 +251,11 @@ TEST_F(ProgramScriptTest, OnAnXDisplayAClickOnAStripeChangesTheCaption) {
         return at == std::string::npos ? -1 : std::stoi(where.output.substr(at + key.size() + 2));
     };
     where.output = "\n" + where.output;
-    const int left = value("X");
-    const int top = value("Y");
-    EXPECT_EQ(value("WIDTH"), g.client.cx);
-    EXPECT_EQ(value("HEIGHT"), g.client.cy);
+    // No window manager runs here: the window is the whole dialog, frame and all.
+    const int left = value("X") + g.clientAt.x;
+    const int top = value("Y") + g.clientAt.y;
+    EXPECT_EQ(value("WIDTH"), g.window.cx);
+    EXPECT_EQ(value("HEIGHT"), g.window.cy);
 
     auto captionPixels = [&] {
         std::vector<std::uint32_t> px;
@@ -234,8 +296,8 @@ TEST_F(ProgramScriptTest, OnAnXDisplayAClickOnAStripeChangesTheCaption) {
     // On a desktop a screenshot shows the program's own windows: here the dialog alone.
     const std::string shot = profile / "desktop.png";
     ASSERT_TRUE(x->Run({ProgramPath(), "--profile", profile.Path(), "--screenshot", shot}, 10s));
-    EXPECT_EQ(PngSize(shot).cx, g.client.cx);
-    EXPECT_EQ(PngSize(shot).cy, g.client.cy);
+    EXPECT_EQ(PngSize(shot).cx, g.window.cx);
+    EXPECT_EQ(PngSize(shot).cy, g.window.cy);
 
     // It saved on the way out: the next run starts with the stripe selected.
     profileFile = ProfileFile();
