@@ -49,7 +49,10 @@ AccessibleStates WindowAccessible::WindowStates() const {
     if (!(r->style & WS_DISABLED)) s |= AccessibleState::Enabled | AccessibleState::Sensitive;
     if (r->style & WS_VISIBLE) s |= AccessibleState::Visible;
     if (ws.IsVisible(hwnd_)) s |= AccessibleState::Showing;
-    if (ws.Focus() == hwnd_) s |= AccessibleState::Focused;
+    // A window whose focus is on a part of it (a pane's tab, a table's row) leaves the
+    // focused state to that part: one object has the focus.
+    if (ws.Focus() == hwnd_ && const_cast<WindowAccessible*>(this)->FocusedPart() == this)
+        s |= AccessibleState::Focused;
     if (ws.IsTopLevel(*r) && ws.Active() == hwnd_) s |= AccessibleState::Active;
     if (!ws.IsTopLevel(*r) && (r->style & WS_TABSTOP)) s |= AccessibleState::Focusable;
     return s;

@@ -39,7 +39,7 @@ public:
             s |= AccessibleState::Showing;
         s |= AccessibleState::Selectable | AccessibleState::Focusable;
         if (row->selected) s |= AccessibleState::Selected;
-        if ((list & AccessibleState::Focused) && model.GetFocused() == index) s |= AccessibleState::Focused;
+        if (::GetFocus() == table_.hwnd_ && model.GetFocused() == index) s |= AccessibleState::Focused;
         if (CheckBoxes()) {
             s |= AccessibleState::Checkable;
             if (row->checked) s |= AccessibleState::Checked;

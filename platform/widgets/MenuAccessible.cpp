@@ -26,7 +26,7 @@ public:
         if (e.checked) s |= AccessibleState::Checkable | AccessibleState::Checked;
         if (owner_.menu_.highlighted_ == static_cast<int>(index_)) {
             s |= AccessibleState::Selected;
-            if (window & AccessibleState::Focused) s |= AccessibleState::Focused;
+            if (::GetFocus() == owner_.hwnd_) s |= AccessibleState::Focused;
         }
         return s;
     }

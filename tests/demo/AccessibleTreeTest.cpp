@@ -291,4 +291,22 @@ TEST_F(AccessibleTreeTest, HidingAnItemThroughItemsStateRemovesItsTab) {
          }});
 }
 
+TEST_F(AccessibleTreeTest, TheFocusedTabIsTheControlsFocusElementWhileItHasTheFocus) {
+    Run({[&] {
+        bus.Walk();
+        Ctrl().SetFocus();
+        EXPECT_EQ(AccessibleRecorder::Describe(Accessibility::FocusedNode()), "PageTab 'Mail'");
+        bus.Take();
+        ASSERT_TRUE(Ctrl().SetFocusElement(ItemNamed("Tasks")));
+        EXPECT_EQ(bus.Take(), (Lines{"state PageTab 'Mail' focused off", "state PageTab 'Tasks' focused on",
+                                     "focus PageTab 'Tasks'"}));
+        ASSERT_TRUE(Ctrl().SetFocusElement(PelmoraTabCtrl::HitMenuButton));
+        EXPECT_EQ(bus.Take("focus "), Lines{"focus PushButton 'Menu'"});
+        // Elsewhere, the element is kept but has no focus to show.
+        ::SetFocus(MainDialog()->GetDlgItem(kShowBorder)->GetSafeHwnd());
+        EXPECT_FALSE(Node(R::PushButton, "Menu", Pane())->States() & S::Focused);
+        EXPECT_EQ(bus.Take("focus "), Lines{"focus CheckBox 'Show border'"});
+    }});
+}
+
 } // namespace
