@@ -5,7 +5,8 @@ Started by run-demo-on-the-bus.sh with the demo on a private X display and sessi
 Finds the application, walks its tree, checks the roles, names and states of the pane's
 items and of the option controls, clicks "Tasks" through its action (the selection moves,
 the message box comes as an alert and is closed through its button's action), sets the
-splitter's value and reads the changed tree. Exits 0 when everything holds.
+splitter's value and reads the changed tree, then opens the menu through the menu button and
+hides "Tasks" through "Item's state". Exits 0 when everything holds.
 """
 
 import sys
@@ -67,13 +68,17 @@ def find(root, role, name=None):
     return None
 
 
-def click(obj):
+def act(obj, name):
     action = obj.queryAction()
     for i in range(action.nActions):
-        if action.getName(i) == "click":
+        if action.getName(i) == name:
             return action.doAction(i)
-    failures.append("%s '%s' has no click action" % (obj.getRoleName(), obj.name))
+    failures.append("%s '%s' has no %s action" % (obj.getRoleName(), obj.name, name))
     return False
+
+
+def click(obj):
+    return act(obj, "click")
 
 
 def application():
@@ -162,6 +167,28 @@ def main():
     folder_at = folder.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     check(notes_after.y == folder_at.y and notes_after.y != notes_before.y,
           "Notes moved into the button bar beside Folder List")
+
+    # The menu button's menu, and "Item's state..." from it: Tasks unchecked there is hidden.
+    check(click(find(pane, pyatspi.ROLE_PUSH_BUTTON, "Menu")), "the menu button takes the click")
+    menu = wait_for("the popup menu", lambda: find(app, pyatspi.ROLE_MENU))
+    if menu is None:
+        return 1
+    entries = [c.name for c in children(menu) if c.getRole() == pyatspi.ROLE_MENU_ITEM]
+    check(entries == ["Show more", "Show less", "Item's state..."], "the menu's items: %s" % entries)
+    check(click(find(menu, pyatspi.ROLE_MENU_ITEM, "Item's state...")), "'Item's state...' takes the click")
+    manage = wait_for("the Item's state dialog", lambda: find(app, pyatspi.ROLE_DIALOG, "Item's state"))
+    if manage is None:
+        return 1
+    table = find(manage, pyatspi.ROLE_TABLE)
+    rows = [c for c in children(table) if c.getRole() == pyatspi.ROLE_TABLE_ROW]
+    check([r.name for r in rows] == names, "the dialog's rows are the items: %s" % [r.name for r in rows])
+    tasks_row = [r for r in rows if r.name == "Tasks"][0]
+    check(pyatspi.STATE_CHECKED in states(tasks_row), "Tasks' row is checked")
+    check(table.queryTable().nRows == len(rows), "the table counts its rows")
+    check(act(tasks_row, "toggle"), "Tasks' row takes the toggle")
+    wait_for("Tasks' row unchecked", lambda: pyatspi.STATE_CHECKED not in states(tasks_row))
+    check(click(find(manage, pyatspi.ROLE_PUSH_BUTTON, "OK")), "the dialog's OK takes the click")
+    wait_for("Tasks' tab to go", lambda: find(pane, pyatspi.ROLE_PAGE_TAB, "Tasks") is None)
 
     for kind in ("window:create", "window:activate", "object:state-changed:selected", "focus:"):
         pyatspi.Registry.deregisterEventListener(record, kind)
