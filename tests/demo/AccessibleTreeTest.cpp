@@ -54,7 +54,10 @@ protected:
         std::string out;
         for (const AccessibleRelation& r : node->Relations())
             if (r.type == type)
-                for (AccessibleNode* t : r.targets) out += (out.empty() ? "" : ", ") + AccessibleRecorder::Describe(t);
+                for (AccessibleNode* t : r.targets) {
+                    if (!out.empty()) out += ", ";
+                    out += AccessibleRecorder::Describe(t);
+                }
         return out;
     }
 

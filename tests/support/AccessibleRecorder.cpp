@@ -60,7 +60,10 @@ std::string AccessibleRecorder::StateNames(AccessibleStates states) {
     };
     std::string out;
     for (const auto& [bit, name] : kNames)
-        if (states & bit) out += (out.empty() ? "" : " ") + std::string(name);
+        if (states & bit) {
+            if (!out.empty()) out += ' ';
+            out += name;
+        }
     return out;
 }
 
