@@ -18,7 +18,9 @@
 
 class CWindowDC;
 
-class PelmoraTabCtrl::Private : public PelmoraTabCtrl::IRecalc {
+// Final: the control deletes it as itself, and IRecalc, an interface for styles, has no
+// virtual destructor.
+class PelmoraTabCtrl::Private final : public PelmoraTabCtrl::IRecalc {
 public:
     // The double buffer of one paint: a memory DC the size of the client area that is
     // copied to the window when the object ends.

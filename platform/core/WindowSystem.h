@@ -101,6 +101,7 @@ public:
     void CloseRequested(HWND topLevel) override;
     void TopLevelMoved(HWND topLevel, const RECT& screenRect) override;
     void Exposed(HWND topLevel) override;
+    void TopLevelActivated(HWND topLevel) override;
 
     // Destroys every window (tests, and the end of a program).
     void DestroyAll();

@@ -93,6 +93,29 @@ void WindowSystem::Exposed(HWND topLevel) {
         r->presentPending = true;
 }
 
+void WindowSystem::TopLevelActivated(HWND topLevel) {
+    const WindowRecord* r = Find(topLevel);
+    if (!r || !IsTopLevel(*r) || (r->exStyle & WS_EX_NOACTIVATE) || InfoFor(*r).kind != TopLevelKind::Frame)
+        return;
+    // The desktop picked a window that a modal one disables: the keyboard belongs to the
+    // modal window, as a click on the disabled one would not take it either.
+    HWND target = topLevel;
+    if (!IsEnabled(target))
+        for (HWND t : topLevels_)
+            if (const WindowRecord* tr = Find(t);
+                tr && tr->owner == topLevel && (tr->style & WS_VISIBLE) && IsEnabled(t) &&
+                InfoFor(*tr).kind == TopLevelKind::Frame) {
+                target = t;
+                break;
+            }
+    if (!IsEnabled(target))
+        return;
+    if (target != active_)
+        SetActive(target);
+    else if (target != topLevel)
+        GetBackend().ActivateTopLevel(target);
+}
+
 HWND WindowSystem::DeepestAt(HWND container, POINT screen, const std::vector<HWND>& excluded) const {
     const WindowRecord* r = Find(container);
     if (!r)
@@ -212,10 +235,16 @@ std::optional<MSG> WindowSystem::TranslateMouse(const RawInput& in) {
         Send(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target), MAKELPARAM(static_cast<WORD>(HTERROR), static_cast<WORD>(client)));
         return std::nullopt;
     }
-    if (in.kind == RawInput::Kind::Button && in.down && root != active_) {
+    if (in.kind == RawInput::Kind::Button && in.down) {
         const WindowRecord* rr = Find(root);
-        if (rr && !(rr->exStyle & WS_EX_NOACTIVATE) && InfoFor(*rr).kind == TopLevelKind::Frame)
-            SetActive(root);
+        if (rr && !(rr->exStyle & WS_EX_NOACTIVATE) && InfoFor(*rr).kind == TopLevelKind::Frame) {
+            // A click on the active window still hands it the keyboard: without a window
+            // manager nobody else does when the desktop's focus went astray.
+            if (root != active_)
+                SetActive(root);
+            else
+                GetBackend().ActivateTopLevel(root);
+        }
     }
     if (!Find(target))
         return std::nullopt;

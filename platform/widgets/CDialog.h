@@ -65,6 +65,9 @@ protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
 private:
+    // A dialog is made from its template; the window's own Create stays out of reach.
+    using CWnd::Create;
+
     bool LoadTemplate();
     CWnd* ResolveOwner() const;
     bool CreateDialogWindow(CWnd* owner);

@@ -118,6 +118,8 @@ TEST_F(ProgramTest, WithoutADisplayItShowsWhatItLooksLike) {
 // Where things are in the dialog's client area, from a run of the same dialog here.
 struct Geometry {
     SIZE client{};
+    SIZE window{};       // with the frame the window system draws when nobody else does
+    POINT clientAt{};    // the client area's top-left corner in the window
     POINT stripe{};  // the centre of "Business Affairs"
     RECT caption{};  // the control's caption
 };
@@ -129,7 +131,7 @@ struct OnX {
     std::string xdotool; // "DISPLAY=... xdotool "
     int left = 0;        // the dialog's client area on the screen
     int top = 0;
-    SIZE size{};
+    SIZE size{};         // the dialog's X window
 };
 
 class ProgramScriptTest : public ProgramTest {
@@ -140,6 +142,12 @@ protected:
             RECT client{};
             MainDialog()->GetClientRect(&client);
             g.client = SIZE{client.right, client.bottom};
+            RECT window{};
+            MainDialog()->GetWindowRect(&window);
+            g.window = SIZE{window.right - window.left, window.bottom - window.top};
+            POINT origin{0, 0};
+            MainDialog()->ClientToScreen(&origin);
+            g.clientAt = POINT{origin.x - window.left, origin.y - window.top};
             POINT p = ItemPoint("Business Affairs");
             MainDialog()->ScreenToClient(&p);
             g.stripe = p;
@@ -150,8 +158,9 @@ protected:
         std::filesystem::remove_all(profile.Path() + "/" + App::kRegistryKey);
         return g;
     }
-    // Starts the program and waits for its dialog's window; skips without Xvfb or xdotool.
-    void Start(OnX& on) {
+    // Starts the program and waits for its dialog's window, laid out as `g` says; skips
+    // without Xvfb or xdotool.
+    void Start(OnX& on, const Geometry& g) {
         if (XvfbDisplay::FindProgram("xdotool").empty())
             GTEST_SKIP() << "xdotool is not installed";
         std::string error;
@@ -174,8 +183,9 @@ protected:
             const std::size_t at = where.output.find("\n" + key + "=");
             return at == std::string::npos ? -1 : std::stoi(where.output.substr(at + key.size() + 2));
         };
-        on.left = value("X");
-        on.top = value("Y");
+        // No window manager runs here: the window is the whole dialog, frame and all.
+        on.left = value("X") + g.clientAt.x;
+        on.top = value("Y") + g.clientAt.y;
         on.size = SIZE{value("WIDTH"), value("HEIGHT")};
     }
     // The pixels of the control's caption on the X screen.
@@ -236,16 +246,16 @@ TEST_F(ProgramScriptTest, AScriptClicksAStripeAndTheNextRunStartsThere) {
     Run({[&] { EXPECT_EQ(SelectedText(), "Business Affairs"); }});
 }
 
-// The real program on an X server through SDL: a click with xdotool on a stripe changes the caption's pixels, and Escape ends the
-// program normally.
+// The real program on an X server through SDL: a click with xdotool on a stripe
+// changes the caption's pixels, and Escape ends the program normally.
 TEST_F(ProgramScriptTest, OnAnXDisplayAClickOnAStripeChangesTheCaption) {
     const Geometry g = Measure();
     OnX on;
-    Start(on);
+    Start(on, g);
     if (IsSkipped() || HasFatalFailure())
         return;
-    EXPECT_EQ(on.size.cx, g.client.cx);
-    EXPECT_EQ(on.size.cy, g.client.cy);
+    EXPECT_EQ(on.size.cx, g.window.cx);
+    EXPECT_EQ(on.size.cy, g.window.cy);
     const std::vector<std::uint32_t> before = FirstCaption(on, g);
     ASSERT_FALSE(before.empty());
 
@@ -259,8 +269,8 @@ TEST_F(ProgramScriptTest, OnAnXDisplayAClickOnAStripeChangesTheCaption) {
     // On a desktop a screenshot shows the program's own windows: here the dialog alone.
     const std::string shot = profile / "desktop.png";
     ASSERT_TRUE(on.x->Run({ProgramPath(), "--profile", profile.Path(), "--screenshot", shot}, 10s));
-    EXPECT_EQ(PngSize(shot).cx, g.client.cx);
-    EXPECT_EQ(PngSize(shot).cy, g.client.cy);
+    EXPECT_EQ(PngSize(shot).cx, g.window.cx);
+    EXPECT_EQ(PngSize(shot).cy, g.window.cy);
 
     // It saved on the way out: the next run starts with the stripe selected.
     profileFile = ProfileFile();
@@ -273,7 +283,7 @@ TEST_F(ProgramScriptTest, OnAnXDisplayAClickOnAStripeChangesTheCaption) {
 TEST_F(ProgramScriptTest, OnAnXDisplayTheKeyboardAloneSelectsAndMovesTheSplitter) {
     const Geometry g = Measure();
     OnX on;
-    Start(on);
+    Start(on, g);
     if (IsSkipped() || HasFatalFailure())
         return;
     const std::vector<std::uint32_t> before = FirstCaption(on, g);

@@ -42,6 +42,7 @@ public:
     void CloseRequested(HWND w) override { calls.push_back({"close", w}); }
     void TopLevelMoved(HWND w, const RECT& r) override { calls.push_back({"moved", w, {}, r}); }
     void Exposed(HWND w) override { calls.push_back({"exposed", w}); }
+    void TopLevelActivated(HWND w) override { calls.push_back({"activated", w}); }
 
     const Call* Last(const std::string& what) const {
         auto it = std::find_if(calls.rbegin(), calls.rend(), [&](const Call& c) { return c.what == what; });
