@@ -250,11 +250,21 @@ TEST_F(ProgramScriptTest, OnAnXDisplayAClickOnAStripeChangesTheCaption) {
     ASSERT_EQ(Shell(xdotool + "key Escape").status, 0);
     const std::optional<int> status = XvfbDisplay::Wait(pid, 10s);
     EXPECT_EQ(status, std::optional<int>(0));
-    // On a desktop a screenshot shows the program's own windows: here the dialog alone.
+    // On a desktop a screenshot holds what one on the in-memory screen holds: the whole
+    // screen as the program shows it, here byte for byte.
+    // (With the pointer away from the dialog, as it is on the in-memory screen.)
+    ASSERT_EQ(Shell(xdotool + "mousemove 2 2").status, 0);
     const std::string shot = profile / "desktop.png";
     ASSERT_TRUE(x->Run({ProgramPath(), "--profile", profile.Path(), "--screenshot", shot}, 10s));
-    EXPECT_EQ(PngSize(shot).cx, g.window.cx);
-    EXPECT_EQ(PngSize(shot).cy, g.window.cy);
+    EXPECT_EQ(PngSize(shot).cx, 1280);
+    EXPECT_EQ(PngSize(shot).cy, 800);
+    const std::string headless = profile / "headless.png";
+    ASSERT_EQ(RunProgram("--headless --profile " + Quote(profile.Path()) + " --screenshot " + Quote(headless)).status, 0);
+    auto bytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_EQ(bytes(shot), bytes(headless)) << "the desktop's and the headless screenshot differ";
 
     // It saved on the way out: the next run starts with the stripe selected.
     profileFile = ProfileFile();
