@@ -116,13 +116,23 @@ TEST_F(ProgramTest, WithoutADisplayItShowsWhatItLooksLike) {
 }
 
 TEST_F(ProgramTest, AnUnreachableDisplayIsNamedAsUnreachable) {
-    // No server listens on this display number; nothing of SDL's own words comes out.
-    const Outcome o = Shell("env -u WAYLAND_DISPLAY DISPLAY=:9731 TMPDIR=" + Quote(profile.Path()) + " " +
-                            Quote(ProgramPath()) + " --profile " + Quote(profile.Path()));
-    ASSERT_EQ(o.status, 0) << o.output;
-    EXPECT_NE(o.output.find("the display named (DISPLAY=:9731) cannot be reached"), std::string::npos) << o.output;
-    EXPECT_EQ(o.output.find("desktop session"), std::string::npos) << o.output;
-    EXPECT_EQ(o.output.find("x11"), std::string::npos) << o.output;
+    // No server listens on these; nothing of SDL's or libwayland's own words comes out.
+    const struct {
+        std::string env;
+        std::string named;
+    } cases[] = {
+        {"env -u WAYLAND_DISPLAY DISPLAY=:9731", "DISPLAY=:9731"},
+        {"env -u DISPLAY -u XDG_RUNTIME_DIR WAYLAND_DISPLAY=pelmora-none-9731", "WAYLAND_DISPLAY=pelmora-none-9731"},
+    };
+    for (const auto& c : cases) {
+        const Outcome o = Shell(c.env + " TMPDIR=" + Quote(profile.Path()) + " " + Quote(ProgramPath()) +
+                                " --profile " + Quote(profile.Path()));
+        ASSERT_EQ(o.status, 0) << o.output;
+        EXPECT_NE(o.output.find("the display named (" + c.named + ") cannot be reached"), std::string::npos) << o.output;
+        EXPECT_EQ(o.output.find("desktop session"), std::string::npos) << o.output;
+        EXPECT_EQ(o.output.find("XDG_RUNTIME_DIR"), std::string::npos) << o.output;
+        EXPECT_EQ(o.output.find("x11"), std::string::npos) << o.output;
+    }
 }
 
 // Where things are in the dialog's client area, from a run of the same dialog here.
