@@ -132,13 +132,23 @@ TEST_F(ProgramTest, WithoutADisplayItShowsWhatItLooksLike) {
 }
 
 TEST_F(ProgramTest, AnUnreachableDisplayIsNamedAsUnreachable) {
-    // No server listens on this display number; nothing of SDL's own words comes out.
-    const Outcome o = Shell("env -u WAYLAND_DISPLAY DISPLAY=:9731 TMPDIR=" + Quote(profile.Path()) + " " +
-                            Quote(ProgramPath()) + " --profile " + Quote(profile.Path()));
-    ASSERT_EQ(o.status, 0) << o.output;
-    EXPECT_NE(o.output.find("the display named (DISPLAY=:9731) cannot be reached"), std::string::npos) << o.output;
-    EXPECT_EQ(o.output.find("desktop session"), std::string::npos) << o.output;
-    EXPECT_EQ(o.output.find("x11"), std::string::npos) << o.output;
+    // No server listens on these; nothing of SDL's or libwayland's own words comes out.
+    const struct {
+        std::string env;
+        std::string named;
+    } cases[] = {
+        {"env -u WAYLAND_DISPLAY DISPLAY=:9731", "DISPLAY=:9731"},
+        {"env -u DISPLAY -u XDG_RUNTIME_DIR WAYLAND_DISPLAY=pelmora-none-9731", "WAYLAND_DISPLAY=pelmora-none-9731"},
+    };
+    for (const auto& c : cases) {
+        const Outcome o = Shell(c.env + " TMPDIR=" + Quote(profile.Path()) + " " + Quote(ProgramPath()) +
+                                " --profile " + Quote(profile.Path()));
+        ASSERT_EQ(o.status, 0) << o.output;
+        EXPECT_NE(o.output.find("the display named (" + c.named + ") cannot be reached"), std::string::npos) << o.output;
+        EXPECT_EQ(o.output.find("desktop session"), std::string::npos) << o.output;
+        EXPECT_EQ(o.output.find("XDG_RUNTIME_DIR"), std::string::npos) << o.output;
+        EXPECT_EQ(o.output.find("x11"), std::string::npos) << o.output;
+    }
 }
 
 // Names planted in the shared folder, links among them, neither stop the picture nor
@@ -319,11 +329,21 @@ TEST_F(ProgramScriptTest, OnAnXDisplayAClickOnAStripeChangesTheCaption) {
     ASSERT_EQ(Shell(on.xdotool + "key Escape").status, 0);
     const std::optional<int> status = XvfbDisplay::Wait(on.pid, 10s);
     EXPECT_EQ(status, std::optional<int>(0));
-    // On a desktop a screenshot shows the program's own windows: here the dialog alone.
+    // On a desktop a screenshot holds what one on the in-memory screen holds: the whole
+    // screen as the program shows it, here byte for byte.
+    // (With the pointer away from the dialog, as it is on the in-memory screen.)
+    ASSERT_EQ(Shell(on.xdotool + "mousemove 2 2").status, 0);
     const std::string shot = profile / "desktop.png";
     ASSERT_TRUE(on.x->Run({ProgramPath(), "--profile", profile.Path(), "--screenshot", shot}, 10s));
-    EXPECT_EQ(PngSize(shot).cx, g.window.cx);
-    EXPECT_EQ(PngSize(shot).cy, g.window.cy);
+    EXPECT_EQ(PngSize(shot).cx, 1280);
+    EXPECT_EQ(PngSize(shot).cy, 800);
+    const std::string headless = profile / "headless.png";
+    ASSERT_EQ(RunProgram("--headless --profile " + Quote(profile.Path()) + " --screenshot " + Quote(headless)).status, 0);
+    auto bytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_EQ(bytes(shot), bytes(headless)) << "the desktop's and the headless screenshot differ";
 
     // It saved on the way out: the next run starts with the stripe selected.
     profileFile = ProfileFile();

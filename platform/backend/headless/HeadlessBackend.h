@@ -54,6 +54,13 @@ public:
     COLORREF Pixel(HWND hwnd, POINT client) const;
     // The screen as a user would see it: every visible top-level window over the desktop.
     bool SaveScreenshot(const std::string& path) const;
+    // One window's pixels where they lie on a screen.
+    struct ScreenLayer {
+        cairo_surface_t* surface = nullptr;
+        RECT screenRect{};
+    };
+    // A PNG of a `size` screen: the desktop's colour under `layers`, the front one first.
+    static bool WriteScreen(SIZE size, const std::vector<ScreenLayer>& layers, const std::string& path);
     // One window, frame included, as it looks inside its top-level window.
     bool SaveWindowScreenshot(HWND hwnd, const std::string& path) const;
     // The cursor shown now.
