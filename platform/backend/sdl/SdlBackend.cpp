@@ -55,6 +55,10 @@ MouseButton ButtonOf(SdlMouseButton b) {
     }
 }
 
+unsigned ButtonBit(MouseButton b) {
+    return b == MouseButton::Left ? 1u : b == MouseButton::Middle ? 2u : 4u;
+}
+
 // Custom cursors are few (the control's splitter cursor, a widget or two); the
 // bound only protects against a caller making a new image on every move.
 constexpr std::size_t kMaxCachedCursors = 16;
@@ -245,16 +249,42 @@ void SdlBackend::SetMouseCapture(bool captured) {
 
 std::uint64_t SdlBackend::NowMs() const { return session_->NowMs(); }
 
+void SdlBackend::DeliverMissedReleases(const SdlInput& in, InputSink& sink) {
+    if (buttonsDown_ == 0 || (in.kind != SdlInputKind::MouseMove && in.kind != SdlInputKind::MouseLeft &&
+                              in.kind != SdlInputKind::ButtonDown))
+        return;
+    // A second press of a button we hold down means its release went past us.
+    if (in.kind == SdlInputKind::ButtonDown && (buttonsDown_ & ButtonBit(ButtonOf(in.button))) != 0) {
+        buttonsDown_ &= ~ButtonBit(ButtonOf(in.button));
+        sink.MouseButtonChanged(ButtonOf(in.button), false, in.point);
+    }
+    SdlWindow* any = topLevels_.empty() ? nullptr : session_->Find(topLevels_.begin()->second.id);
+    const std::optional<unsigned> held = any ? SdlX11::ButtonsDown(any->Handle()) : std::nullopt;
+    if (!held) return;
+    const POINT at = session_->GlobalCursorPos();
+    for (MouseButton b : {MouseButton::Left, MouseButton::Middle, MouseButton::Right}) {
+        if ((buttonsDown_ & ButtonBit(b)) == 0 || (*held & ButtonBit(b)) != 0) continue;
+        if (in.kind == SdlInputKind::ButtonDown && ButtonOf(in.button) == b) continue;
+        buttonsDown_ &= ~ButtonBit(b);
+        sink.MouseButtonChanged(b, false, at);
+    }
+}
+
 bool SdlBackend::Deliver(const std::vector<SdlInput>& inputs, InputSink& sink) {
     bool delivered = false;
     for (const SdlInput& in : inputs) {
         const HWND hwnd = HandleOf(in.windowId);
+        DeliverMissedReleases(in, sink);
         switch (in.kind) {
         case SdlInputKind::MouseMove: sink.MouseMoved(in.point); break;
         case SdlInputKind::ButtonDown:
-        case SdlInputKind::ButtonUp:
-            sink.MouseButtonChanged(ButtonOf(in.button), in.kind == SdlInputKind::ButtonDown, in.point);
+        case SdlInputKind::ButtonUp: {
+            const MouseButton b = ButtonOf(in.button);
+            const bool down = in.kind == SdlInputKind::ButtonDown;
+            buttonsDown_ = down ? (buttonsDown_ | ButtonBit(b)) : (buttonsDown_ & ~ButtonBit(b));
+            sink.MouseButtonChanged(b, down, in.point);
             break;
+        }
         case SdlInputKind::Wheel: sink.MouseWheel(in.wheelDelta, in.point); break;
         case SdlInputKind::MouseLeft:
             // The pointer is now over someone else's window: a move there ends

@@ -69,6 +69,9 @@ private:
     // Hands inputs to the sink; false when none of them meant anything to it.
     bool Deliver(const std::vector<SdlInput>& inputs, InputSink& sink);
     bool SetImageCursor(const CursorShape& shape);
+    // Releases the server no longer holds but that never reached us (released
+    // outside our windows while SDL held no grab) are handed over before `input`.
+    void DeliverMissedReleases(const SdlInput& input, InputSink& sink);
 
     std::unique_ptr<SdlSession> session_;
     std::map<HWND, TopLevel> topLevels_;
@@ -77,4 +80,6 @@ private:
     bool cursorHidden_ = false;
     // A window manager runs (or the display is not X11, whose compositors decorate).
     bool managed_ = true;
+    // The buttons the window system was told are down (bits: left, middle, right).
+    unsigned buttonsDown_ = 0;
 };

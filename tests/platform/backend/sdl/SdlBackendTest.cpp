@@ -253,3 +253,34 @@ TEST_F(SdlBackendTest, CursorShapesAreMadeOnceAndBadImagesFallBackToTheArrow) {
 }
 
 }  // namespace
+
+namespace {
+
+// A release that never reached us (let go outside our windows while nothing held the
+// pointer for us) is handed over as soon as the pointer shows up again, before the move.
+TEST_F(SdlBackendTest, AReleaseThatWentPastUsComesBeforeTheNextMove) {
+    Open(FakeHandle(1), TopLevelKind::Frame, {100, 100, 300, 250}, "release");
+    SdlWindow* window = backend_->WindowOf(FakeHandle(1));
+    ASSERT_NE(window, nullptr);
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.windowID = window->Id();
+    press.button.button = SDL_BUTTON_LEFT;
+    press.button.state = SDL_PRESSED;
+    press.button.x = 20;
+    press.button.y = 20;
+    ASSERT_EQ(SDL_PushEvent(&press), 1);
+    PumpUntil([&] { return sink_.Last("left") != nullptr; }, 2s);
+    ASSERT_NE(sink_.Last("left"), nullptr);
+    ASSERT_TRUE(sink_.Last("left")->down);
+    sink_.calls.clear();
+
+    Drive({"xdotool", "mousemove", "150", "160"}, [&] { return sink_.Last("move") != nullptr; });
+    const auto up = std::find_if(sink_.calls.begin(), sink_.calls.end(), [](const Call& c) { return c.what == "left"; });
+    const auto move = std::find_if(sink_.calls.begin(), sink_.calls.end(), [](const Call& c) { return c.what == "move"; });
+    ASSERT_NE(up, sink_.calls.end());
+    EXPECT_FALSE(up->down);
+    EXPECT_LT(up - sink_.calls.begin(), move - sink_.calls.begin());
+}
+
+}  // namespace
