@@ -44,9 +44,11 @@ public:
     // The SDL window showing `hwnd`, for tests; null when there is none.
     SdlWindow* WindowOf(HWND hwnd) const;
 
+    // For Create only: the constructor is public for make_unique, the tag keeps it to Create.
     struct CreateTag {
         explicit CreateTag() = default;
     };
+    // `managed`: a window manager runs (see DecoratesTopLevels).
     SdlBackend(CreateTag, std::unique_ptr<SdlSession> session, bool managed);
 
 private:
