@@ -70,6 +70,8 @@ public:
     virtual void Exposed(HWND topLevel) = 0;
     // The desktop gave `topLevel` the keyboard (a window manager, the user switching windows).
     virtual void TopLevelActivated(HWND topLevel) = 0;
+    // The desktop gave the keyboard to a window that is not ours: none of ours is active.
+    virtual void DesktopFocusLeft() = 0;
 
 protected:
     ~InputSink() = default;

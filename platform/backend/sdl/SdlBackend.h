@@ -72,6 +72,8 @@ private:
     // Releases the server no longer holds but that never reached us (released
     // outside our windows while SDL held no grab) are handed over before `input`.
     void DeliverMissedReleases(const SdlInput& input, InputSink& sink);
+    // True when the X server's keyboard focus is on no window of ours.
+    bool KeyboardLeftUs() const;
 
     std::unique_ptr<SdlSession> session_;
     std::map<HWND, TopLevel> topLevels_;
