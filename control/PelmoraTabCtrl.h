@@ -444,7 +444,8 @@ protected:
     void OnSetFocus(CWnd* oldWnd) override;
     void OnKillFocus(CWnd* newWnd) override;
     void OnKeyDown(UINT key, UINT repeatCount, UINT flags) override;
-    // The dialog code (which keys the control wants), the mnemonics and keyboard cue changes.
+    // The dialog code (which keys the control wants), the mnemonics, keyboard cue changes and
+    // the accessibility bus's request for the control's node.
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:

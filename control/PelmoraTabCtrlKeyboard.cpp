@@ -88,6 +88,7 @@ bool PelmoraTabCtrl::SetFocusElement(HitResult element) {
     if (old != element) {
         p.InvalidateFocusCue(old);
         p.InvalidateFocusCue(element);
+        p.AccessibleChanged();
     }
     return true;
 }
@@ -242,6 +243,10 @@ LRESULT PelmoraTabCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         return result;
     }
+    case WM_GETOBJECT:
+        if (lParam == OBJID_CLIENT && GetSafeHwnd()) return reinterpret_cast<LRESULT>(p.Accessible());
+        break;
+    case WM_NCDESTROY: p.DropAccessible(); break;
     default: break;
     }
     return CWnd::WindowProc(message, wParam, lParam);

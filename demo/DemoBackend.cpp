@@ -13,6 +13,7 @@
 DemoBackend::~DemoBackend() {
     if (backend_) {
         WindowSystem::Instance().DestroyAll();
+        accessibility_.reset();
         SetBackend(nullptr);
     }
 }
@@ -23,6 +24,7 @@ DemoBackend::Kind DemoBackend::Install(Kind wanted, std::string* why) {
     BackendSelection chosen =
         BackendFactory::Create(wanted == Kind::Desktop ? BackendChoice::Auto : BackendChoice::Headless);
     backend_ = std::move(chosen.backend);
+    accessibility_ = std::move(chosen.accessibility);
     reason = chosen.message;
     kind_ = chosen.headless ? Kind::Headless : Kind::Desktop;
 #else

@@ -77,6 +77,19 @@ protected:
     ~InputSink() = default;
 };
 
+// Work another thread asks the main thread to do: the accessibility bus's main loop waits
+// for its connections on a thread of its own and has the main thread handle what arrived.
+class WakeHandler {
+public:
+    // On the main thread, soon after Backend::Wake was called on any thread.
+    virtual void Woken() = 0;
+    // On the main thread, each time before the backend blocks waiting for input.
+    virtual void BeforeWait() = 0;
+
+protected:
+    ~WakeHandler() = default;
+};
+
 class Backend {
 public:
     virtual ~Backend() = default;
@@ -120,6 +133,12 @@ public:
     // false when nothing can ever arrive (a headless screen with nobody driving it), so
     // that loops waiting for input can give up instead of hanging.
     virtual bool WaitForEvents(std::optional<std::uint64_t> deadlineMs, InputSink& sink) = 0;
+
+    // Installs the handler of wake-ups (null removes it). False, and nothing installed, when
+    // this backend cannot be woken from another thread (the headless screen).
+    virtual bool SetWakeHandler(WakeHandler* /*handler*/) { return false; }
+    // Safe on any thread: the wait for input ends and the handler's Woken runs.
+    virtual void Wake() {}
 };
 
 // The backend the window system uses; installing one replaces the previous one (which must

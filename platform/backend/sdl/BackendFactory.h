@@ -23,6 +23,9 @@ struct BackendSelection {
     HeadlessBackend* headless = nullptr;
     // Why no display was used when one was asked for (Auto falling back, or Sdl failing).
     std::string message;
+    // On a desktop with an accessibility bus, the bridge to it (platform/atk/AtkBridge.h),
+    // which must go before the backend.
+    std::shared_ptr<void> accessibility;
 };
 
 class BackendFactory {

@@ -319,6 +319,11 @@ bool SdlBackend::Deliver(const std::vector<SdlInput>& inputs, InputSink& sink) {
             sink.TopLevelMoved(hwnd, now);
             break;
         }
+        case SdlInputKind::Wake:
+            if (wakeHandler_ == nullptr) continue;
+            // What it handled may have queued messages: the loop must look again.
+            wakeHandler_->Woken();
+            break;
         case SdlInputKind::FocusGained: {
             SdlWindow* window = WindowOf(hwnd);
             if (window == nullptr) continue;
@@ -360,8 +365,17 @@ bool SdlBackend::KeyboardLeftUs() const {
 
 void SdlBackend::PollEvents(InputSink& sink) { Deliver(session_->Poll(), sink); }
 
+bool SdlBackend::SetWakeHandler(WakeHandler* handler) {
+    if (handler != nullptr && !session_->CanWake()) return false;
+    wakeHandler_ = handler;
+    return true;
+}
+
+void SdlBackend::Wake() { session_->Wake(); }
+
 bool SdlBackend::WaitForEvents(std::optional<std::uint64_t> deadlineMs, InputSink& sink) {
     for (;;) {
+        if (wakeHandler_ != nullptr) wakeHandler_->BeforeWait();
         std::optional<std::chrono::milliseconds> timeout;
         if (deadlineMs) {
             const std::uint64_t now = NowMs();

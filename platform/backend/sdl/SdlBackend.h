@@ -40,6 +40,8 @@ public:
 
     void PollEvents(InputSink& sink) override;
     bool WaitForEvents(std::optional<std::uint64_t> deadlineMs, InputSink& sink) override;
+    bool SetWakeHandler(WakeHandler* handler) override;
+    void Wake() override;
 
     // The SDL window showing `hwnd`, for tests; null when there is none.
     SdlWindow* WindowOf(HWND hwnd) const;
@@ -84,4 +86,5 @@ private:
     bool managed_ = true;
     // The buttons the window system was told are down (bits: left, middle, right).
     unsigned buttonsDown_ = 0;
+    WakeHandler* wakeHandler_ = nullptr;
 };
