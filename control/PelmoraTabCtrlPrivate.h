@@ -140,7 +140,9 @@ public:
     bool CanTakeFocus(HitResult element) const;
     // An item's or the menu button's rectangle; empty for anything else.
     RECT ElementRect(HitResult element) const;
-    // The control has the focus and its top-level window shows keyboard cues.
+    // The control's top-level window shows focus cues (the keyboard was used last).
+    bool FocusCuesOn() const;
+    // The control has the focus and focus cues are on.
     bool FocusCueShown() const;
     // Repaints just the element, when its cue is showing.
     void InvalidateFocusCue(HitResult element);

@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
         if (wanted == DemoBackend::Kind::Desktop && !named)
             std::cout << "To use it, start it in a desktop session (DISPLAY or WAYLAND_DISPLAY set).\n";
         else if (wanted == DemoBackend::Kind::Desktop)
-            std::cout << "To use it, start a display server there or point DISPLAY at one that runs.\n";
+            std::cout << "To use it, start that display server, or point DISPLAY or WAYLAND_DISPLAY at one that runs.\n";
     } else if (!cl->screenshotPath.empty()) {
         std::cout << screenshot << "\n";
     }

@@ -15,6 +15,7 @@ enum class BackendChoice {
     Sdl,       // a display or nothing
 };
 
+// What BackendFactory::Create chose.
 struct BackendSelection {
     // Null only when SDL was demanded and could not start.
     std::unique_ptr<Backend> backend;
@@ -29,5 +30,6 @@ struct BackendSelection {
 
 class BackendFactory {
 public:
+    // The backend for `choice`; install it with SetBackend.
     static BackendSelection Create(BackendChoice choice);
 };

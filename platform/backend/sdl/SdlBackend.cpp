@@ -335,15 +335,32 @@ bool SdlBackend::Deliver(const std::vector<SdlInput>& inputs, InputSink& sink) {
             sink.TopLevelActivated(hwnd);
             break;
         }
-        case SdlInputKind::FocusLost:
+        case SdlInputKind::FocusLost: {
+            if (!KeyboardLeftUs()) continue;
+            sink.DesktopFocusLeft();
+            break;
+        }
         case SdlInputKind::Quit:
-            // Losing the keyboard to another program changes nothing of ours, and with
-            // signal handling left alone SDL only asks to quit when all is over.
+            // With signal handling left alone SDL only asks to quit when all is over.
             continue;
         }
         delivered = true;
     }
     return delivered;
+}
+
+bool SdlBackend::KeyboardLeftUs() const {
+    SdlWindow* any = nullptr;
+    for (const auto& [hwnd, top] : topLevels_)
+        if ((any = session_->Find(top.id)) != nullptr) break;
+    if (any == nullptr) return false;
+    const std::optional<SdlX11::Focus> focus = SdlX11::CurrentFocus(any->Handle());
+    if (!focus) return SDL_GetKeyboardFocus() == nullptr;
+    // Asked now, not when the event was queued: it may have come back to us since.
+    for (const auto& [hwnd, top] : topLevels_)
+        if (SdlWindow* w = session_->Find(top.id); w && SdlX11::XWindowOf(w->Handle()) == focus->window)
+            return false;
+    return true;
 }
 
 void SdlBackend::PollEvents(InputSink& sink) { Deliver(session_->Poll(), sink); }

@@ -46,9 +46,11 @@ public:
     // The SDL window showing `hwnd`, for tests; null when there is none.
     SdlWindow* WindowOf(HWND hwnd) const;
 
+    // For Create only: the constructor is public for make_unique, the tag keeps it to Create.
     struct CreateTag {
         explicit CreateTag() = default;
     };
+    // `managed`: a window manager runs (see DecoratesTopLevels).
     SdlBackend(CreateTag, std::unique_ptr<SdlSession> session, bool managed);
 
 private:
@@ -72,6 +74,8 @@ private:
     // Releases the server no longer holds but that never reached us (released
     // outside our windows while SDL held no grab) are handed over before `input`.
     void DeliverMissedReleases(const SdlInput& input, InputSink& sink);
+    // True when the X server's keyboard focus is on no window of ours.
+    bool KeyboardLeftUs() const;
 
     std::unique_ptr<SdlSession> session_;
     std::map<HWND, TopLevel> topLevels_;

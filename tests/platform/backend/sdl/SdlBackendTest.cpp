@@ -43,6 +43,7 @@ public:
     void TopLevelMoved(HWND w, const RECT& r) override { calls.push_back({"moved", w, {}, r}); }
     void Exposed(HWND w) override { calls.push_back({"exposed", w}); }
     void TopLevelActivated(HWND w) override { calls.push_back({"activated", w}); }
+    void DesktopFocusLeft() override { calls.push_back({"left us"}); }
 
     const Call* Last(const std::string& what) const {
         auto it = std::find_if(calls.rbegin(), calls.rend(), [&](const Call& c) { return c.what == what; });
