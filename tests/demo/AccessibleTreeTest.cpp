@@ -314,6 +314,31 @@ TEST_F(AccessibleTreeTest, ReorderedItemsAreReportedWhereTheyWentAndCame) {
     }});
 }
 
+TEST_F(AccessibleTreeTest, AButtonsTooltipIsAToolTipNamedByItsText) {
+    Run({[&] {
+             bus.Walk();
+             // Buttons without their text get tooltips.
+             EXPECT_TRUE(Node(R::CheckBox, "Show button text")->DoAction(0));
+             EXPECT_FALSE(Ctrl().GetShowButtonText());
+             bus.Take();
+             screen->MoveMouse(ItemPoint("Folder List"));
+         },
+         WaitUntil([&] {
+             screen->Advance(100);
+             return TopLevel(R::ToolTip) != nullptr;
+         }),
+         [&] {
+             EXPECT_EQ(AccessibleRecorder::Describe(TopLevel(R::ToolTip)), "ToolTip 'Folder List'");
+             EXPECT_EQ(bus.Take("application"), Lines{"add application 1 ToolTip 'Folder List'"});
+             screen->MoveMouse(ControlPoint(kShowBorder));
+         },
+         WaitUntil([&] {
+             screen->Advance(100);
+             return TopLevel(R::ToolTip) == nullptr;
+         }),
+         [&] { EXPECT_EQ(bus.Take("application"), Lines{"remove application 1 ToolTip 'Folder List'"}); }});
+}
+
 TEST_F(AccessibleTreeTest, TheFocusedTabIsTheControlsFocusElementWhileItHasTheFocus) {
     Run({[&] {
         bus.Walk();
