@@ -1,6 +1,7 @@
 #include "platform/backend/sdl/SdlBackend.h"
 
 #include "platform/backend/sdl/SdlX11.h"
+#include "platform/core/DisplayScale.h"
 
 #include <SDL.h>
 
@@ -71,11 +72,12 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(std::string* error) {
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool x11 = driver != nullptr && std::strcmp(driver, "x11") == 0;
     return std::make_unique<SdlBackend>(CreateTag{}, std::move(session),
-                                        !x11 || SdlX11::WindowManagerRunning());
+                                        !x11 || SdlX11::WindowManagerRunning(),
+                                        DisplayScale::FromEnvironment(x11 ? SdlX11::XftDpi() : std::nullopt));
 }
 
-SdlBackend::SdlBackend(CreateTag, std::unique_ptr<SdlSession> session, bool managed)
-    : session_(std::move(session)), managed_(managed) {}
+SdlBackend::SdlBackend(CreateTag, std::unique_ptr<SdlSession> session, bool managed, double scale)
+    : session_(std::move(session)), managed_(managed), scale_(scale) {}
 
 SdlBackend::~SdlBackend() = default;
 
