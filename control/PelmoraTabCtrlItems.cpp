@@ -41,6 +41,7 @@ void PelmoraTabCtrl::DeleteAllItems() {
     if (p.hover.IsItem()) p.hover = nullptr;
     if (p.pushed.IsItem()) p.pushed = nullptr;
     if (p.focusElement.IsItem()) p.focusElement = nullptr;
+    p.AccessibleChanged();
 }
 
 int PelmoraTabCtrl::GetItemCount() const { return static_cast<int>(priv_->items.size()); }
@@ -92,6 +93,7 @@ void PelmoraTabCtrl::SelectItem(Item* item) {
     if (p.selected) ::ShowWindow(p.selected->wnd, SW_HIDE);
     p.selected = item;
     InvalidateRect(nullptr, FALSE);
+    p.AccessibleChanged();
 }
 
 bool PelmoraTabCtrl::SetItemOrder(const std::vector<Item*>& order) {

@@ -102,6 +102,7 @@ public:
     void TopLevelMoved(HWND topLevel, const RECT& screenRect) override;
     void Exposed(HWND topLevel) override;
     void TopLevelActivated(HWND topLevel) override;
+    void DesktopFocusLeft() override;
 
     // Destroys every window (tests, and the end of a program).
     void DestroyAll();

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -330,7 +332,7 @@ TEST_P(DesktopTest, EveryWindowTellsTheWindowManagerWhoseItIsAndWhatItIs) {
     };
     std::string mainId;
     auto check = [&](std::string what, std::function<HWND()> window, Role expected) {
-        return Step{what, [=, &mainId] {
+        return Step{what, [=, this, &mainId] {
                         const HWND hwnd = window();
                         EXPECT_NE(XWindowOf(hwnd), 0u) << what;
                         const Role role = roleOf(hwnd);
@@ -371,6 +373,108 @@ TEST_P(DesktopTest, EveryWindowTellsTheWindowManagerWhoseItIsAndWhatItIs) {
          }},
         Keys({"Escape"}),
         WaitFor("Item's state went", [] { return ::GetActiveWindow() == MainHwnd(); }),
+        Keys({"Escape"}),
+    });
+}
+
+// Another program takes the keyboard: no window of ours is active any more; a click on
+// the dialog makes it active again, with the keyboard.
+TEST_P(DesktopTest, AnotherProgramTakesTheKeyboardAndAClickBringsItBack) {
+    if (XvfbDisplay::FindProgram("xlogo").empty()) GTEST_SKIP() << "xlogo is not installed";
+    pid_t other = -1;
+    Run(Join({
+        {WaitFor("the dialog is up", [] { return Main() && ::IsWindowVisible(MainHwnd()); }),
+         {"another program", [&] {
+              other = server_->Spawn({"xlogo", "-geometry", "100x100+5+5"});
+              EXPECT_GT(other, 0);
+              return true;
+          }},
+         Tool("it has the keyboard", {"search", "--sync", "--class", "xlogo", "windowfocus", "--sync", "%1"}),
+         WaitFor("none of ours is active", [] { return ::GetActiveWindow() == nullptr; }),
+         Pause(),
+         Click("a click on the dialog", [] {
+             RECT r{};
+             ::GetWindowRect(::GetDlgItem(MainHwnd(), demo_ids::kStyle1), &r);
+             return POINT{r.left - 8, r.top};
+         })},
+        KeyboardReachesTheDialog("clicked back"),
+        {Keys({"Escape"})},
+    }));
+    if (other > 0) XvfbDisplay::Wait(other, 0ms);
+}
+
+// A drag of the splitter released below the window, after a message box closed with the
+// mouse: the capture ends there, and hovering and pressing a button show again.
+TEST_P(DesktopTest, AfterAReleaseOutsideTheWindowHoverAndPressShowAgain) {
+    auto onScreen = [](const RECT& r) {
+        RECT out = r;
+        ::MapWindowPoints(Main()->GetTabCtrl().GetSafeHwnd(), nullptr, reinterpret_cast<POINT*>(&out), 2);
+        return out;
+    };
+    auto button = [&] {
+        PelmoraTabCtrl& c = Main()->GetTabCtrl();
+        for (int i = 0; i < c.GetItemCount(); ++i)
+            if (PelmoraTabCtrl::Item* item = c.GetItem(static_cast<unsigned>(i)); item->visible && item->inButtonBar && !item->disabled)
+                return onScreen(item->rect);
+        ADD_FAILURE() << "no button";
+        return RECT{};
+    };
+    auto pixels = [&](const RECT& r) {
+        std::vector<std::uint32_t> out;
+        const std::optional<XvfbDisplay::Screenshot> shot = server_->Capture();
+        EXPECT_TRUE(shot);
+        if (!shot) return out;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) out.push_back(shot->At(x, y));
+        return out;
+    };
+    RECT target{};
+    pid_t drag = -1;
+    std::vector<std::uint32_t> normal, hovered;
+    Run({
+        WaitFor("the dialog is up", [] { return Main() && ::IsWindowVisible(MainHwnd()); }),
+        Pause(),
+        Click("Tasks", [] { return ItemPoint("Tasks"); }),
+        WaitFor("the message box is up", ModalUp),
+        Click("OK", [] { return ActiveControl(IDOK); }),
+        WaitFor("the box went", [] { return ::GetActiveWindow() == MainHwnd() && ::IsWindowEnabled(MainHwnd()); }),
+        Pause(),
+        {"drag the splitter below the window", [&] {
+             const POINT grip = Centre(onScreen(Main()->GetTabCtrl().GetSplitterRect()));
+             RECT window{};
+             ::GetWindowRect(MainHwnd(), &window);
+             // Played while the dialog goes on handling what comes, as with a user's hand.
+             drag = server_->Spawn({"xdotool", "mousemove", std::to_string(grip.x), std::to_string(grip.y),
+                                    "sleep", "0.1", "mousedown", "1", "sleep", "0.1", "mousemove",
+                                    std::to_string(grip.x), std::to_string(grip.y + 40), "sleep", "0.1",
+                                    "mousemove", std::to_string(grip.x), std::to_string(window.bottom + 40),
+                                    "sleep", "0.2", "mouseup", "1"});
+             EXPECT_GT(drag, 0);
+             return true;
+         }},
+        WaitFor("the drag was played", [&] {
+            int status = 0;
+            return drag <= 0 || ::waitpid(drag, &status, WNOHANG) == drag;
+        }),
+        WaitFor("the capture ended", [] { return ::GetCapture() == nullptr && !(::GetKeyState(VK_LBUTTON) & 0x8000); }),
+        {"a button as it is", [&] {
+             target = button();
+             normal = pixels(target);
+             const POINT c = Centre(target);
+             EXPECT_TRUE(server_->Run({"xdotool", "mousemove", std::to_string(c.x), std::to_string(c.y)}));
+             return true;
+         }},
+        WaitFor("it shows the hover look", [&] {
+            hovered = pixels(target);
+            return hovered != normal;
+        }),
+        Tool("press", {"mousedown", "1"}),
+        WaitFor("it shows the pressed look", [&] {
+            const std::vector<std::uint32_t> pressed = pixels(target);
+            return pressed != hovered && pressed != normal;
+        }),
+        Tool("release", {"mouseup", "1"}),
+        Pause(),
         Keys({"Escape"}),
     });
 }

@@ -2,6 +2,10 @@
 
 #include "platform/backend/sdl/SdlBackend.h"
 
+#if PELMORA_WITH_ATK_BRIDGE
+#include "platform/atk/AtkBridge.h"
+#endif
+
 namespace {
 
 BackendSelection Headless(std::string message) {
@@ -21,10 +25,13 @@ BackendSelection BackendFactory::Create(BackendChoice choice) {
     std::unique_ptr<SdlBackend> sdl = SdlBackend::Create(&error);
     if (sdl) {
         BackendSelection selection;
+#if PELMORA_WITH_ATK_BRIDGE
+        selection.accessibility = AtkBridge::Start(*sdl);
+#endif
         selection.backend = std::move(sdl);
         return selection;
     }
-    if (choice == BackendChoice::Auto) return Headless("no display (" + error + "): running headless");
+    if (choice == BackendChoice::Auto) return Headless(error + ": running headless");
     BackendSelection failed;
     failed.message = "cannot open a display: " + error;
     return failed;

@@ -55,6 +55,10 @@ MouseButton ButtonOf(SdlMouseButton b) {
     }
 }
 
+unsigned ButtonBit(MouseButton b) {
+    return b == MouseButton::Left ? 1u : b == MouseButton::Middle ? 2u : 4u;
+}
+
 // Custom cursors are few (the control's splitter cursor, a widget or two); the
 // bound only protects against a caller making a new image on every move.
 constexpr std::size_t kMaxCachedCursors = 16;
@@ -245,16 +249,42 @@ void SdlBackend::SetMouseCapture(bool captured) {
 
 std::uint64_t SdlBackend::NowMs() const { return session_->NowMs(); }
 
+void SdlBackend::DeliverMissedReleases(const SdlInput& in, InputSink& sink) {
+    if (buttonsDown_ == 0 || (in.kind != SdlInputKind::MouseMove && in.kind != SdlInputKind::MouseLeft &&
+                              in.kind != SdlInputKind::ButtonDown))
+        return;
+    // A second press of a button we hold down means its release went past us.
+    if (in.kind == SdlInputKind::ButtonDown && (buttonsDown_ & ButtonBit(ButtonOf(in.button))) != 0) {
+        buttonsDown_ &= ~ButtonBit(ButtonOf(in.button));
+        sink.MouseButtonChanged(ButtonOf(in.button), false, in.point);
+    }
+    SdlWindow* any = topLevels_.empty() ? nullptr : session_->Find(topLevels_.begin()->second.id);
+    const std::optional<unsigned> held = any ? SdlX11::ButtonsDown(any->Handle()) : std::nullopt;
+    if (!held) return;
+    const POINT at = session_->GlobalCursorPos();
+    for (MouseButton b : {MouseButton::Left, MouseButton::Middle, MouseButton::Right}) {
+        if ((buttonsDown_ & ButtonBit(b)) == 0 || (*held & ButtonBit(b)) != 0) continue;
+        if (in.kind == SdlInputKind::ButtonDown && ButtonOf(in.button) == b) continue;
+        buttonsDown_ &= ~ButtonBit(b);
+        sink.MouseButtonChanged(b, false, at);
+    }
+}
+
 bool SdlBackend::Deliver(const std::vector<SdlInput>& inputs, InputSink& sink) {
     bool delivered = false;
     for (const SdlInput& in : inputs) {
         const HWND hwnd = HandleOf(in.windowId);
+        DeliverMissedReleases(in, sink);
         switch (in.kind) {
         case SdlInputKind::MouseMove: sink.MouseMoved(in.point); break;
         case SdlInputKind::ButtonDown:
-        case SdlInputKind::ButtonUp:
-            sink.MouseButtonChanged(ButtonOf(in.button), in.kind == SdlInputKind::ButtonDown, in.point);
+        case SdlInputKind::ButtonUp: {
+            const MouseButton b = ButtonOf(in.button);
+            const bool down = in.kind == SdlInputKind::ButtonDown;
+            buttonsDown_ = down ? (buttonsDown_ | ButtonBit(b)) : (buttonsDown_ & ~ButtonBit(b));
+            sink.MouseButtonChanged(b, down, in.point);
             break;
+        }
         case SdlInputKind::Wheel: sink.MouseWheel(in.wheelDelta, in.point); break;
         case SdlInputKind::MouseLeft:
             // The pointer is now over someone else's window: a move there ends
@@ -289,6 +319,11 @@ bool SdlBackend::Deliver(const std::vector<SdlInput>& inputs, InputSink& sink) {
             sink.TopLevelMoved(hwnd, now);
             break;
         }
+        case SdlInputKind::Wake:
+            if (wakeHandler_ == nullptr) continue;
+            // What it handled may have queued messages: the loop must look again.
+            wakeHandler_->Woken();
+            break;
         case SdlInputKind::FocusGained: {
             SdlWindow* window = WindowOf(hwnd);
             if (window == nullptr) continue;
@@ -300,10 +335,13 @@ bool SdlBackend::Deliver(const std::vector<SdlInput>& inputs, InputSink& sink) {
             sink.TopLevelActivated(hwnd);
             break;
         }
-        case SdlInputKind::FocusLost:
+        case SdlInputKind::FocusLost: {
+            if (!KeyboardLeftUs()) continue;
+            sink.DesktopFocusLeft();
+            break;
+        }
         case SdlInputKind::Quit:
-            // Losing the keyboard to another program changes nothing of ours, and with
-            // signal handling left alone SDL only asks to quit when all is over.
+            // With signal handling left alone SDL only asks to quit when all is over.
             continue;
         }
         delivered = true;
@@ -311,10 +349,33 @@ bool SdlBackend::Deliver(const std::vector<SdlInput>& inputs, InputSink& sink) {
     return delivered;
 }
 
+bool SdlBackend::KeyboardLeftUs() const {
+    SdlWindow* any = nullptr;
+    for (const auto& [hwnd, top] : topLevels_)
+        if ((any = session_->Find(top.id)) != nullptr) break;
+    if (any == nullptr) return false;
+    const std::optional<SdlX11::Focus> focus = SdlX11::CurrentFocus(any->Handle());
+    if (!focus) return SDL_GetKeyboardFocus() == nullptr;
+    // Asked now, not when the event was queued: it may have come back to us since.
+    for (const auto& [hwnd, top] : topLevels_)
+        if (SdlWindow* w = session_->Find(top.id); w && SdlX11::XWindowOf(w->Handle()) == focus->window)
+            return false;
+    return true;
+}
+
 void SdlBackend::PollEvents(InputSink& sink) { Deliver(session_->Poll(), sink); }
+
+bool SdlBackend::SetWakeHandler(WakeHandler* handler) {
+    if (handler != nullptr && !session_->CanWake()) return false;
+    wakeHandler_ = handler;
+    return true;
+}
+
+void SdlBackend::Wake() { session_->Wake(); }
 
 bool SdlBackend::WaitForEvents(std::optional<std::uint64_t> deadlineMs, InputSink& sink) {
     for (;;) {
+        if (wakeHandler_ != nullptr) wakeHandler_->BeforeWait();
         std::optional<std::chrono::milliseconds> timeout;
         if (deadlineMs) {
             const std::uint64_t now = NowMs();

@@ -40,13 +40,17 @@ public:
 
     void PollEvents(InputSink& sink) override;
     bool WaitForEvents(std::optional<std::uint64_t> deadlineMs, InputSink& sink) override;
+    bool SetWakeHandler(WakeHandler* handler) override;
+    void Wake() override;
 
     // The SDL window showing `hwnd`, for tests; null when there is none.
     SdlWindow* WindowOf(HWND hwnd) const;
 
+    // For Create only: the constructor is public for make_unique, the tag keeps it to Create.
     struct CreateTag {
         explicit CreateTag() = default;
     };
+    // `managed`: a window manager runs (see DecoratesTopLevels).
     SdlBackend(CreateTag, std::unique_ptr<SdlSession> session, bool managed);
 
 private:
@@ -67,6 +71,11 @@ private:
     // Hands inputs to the sink; false when none of them meant anything to it.
     bool Deliver(const std::vector<SdlInput>& inputs, InputSink& sink);
     bool SetImageCursor(const CursorShape& shape);
+    // Releases the server no longer holds but that never reached us (released
+    // outside our windows while SDL held no grab) are handed over before `input`.
+    void DeliverMissedReleases(const SdlInput& input, InputSink& sink);
+    // True when the X server's keyboard focus is on no window of ours.
+    bool KeyboardLeftUs() const;
 
     std::unique_ptr<SdlSession> session_;
     std::map<HWND, TopLevel> topLevels_;
@@ -75,4 +84,7 @@ private:
     bool cursorHidden_ = false;
     // A window manager runs (or the display is not X11, whose compositors decorate).
     bool managed_ = true;
+    // The buttons the window system was told are down (bits: left, middle, right).
+    unsigned buttonsDown_ = 0;
+    WakeHandler* wakeHandler_ = nullptr;
 };

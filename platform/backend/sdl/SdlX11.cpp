@@ -90,6 +90,20 @@ std::optional<POINT> SdlX11::QueryPointer(SDL_Window* window) {
     return POINT{rootX, rootY};
 }
 
+std::optional<unsigned> SdlX11::ButtonsDown(SDL_Window* window) {
+    const std::optional<X11Window> x = Native(window);
+    static const auto queryPointer = Function<QueryPointerFn>("XQueryPointer");
+    if (!x || queryPointer == nullptr) return std::nullopt;
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, windowX = 0, windowY = 0;
+    unsigned int mask = 0;
+    if (!queryPointer(x->display, x->window, &root, &child, &rootX, &rootY, &windowX, &windowY,
+                      &mask))
+        return std::nullopt;
+    return ((mask & Button1Mask) ? 1u : 0u) | ((mask & Button2Mask) ? 2u : 0u) |
+           ((mask & Button3Mask) ? 4u : 0u);
+}
+
 void SdlX11::TolerateEventsToGoneWindows() {
     static const bool installed = [] {
         const auto setHandler = Function<SetErrorHandlerFn>("XSetErrorHandler");

@@ -26,6 +26,9 @@ public:
     // Nullopt when `window` is not on an X11 display (Wayland, say) or the
     // server does not answer; callers then fall back to SDL's own answer.
     static std::optional<POINT> QueryPointer(SDL_Window* window);
+    // Which of the left, middle and right buttons the server holds down now
+    // (bits 0, 1 and 2); nullopt without X11.
+    static std::optional<unsigned> ButtonsDown(SDL_Window* window);
 
     // Installs, once, an error handler that lets BadWindow from sending an
     // event pass and hands every other error to the handler it replaces. Must
