@@ -62,7 +62,9 @@ public:
     bool SaveScreenshot(const std::string& path) const;
     // One window's pixels where they lie on a screen.
     struct ScreenLayer {
+        // The window's pixels, as its backend holds them.
         cairo_surface_t* surface = nullptr;
+        // Where those pixels lie on the screen.
         RECT screenRect{};
     };
     // A PNG of a `size` screen: the desktop's colour under `layers`, the front one first.
