@@ -62,8 +62,8 @@ public:
     bool SaveScreenshot(const std::string& path) const;
     // One window's pixels where they lie on a screen.
     struct ScreenLayer {
-        cairo_surface_t* surface = nullptr;
-        RECT screenRect{};
+        cairo_surface_t* surface = nullptr; // the window's pixels (not owned)
+        RECT screenRect{};                  // where they go on the screen
     };
     // A PNG of a `size` screen: the desktop's colour under `layers`, the front one first.
     static bool WriteScreen(SIZE size, const std::vector<ScreenLayer>& layers, const std::string& path);
