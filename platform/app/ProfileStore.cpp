@@ -402,6 +402,7 @@ bool ProfileStore::SaveText(int dirFd, const std::string& name, const std::strin
 
 template <class Change>
 bool ProfileStore::Modify(Change change) {
+    if (m_path.empty()) return false;  // no home folder to keep a profile in
     if (MemoryFiles& memory = TheMemoryFiles(); memory.on) {
         std::lock_guard lock(memory.mutex);
         std::string& stored = memory.texts[m_path];
