@@ -89,8 +89,12 @@ void PelmoraTabCtrl::SelectItem(Item* item) {
     ::MoveWindow(item->wnd, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
     ::ShowWindow(item->wnd, SW_SHOW);
     if (p.selected) ::ShowWindow(p.selected->wnd, SW_HIDE);
+    // The old and the new item change looks, the caption its text; the windows area is
+    // the new window's.
+    p.InvalidateElement(p.selected);
     p.selected = item;
-    InvalidateRect(nullptr, FALSE);
+    p.InvalidateElement(item);
+    if (p.showCaption) InvalidateRect(&p.captionRect, FALSE);
 }
 
 bool PelmoraTabCtrl::SetItemOrder(const std::vector<Item*>& order) {

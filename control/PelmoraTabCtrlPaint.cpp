@@ -1,12 +1,17 @@
 // The paint sequence: every element is drawn by the current Draw implementation into
 // an off-screen buffer, in a fixed order with a fixed font and clip for each call,
 // and the buffer reaches the window in one copy, so nothing is ever seen half-drawn.
+// The buffer is kept between paints, so a paint draws only the elements that reach into
+// its update area (and none pushed out of the client area): the rest of the buffer
+// still holds them as they were.
 
 #include "control/PelmoraTabCtrl.h"
 
 #include "control/PelmoraTabCtrlPrivate.h"
 
 #include "platform/gfx/CRgn.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -15,6 +20,12 @@ void ValidateByEmptyPaint(CWnd& wnd) {
     PAINTSTRUCT ps{};
     wnd.BeginPaint(&ps);
     wnd.EndPaint(&ps);
+}
+
+// Whether `r` reaches into `area`.
+bool Reaches(const RECT& r, const RECT& area) {
+    RECT common;
+    return IntersectRect(&common, &r, &area) != FALSE;
 }
 
 // Selects `font` when it holds one; an empty font leaves the surface's font in place.
@@ -33,33 +44,36 @@ void PelmoraTabCtrl::OnPaint() {
         return;
     }
 
-    Private::VirtualWindow buffer(this);
+    Private::VirtualWindow buffer(this, p.backBuffer, p.backBufferSize);
     if (!buffer.GetSafeHdc()) {
         ValidateByEmptyPaint(*this);
         return;
     }
     CDC* const dc = &buffer;
+    // What this paint must produce; an element wholly outside it is left as it is.
+    const RECT area = buffer.PaintArea();
+    const auto shows = [&area](const RECT& r) { return Reaches(r, area); };
 
     draw->DrawBegin(this, dc);
 
     if (p.showBorder && p.recalc->GetBorderWidth(this, &p) > 0) {
         RECT client{};
         GetClientRect(&client);
-        draw->DrawBorder(this, dc, &client);
+        if (shows(client)) draw->DrawBorder(this, dc, &client);
     }
 
-    if (p.showCaption) {
+    if (p.showCaption && shows(p.captionRect)) {
         CFont* previous = SelectFontIfAny(buffer, p.captionFont);
         draw->DrawCaption(this, dc, &p.captionRect);
         if (previous) buffer.SelectObject(previous);
     }
 
-    draw->DrawSplitter(this, dc, &p.splitterRect);
+    if (shows(p.splitterRect)) draw->DrawSplitter(this, dc, &p.splitterRect);
 
-    if (p.showMenuButton) draw->DrawMenuButton(this, dc, &p.menuButtonRect);
+    if (p.showMenuButton && shows(p.menuButtonRect)) draw->DrawMenuButton(this, dc, &p.menuButtonRect);
 
     const bool barPainted = IsButtonBarShown();
-    if (barPainted) draw->DrawButtonBar(this, dc, &p.buttonBarRect);
+    if (barPainted && shows(p.buttonBarRect)) draw->DrawButtonBar(this, dc, &p.buttonBarRect);
 
     if (!p.items.empty()) {
         // One region, reused for every stripe and then for the whole bar.
@@ -76,7 +90,7 @@ void PelmoraTabCtrl::OnPaint() {
         auto it = p.items.begin();
         for (; it != p.items.end() && !(*it)->inButtonBar; ++it) {
             Item* item = it->get();
-            if (!item->visible) continue;
+            if (!item->visible || !shows(item->rect)) continue;
             clip.SetRectRgn(&item->rect);
             buffer.SelectClipRgn(&clip, RGN_COPY);
             draw->DrawStripe(this, dc, item, item != unseparated);
@@ -85,9 +99,16 @@ void PelmoraTabCtrl::OnPaint() {
         CFont* const beforeButtons = SelectFontIfAny(buffer, p.buttonFont);
         clip.SetRectRgn(&p.buttonBarRect);
         buffer.SelectClipRgn(&clip, RGN_COPY);
-        for (; it != p.items.end(); ++it) {
+        // A button paints only inside the bar; one that reaches no part of the bar that
+        // this paint shows is left out.
+        RECT barShown{};
+        const bool barShows = IntersectRect(&barShown, &p.buttonBarRect, &area) != FALSE;
+        for (; barShows && it != p.items.end(); ++it) {
             Item* item = it->get();
-            if (item->visible) draw->DrawButton(this, dc, item);
+            // A button's separator sits on its left edge, even a button of no width has one.
+            RECT reach = item->rect;
+            reach.right = std::max(reach.right, reach.left + 1);
+            if (item->visible && Reaches(reach, barShown)) draw->DrawButton(this, dc, item);
         }
 
         buffer.SelectClipRgn(nullptr, RGN_COPY);
@@ -99,7 +120,18 @@ void PelmoraTabCtrl::OnPaint() {
         clip.DeleteObject();
     }
 
-    if (!p.selected) draw->DrawWindowsArea(this, dc, &p.windowsRect);
+    if (!p.selected && shows(p.windowsRect)) draw->DrawWindowsArea(this, dc, &p.windowsRect);
 
     draw->DrawEnd(this, dc);
+}
+
+void PelmoraTabCtrl::Private::InvalidateElement(HitResult element) {
+    const RECT* r = nullptr;
+    if (element == HitSplitter)
+        r = &splitterRect;
+    else if (element == HitMenuButton)
+        r = showMenuButton ? &menuButtonRect : nullptr;
+    else if (const Item* item = element.GetItem(); item && item->visible)
+        r = &item->rect;
+    if (r && !IsRectEmpty(r)) ctrl->InvalidateRect(r, FALSE);
 }

@@ -20,20 +20,25 @@ class CWindowDC;
 
 class PelmoraTabCtrl::Private : public PelmoraTabCtrl::IRecalc {
 public:
-    // The double buffer of one paint: a memory DC the size of the client area that is
-    // copied to the window when the object ends.
+    // The double buffer of one paint: a memory DC over the control's kept back buffer (made
+    // anew only when the client size changed) that copies the part of it the paint is for
+    // to the window when the object ends.
     class VirtualWindow : public CDC {
     public:
-        explicit VirtualWindow(CWnd* window);
+        VirtualWindow(CWnd* window, CBitmap& backBuffer, SIZE& backBufferSize);
         ~VirtualWindow() override;
         VirtualWindow(const VirtualWindow&) = delete;
         VirtualWindow& operator=(const VirtualWindow&) = delete;
+
+        // The part of the client area this paint produces: the update area, or the whole
+        // client area for a paint asked for with nothing invalid.
+        RECT PaintArea() const;
 
         CWnd* window = nullptr;
         PAINTSTRUCT paintStruct{};
         CDC* paintDC = nullptr;
         RECT clientRect{};
-        CBitmap bitmap;
+        CBitmap* bitmap = nullptr; // the back buffer when it is usable, else null
     };
 
     explicit Private(PelmoraTabCtrl* owner);
@@ -44,6 +49,9 @@ public:
     // The layout: normalises the stripe/button split, computes every rectangle, keeps a
     // selectable item selected and placed, refreshes the tooltips. Repaints nothing.
     void Recalc();
+    // Asks for a repaint of where `element` is painted: an item's rectangle, the menu
+    // button's or the splitter's; nothing for none or for a hidden item.
+    void InvalidateElement(HitResult element);
     // Re-registers one tooltip per button that the ToolTip wants, with ids 1, 2, ...
     void UpdateToolTips();
     // Makes the list a run of stripes followed by a run of buttons and finds the first
@@ -107,6 +115,9 @@ public:
     UINT_PTR hoverTimer = 0;
     POINT dragStartPoint{};
     int dragStartStripeCount = 0;
+    // The paint's off-screen image, kept from one paint to the next.
+    CBitmap backBuffer;
+    SIZE backBufferSize{};
 
 private:
     // One screen DC for measuring, opened at the first measurement, so that measuring at
