@@ -1,5 +1,6 @@
 # The libraries as a package other programs build against:
 #   find_package(PelmoraTabCtrl CONFIG REQUIRED)  ->  PelmoraTabCtrl::platform, ::control, ::styles
+#   (and each platform layer, ::core, ::gfx, ..., which ::platform gathers)
 #   pkg-config --cflags --libs pelmora-tabctrl
 # plus PelmoraTabCtrl::rescc and pelmora_add_resources() for embedding a program's resources.
 # Inside this tree the same PelmoraTabCtrl:: names are aliases, so the example builds unchanged
@@ -9,15 +10,14 @@ include(CMakePackageConfigHelpers)
 set(PELMORA_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/pelmora)
 set(PELMORA_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/PelmoraTabCtrl)
 
+# Every layer is exported (PelmoraTabCtrl::core, ::gfx, ...), since the umbrella targets link them.
 set(pelmora_package_targets)
 set(pelmora_package_libs)
-foreach(layer styles control platform) # link order for pkg-config: users before their bases
+foreach(layer styles control platform ${PELMORA_PLATFORM_LAYERS}) # link order: users before bases
     if(TARGET pelmora_${layer})
         add_library(PelmoraTabCtrl::${layer} ALIAS pelmora_${layer})
         set_target_properties(pelmora_${layer} PROPERTIES EXPORT_NAME ${layer})
         list(APPEND pelmora_package_targets pelmora_${layer})
-        # The public headers use C++20; programs linking a layer are built with it too.
-        target_compile_features(pelmora_${layer} INTERFACE cxx_std_20)
         get_target_property(kind pelmora_${layer} TYPE)
         if(kind STREQUAL "STATIC_LIBRARY")
             string(APPEND pelmora_package_libs " -lpelmora_${layer}")

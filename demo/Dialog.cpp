@@ -13,13 +13,13 @@ namespace {
 
 using namespace demo_ids;
 
-struct ItemSpec {
+struct ItemSetup {
     const char* text;
     int image;
     int imageSmall;
 };
 // In display order; the window ids run from kFirstListId.
-constexpr ItemSpec kItems[kItemCount] = {
+constexpr ItemSetup kItems[kItemCount] = {
     {"Mail", 0, 0},  {"Calendar", 1, 1},          {"Contacts", 2, 2},    {"Tasks", 3, 3},
     {"Business Affairs", -1, -1}, {"Notes", 4, 4}, {"Folder List", 5, 5}, {"Shortcuts", 6, 6},
 };

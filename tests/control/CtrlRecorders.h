@@ -19,7 +19,8 @@ inline std::string RectText(const RECT& r) {
            std::to_string(r.bottom);
 }
 
-// The metrics of the worked examples: 24 x 24 and 16 x 16 pictures, 13-pixel fonts.
+// Fixed metrics, what 24 x 24 and 16 x 16 pictures and 13-pixel fonts give, so that every
+// rectangle can be worked out by hand.
 class FixedMetrics : public PelmoraTabCtrl::IRecalc {
 public:
     int border = 1, caption = 21, splitter = 6, stripe = 30, bar = 22, buttonWidth = 28, menuButton = 22;

@@ -1,8 +1,8 @@
 #pragma once
 // A control on a real (headless) window system for the window-side tests: a popup
-// parent at the screen origin, the control at (20, 20) sized 200 x 400 with the
-// worked examples' fixed metrics, and items whose windows are children of the
-// control. Input is injected at screen points and the virtual clock is advanced.
+// parent at the screen origin, the control at (20, 20) sized 200 x 400 with fixed
+// metrics (FixedMetrics), and items whose windows are children of the control. Input is
+// injected at screen points and the virtual clock is advanced.
 
 #include "tests/control/CtrlRecorders.h"
 

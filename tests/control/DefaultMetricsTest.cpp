@@ -103,7 +103,7 @@ TEST_F(DefaultMetricsTest, AreMeasuredAnewAtEveryLayout) {
     EXPECT_GT(after, before);
 }
 
-TEST_F(DefaultMetricsTest, LayoutUsesThemWithTheWorkedExampleImages) {
+TEST_F(DefaultMetricsTest, LayoutUsesThemWith24And16PixelImages) {
     p->largeImageWidth = 24;
     p->largeImageHeight = 24;
     p->smallImageWidth = 16;

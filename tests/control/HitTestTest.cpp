@@ -1,4 +1,4 @@
-// Mapping client points to elements, on the layout of the first worked example:
+// Mapping client points to elements, on six stripes and two buttons in the default layout:
 // stripes 1..199 x 191 + 31k .. 222 + 31k, buttons 1..89 and 89..177 x 377..399, the
 // menu button 177..199 x 377..399, the splitter 1..199 x 185..191.
 
@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace pane_test {
@@ -56,7 +57,17 @@ TEST_P(HitTestTableTest, ElementUnderThePoint) {
     EXPECT_EQ(ctrl.GetItemFromPoint(c.pt), c.item >= 0 ? items[static_cast<std::size_t>(c.item)] : nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Points, HitTestTableTest, ::testing::ValuesIn(kCases));
+// Named by the point and what is under it: "At177x390_MenuButton".
+std::string CaseName(const ::testing::TestParamInfo<HitCase>& info) {
+    const HitCase& c = info.param;
+    std::string what = c.hit == kSplitter     ? "Splitter"
+                       : c.hit == kMenuButton ? "MenuButton"
+                       : c.hit == kNone       ? "Nothing"
+                                              : "Item" + std::to_string(c.hit);
+    return "At" + std::to_string(c.pt.x) + "x" + std::to_string(c.pt.y) + "_" + what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, HitTestTableTest, ::testing::ValuesIn(kCases), CaseName);
 
 using HitTestTest = PaneTest;
 

@@ -29,7 +29,8 @@ namespace pane_test {
 using Ctrl = PelmoraTabCtrl;
 using Item = PelmoraTabCtrl::Item;
 
-// The metrics of the worked examples: 24 x 24 and 16 x 16 pictures, 13-pixel fonts.
+// Fixed metrics, what 24 x 24 and 16 x 16 pictures and 13-pixel fonts give, so that every
+// rectangle can be worked out by hand.
 struct Metrics {
     int border = 1;
     int caption = 21;
@@ -81,7 +82,7 @@ inline std::unique_ptr<HeadlessBackend> InstallScreen() {
     return screen;
 }
 
-// Item specs as letters, one per item in display order: 'S' a stripe, 'B' a button,
+// Items are given as letters, one per item in display order: 'S' a stripe, 'B' a button,
 // lower case the same but hidden.
 class PaneTest : public ::testing::Test {
 protected:
@@ -113,9 +114,9 @@ protected:
     }
 
     // Adds one item per letter and sets its flags; no layout runs.
-    std::vector<Item*> AddItems(const std::string& spec) {
+    std::vector<Item*> AddItems(const std::string& letters) {
         std::vector<Item*> added;
-        for (char c : spec) {
+        for (char c : letters) {
             Item* item = Add(("item " + std::to_string(windows.size())).c_str());
             item->inButtonBar = c == 'B' || c == 'b';
             item->visible = c == 'S' || c == 'B';
