@@ -22,6 +22,7 @@ PelmoraTabCtrl::Item* PelmoraTabCtrl::AddItem(HWND wnd, LPCTSTR text, int image,
         item->inButtonBar = !p.items.empty() && p.items.back()->inButtonBar;
         added = item.get();
         p.items.push_back(std::move(item));
+        ++p.itemsSerial;
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
@@ -34,6 +35,7 @@ PelmoraTabCtrl::Item* PelmoraTabCtrl::AddItem(HWND wnd, LPCTSTR text, int image,
 void PelmoraTabCtrl::DeleteAllItems() {
     Private& p = *priv_;
     p.items.clear();
+    ++p.itemsSerial;
     p.selected = nullptr;
     p.lastStripe = nullptr;
     p.firstStripe = nullptr;
@@ -118,6 +120,7 @@ bool PelmoraTabCtrl::SetItemOrder(const std::vector<Item*>& order) {
         for (auto& owned : items) static_cast<void>(owned.release());
         for (Item* item : order) reordered.emplace_back(item);
         items = std::move(reordered);
+        ++priv_->itemsSerial;
     } catch (const std::bad_alloc&) {
         return false;
     }

@@ -87,8 +87,15 @@ void PelmoraTabCtrl::OnPaint() {
             p.layout == WindowsSplitterStripesButtons || p.layout == StripesButtonsSplitterWindows;
         const Item* const unseparated = barPainted ? nullptr : (separatorBelow ? p.lastStripe : p.firstStripe);
 
-        auto it = p.items.begin();
-        for (; it != p.items.end() && !(*it)->inButtonBar; ++it) {
+        // The stripes and buttons the layout put in the client area, when it has seen the
+        // list as it is; the whole list otherwise.
+        const Private::PaintRange& range = p.paintRange;
+        const bool ranged = range.serial == p.itemsSerial && range.firstButton <= p.items.size() &&
+                            range.stripesEnd <= range.firstButton && range.buttonsEnd <= p.items.size();
+        const auto first = p.items.begin();
+        auto it = ranged ? first + static_cast<std::ptrdiff_t>(range.stripesBegin) : first;
+        const auto stripesEnd = ranged ? first + static_cast<std::ptrdiff_t>(range.stripesEnd) : p.items.end();
+        for (; it != stripesEnd && !(*it)->inButtonBar; ++it) {
             Item* item = it->get();
             if (!item->visible || !shows(item->rect)) continue;
             clip.SetRectRgn(&item->rect);
@@ -103,7 +110,13 @@ void PelmoraTabCtrl::OnPaint() {
         // this paint shows is left out.
         RECT barShown{};
         const bool barShows = IntersectRect(&barShown, &p.buttonBarRect, &area) != FALSE;
-        for (; barShows && it != p.items.end(); ++it) {
+        auto buttonsEnd = p.items.end();
+        if (ranged) {
+            it = first + static_cast<std::ptrdiff_t>(std::max(range.firstButton, range.buttonsBegin));
+            buttonsEnd = first + static_cast<std::ptrdiff_t>(std::max(range.buttonsEnd, range.buttonsBegin));
+            if (buttonsEnd < it) buttonsEnd = it;
+        }
+        for (; barShows && it != buttonsEnd; ++it) {
             Item* item = it->get();
             // A button's separator sits on its left edge, even a button of no width has one.
             RECT reach = item->rect;

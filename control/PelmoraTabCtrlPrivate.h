@@ -13,6 +13,8 @@
 #include "platform/gfx/CFont.h"
 #include "platform/image/GdiplusBitmap.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -115,6 +117,21 @@ public:
     UINT_PTR hoverTimer = 0;
     POINT dragStartPoint{};
     int dragStartStripeCount = 0;
+    // Where the last layout put the items, so that a paint of thousands of items walks only
+    // those in the client area: the stripes in [stripesBegin, stripesEnd) and the buttons in
+    // [buttonsBegin, buttonsEnd) are the ones there, indices of `items`; firstButton is where
+    // the stripes run ended. Valid while `serial` equals `itemsSerial`, which every change to
+    // the list or to the split between stripes and buttons advances.
+    struct PaintRange {
+        std::uint64_t serial = 0;
+        std::size_t stripesBegin = 0;
+        std::size_t stripesEnd = 0;
+        std::size_t firstButton = 0;
+        std::size_t buttonsBegin = 0;
+        std::size_t buttonsEnd = 0;
+    };
+    PaintRange paintRange;
+    std::uint64_t itemsSerial = 1;
     // The paint's off-screen image, kept from one paint to the next.
     CBitmap backBuffer;
     SIZE backBufferSize{};

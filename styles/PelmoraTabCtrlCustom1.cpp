@@ -286,12 +286,35 @@ void PelmoraTabCtrlCustom1::DrawMenuButton(PelmoraTabCtrl* ctrl, CDC* dc, const 
 bool PelmoraTabCtrlCustom1::HasButtonSeparator(PelmoraTabCtrl* ctrl, PelmoraTabCtrl::Item* item) {
     if (!ctrl->GetShowButtonSeparators())
         return false;
-    const int stripes = ctrl->GetStripeCount();
-    const int visibleIndex = ctrl->GetVisibleItemIndex(item);
-    // Either rule leaves out exactly the button at the left end of the row.
-    if (ctrl->GetButtonsAlign() == PelmoraTabCtrl::ButtonsAlignRight)
-        return visibleIndex > stripes;
-    return visibleIndex != stripes + ctrl->GetButtonCount() - 1;
+    // Either rule leaves out exactly the button at the left end of the row: the first visible
+    // button when they align right, the last one when they align left. The list is a run of
+    // stripes and then one of buttons, so both are found by looking from the end, where the
+    // buttons are, and not past the button before this one: however many stripes there are.
+    const int count = ctrl->GetItemCount();
+    int index = count - 1;
+    bool visibleAfter = false;
+    for (; index >= 0; --index) {
+        const PelmoraTabCtrl::Item* other = ctrl->GetItem(static_cast<unsigned>(index));
+        if (other == item)
+            break;
+        visibleAfter = visibleAfter || other->visible;
+    }
+    if (index < 0 || !item->visible) {
+        // Not a visible item of this control: counted the long way, as the positions say.
+        const int stripes = ctrl->GetStripeCount();
+        const int visibleIndex = ctrl->GetVisibleItemIndex(item);
+        if (ctrl->GetButtonsAlign() == PelmoraTabCtrl::ButtonsAlignRight)
+            return visibleIndex > stripes;
+        return visibleIndex != stripes + ctrl->GetButtonCount() - 1;
+    }
+    if (ctrl->GetButtonsAlign() != PelmoraTabCtrl::ButtonsAlignRight)
+        return visibleAfter;
+    for (int before = index - 1; before >= 0; --before) {
+        const PelmoraTabCtrl::Item* other = ctrl->GetItem(static_cast<unsigned>(before));
+        if (other->visible)
+            return other->inButtonBar;
+    }
+    return false;
 }
 
 PelmoraTabCtrlCustom1::ButtonLayout

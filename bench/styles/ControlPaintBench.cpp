@@ -4,9 +4,11 @@
 // style at two sizes. Baseline: one memset and one memcpy of a buffer of the control's whole
 // size, the physical floor of composing a frame off-screen and copying it out.
 //
-// Also: the same repaint with 8 to 10,000 items (the pixels are the same; items pushed off
-// the screen should cost nothing), and a hover change (a move onto the next stripe and the
-// one repaint it asks for) against the floor of the area it repaints.
+// Also: the same repaint in the demo's style with 8 to 10,000 items, all but two of them
+// stripes (the windows area gives way, so about a dozen stripes show instead of six; the
+// rest lie outside the client area and should cost nothing), and a hover change (a move
+// onto the next stripe and the one repaint it asks for) against the floor of the area it
+// repaints.
 
 #include "bench/support/Baseline.h"
 #include "bench/support/BenchPane.h"
