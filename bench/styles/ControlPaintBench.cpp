@@ -120,3 +120,29 @@ void BM_HoverChange(benchmark::State& state) {
 BENCHMARK(BM_HoverChange);
 
 } // namespace
+
+namespace {
+
+// The two halves of BM_FullPaint in the demo's style at 200 x 400: the control alone
+// (range 0) and the selected list view with its header alone (range 1).
+void BM_FullPaintPart(benchmark::State& state) {
+    PelmoraTabCtrlCustom2 style;
+    BenchPane::Options o = BenchPane::Styled(style);
+    o.listChildren = true;
+    BenchPane pane(o);
+    pane.MoveTo(BenchPane::Center(pane.Item(3)->rect));
+    pane.Pump();
+    std::vector<HWND> windows = pane.SelectedWindowTree();
+    if (state.range(0) == 0) windows = {pane.ctrl.GetSafeHwnd()};
+    TimedLoop loop(state);
+    loop.Start();
+    for (auto _ : state) {
+        for (HWND h : windows) ::InvalidateRect(h, nullptr, TRUE);
+        for (HWND h : windows) ::UpdateWindow(h);
+    }
+    loop.Stop();
+    loop.Report(FrameBaseline(200, 400));
+}
+BENCHMARK(BM_FullPaintPart)->Arg(0)->Arg(1);
+
+} // namespace
