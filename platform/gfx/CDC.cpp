@@ -142,7 +142,13 @@ struct CDC::State {
         a.brush.Set(::GetStockObject(WHITE_BRUSH));
     }
 
+    // The clip last given to `cr` (surface rectangles), valid while clipApplied holds: a
+    // context handed out by GetCairoContext may change it, so that voids it.
+    std::vector<RECT> appliedClip;
+    bool clipApplied = false;
+
     bool SetTarget(cairo_surface_t* surface) {
+        clipApplied = false;
         cr.reset();
         target = gfx::RefSurface(surface);
         if (!surface) return false;
@@ -189,16 +195,24 @@ struct CDC::State {
             // so one bad call does not silence every later one. The dead one is kept
             // until detaching, as a caller may still hold it (to restore its state).
             deadContexts.push_back(std::move(cr));
+            clipApplied = false;
             cr.reset(cairo_create(target.get()));
             if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
         }
         cairo_identity_matrix(cr.get());
-        // Applied every time: a caller of GetCairoContext may have saved and restored
-        // the context's state around our calls, so no clip can be assumed to persist.
-        cairo_reset_clip(cr.get());
-        cairo_new_path(cr.get());
-        ForEachVisibleRect([&](const RECT& r) { AddRect(cr.get(), r); });
-        cairo_clip(cr.get());
+        // Setting a clip costs more than most primitives: it is set again only when it
+        // changed, or when a caller of GetCairoContext may have changed it.
+        if (!ClipUnchanged()) {
+            cairo_reset_clip(cr.get());
+            cairo_new_path(cr.get());
+            appliedClip.clear();
+            ForEachVisibleRect([&](const RECT& r) {
+                AddRect(cr.get(), r);
+                appliedClip.push_back(r);
+            });
+            cairo_clip(cr.get());
+            clipApplied = true;
+        }
         cairo_new_path(cr.get());
         cairo_translate(cr.get(), origin.x, origin.y);
         cairo_set_antialias(cr.get(), CAIRO_ANTIALIAS_NONE);
@@ -208,6 +222,45 @@ struct CDC::State {
         cairo_set_line_cap(cr.get(), CAIRO_LINE_CAP_BUTT);
         cairo_set_dash(cr.get(), nullptr, 0, 0);
         return cr.get();
+    }
+
+    bool ClipUnchanged() const {
+        if (!clipApplied) return false;
+        std::size_t n = 0;
+        bool same = true;
+        ForEachVisibleRect([&](const RECT& r) {
+            same = same && n < appliedClip.size() && EqualRect(&r, &appliedClip[n]);
+            ++n;
+        });
+        return same && n == appliedClip.size();
+    }
+
+    // Fills the DC rectangle `r` with an opaque colour by writing the pixels, as cairo's
+    // fill of a whole-pixel rectangle would, without its path and clip machinery. False
+    // (nothing done) when the target is not a plain pixel surface.
+    bool FastFill(const RECT& r, COLORREF color) {
+        cairo_surface_t* surface = target.get();
+        if (!IsPixelSurface(surface) || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return false;
+        const int sw = cairo_image_surface_get_width(surface), sh = cairo_image_surface_get_height(surface);
+        RECT dest = r;
+        OffsetRect(&dest, origin.x, origin.y);
+        const RECT bounds{0, 0, sw, sh};
+        if (!IntersectRect(&dest, &dest, &bounds)) return true;
+        const std::uint32_t pixel = 0xFF000000u | (static_cast<std::uint32_t>(GetRValue(color)) << 16) |
+                                    (static_cast<std::uint32_t>(GetGValue(color)) << 8) | GetBValue(color);
+        cairo_surface_flush(surface);
+        unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        ForEachVisibleRect([&](const RECT& visible) {
+            RECT part;
+            if (!IntersectRect(&part, &dest, &visible)) return;
+            for (LONG y = part.top; y < part.bottom; ++y)
+                std::fill_n(reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride) + part.left,
+                            part.right - part.left, pixel);
+            cairo_surface_mark_dirty_rectangle(surface, part.left, part.top, part.right - part.left,
+                                               part.bottom - part.top);
+        });
+        return true;
     }
 
     // Whether the surface pixel (sx, sy) may be touched.
@@ -305,7 +358,11 @@ cairo_surface_t* CDC::ScreenSurface() {
 
 bool CDC::AttachToScreen() { return AttachToSurface(ScreenSurface(), POINT{}, {RECT{0, 0, 1, 1}}); }
 
-cairo_t* CDC::GetCairoContext() { return S().Prepare(); }
+cairo_t* CDC::GetCairoContext() {
+    cairo_t* cr = S().Prepare();
+    S().clipApplied = false; // the caller may change it
+    return cr;
+}
 
 cairo_surface_t* CDC::GetTargetSurface() const { return S().target.get(); }
 
@@ -530,7 +587,8 @@ void CDC::FillSolidRect(const RECT* rect, COLORREF color) {
     SetBkColor(color);
     if (!rect) return;
     const RECT r = Sane(Normalized(rect->left, rect->top, rect->right, rect->bottom));
-    if (IsRectEmpty(&r)) return;
+    if (IsRectEmpty(&r) || !m_hDC) return;
+    if (S().FastFill(r, color)) return;
     cairo_t* cr = S().Prepare();
     if (!cr) return;
     SetSource(cr, color);
@@ -551,6 +609,7 @@ bool CDC::FillWithBrush(const RECT& rect, HBRUSH brush) {
         brush = GetSysColorBrush(static_cast<int>(value) - 1);
     const auto data = GdiHandleTable::Instance().FindAs<gfx::BrushData>(brush, GdiKind::Brush);
     if (!data || IsRectEmpty(&rect)) return false;
+    if (data->style == BS_SOLID && m_hDC && S().FastFill(Sane(rect), data->color)) return true;
     cairo_t* cr = S().Prepare();
     if (!cr || !S().SetBrushSource(cr, data.get())) return false;
     AddRect(cr, rect);
@@ -744,6 +803,17 @@ void CDC::StrokeLine(POINT from, POINT to) {
     to = Sane(to);
     const gfx::PenData* pen = S().a.pen.data.get();
     if (!pen || pen->style == PS_NULL || (from.x == to.x && from.y == to.y)) return;
+    if (pen->width <= 1 && pen->style == PS_SOLID && (from.x == to.x || from.y == to.y)) {
+        // Horizontal and vertical lines are one rectangle: start pixel included, end excluded.
+        // From the start pixel towards the end, without it; one pixel across.
+        const auto span = [](LONG a, LONG b) {
+            return a < b ? std::pair{a, b} : a > b ? std::pair{b + 1, a + 1} : std::pair{a, a + 1};
+        };
+        const auto [left, right] = span(from.x, to.x);
+        const auto [top, bottom] = span(from.y, to.y);
+        const RECT line{left, top, right, bottom};
+        if (S().FastFill(line, pen->color)) return;
+    }
     cairo_t* cr = S().Prepare();
     if (!cr) return;
     SetSource(cr, pen->color);
