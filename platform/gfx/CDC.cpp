@@ -15,11 +15,13 @@
 #include "platform/gfx/PenData.h"
 #include "platform/gfx/PreparedText.h"
 #include "platform/gfx/RegionData.h"
+#include "platform/gfx/RenderedTextCache.h"
 #include "platform/gfx/SysColors.h"
 #include "platform/gfx/TextLayoutCache.h"
 
 #include <glib.h>
 #include <pango/pangocairo.h>
+#include <pixman.h>
 
 #include <algorithm>
 #include <cmath>
@@ -254,13 +256,36 @@ struct CDC::State {
         ForEachVisibleRect([&](const RECT& visible) {
             RECT part;
             if (!IntersectRect(&part, &dest, &visible)) return;
-            for (LONG y = part.top; y < part.bottom; ++y)
-                std::fill_n(reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride) + part.left,
-                            part.right - part.left, pixel);
+            // pixman's fill is cairo's own and the fastest at hand; the rows by hand if it
+            // declines.
+            if (!pixman_fill(reinterpret_cast<std::uint32_t*>(data), stride / 4, 32, part.left, part.top,
+                             part.right - part.left, part.bottom - part.top, pixel))
+                for (LONG y = part.top; y < part.bottom; ++y)
+                    std::fill_n(reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride) + part.left,
+                                part.right - part.left, pixel);
             cairo_surface_mark_dirty_rectangle(surface, part.left, part.top, part.right - part.left,
                                                part.bottom - part.top);
         });
         return true;
+    }
+
+    // The part of the DC rectangle `box` that drawing may touch (surface pixels) when it is
+    // one rectangle of a pixel surface and small enough to keep; false otherwise.
+    bool CachedTextBox(const RECT& box, RECT& out) const {
+        cairo_surface_t* surface = target.get();
+        if (!IsPixelSurface(surface) || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return false;
+        RECT b = box;
+        OffsetRect(&b, origin.x, origin.y);
+        int parts = 0;
+        ForEachVisibleRect([&](const RECT& visible) {
+            RECT common;
+            if (IntersectRect(&common, &b, &visible) && ++parts == 1) out = common;
+        });
+        const RECT bounds{0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)};
+        RECT inside;
+        return parts == 1 && IntersectRect(&inside, &out, &bounds) && EqualRect(&inside, &out) &&
+               static_cast<std::size_t>(out.right - out.left) * static_cast<std::size_t>(out.bottom - out.top) <=
+                   gfx::RenderedTextCache::kMaxEntryPixels;
     }
 
     // Whether the surface pixel (sx, sy) may be touched.
@@ -955,6 +980,22 @@ int CDC::DrawText(std::string_view text, LPRECT rect, UINT format) {
     if (single && (format & DT_VCENTER)) y += static_cast<int>((Height(box) - textHeight) / 2);
     else if (single && (format & DT_BOTTOM)) y = box.bottom - textHeight;
 
+    // A label drawn before over the same pixels is copied, not rendered again.
+    gfx::RenderedTextCache::Key key;
+    RECT cached{};
+    const bool cacheable = !(format & DT_NOCLIP) && !prepared.text.empty() &&
+                           prepared.text.size() <= gfx::TextLayoutCache::kMaxCachedBytes &&
+                           s.CachedTextBox(box, cached);
+    if (cacheable) {
+        key.layout = shaped->serial;
+        key.color = s.a.textColor;
+        key.background = s.a.bkMode == OPAQUE ? s.a.bkColor : 0xFFFFFFFFu;
+        key.originX = x - logical.x + s.origin.x - cached.left;
+        key.originY = y - logical.y + s.origin.y - cached.top;
+        key.width = cached.right - cached.left;
+        key.height = cached.bottom - cached.top;
+        if (gfx::RenderedTextCache::Instance().Apply(key, s.target.get(), cached)) return textHeight;
+    }
     cairo_t* cr = s.Prepare();
     if (!cr) return textHeight;
     cairo_save(cr);
@@ -971,6 +1012,7 @@ int CDC::DrawText(std::string_view text, LPRECT rect, UINT format) {
     cairo_move_to(cr, x - logical.x, y - logical.y);
     pango_cairo_show_layout(cr, shaped->layout.get());
     cairo_restore(cr);
+    if (cacheable) gfx::RenderedTextCache::Instance().Store(key, s.target.get(), cached);
     return textHeight;
 }
 
