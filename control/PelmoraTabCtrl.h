@@ -163,6 +163,19 @@ public:
         ~Notify() = default;
     };
 
+    // Not one of the five interfaces: an optional extension of a Draw object. When the
+    // object set with SetDraw also derives from FocusCue, it paints the focus cue in place
+    // of the control's dotted rectangle one pixel inside the element.
+    class FocusCue {
+    public:
+        // `element` is an item or HitMenuButton; `rect` its whole rectangle, which is also
+        // the clip (the button bar for a button). Called after every element is painted.
+        virtual void DrawFocusCue(PelmoraTabCtrl* ctrl, CDC* dc, HitResult element, const RECT* rect) = 0;
+
+    protected:
+        ~FocusCue() = default;
+    };
+
     class Private;
 
     PelmoraTabCtrl();
@@ -346,6 +359,33 @@ public:
     // nothing.
     HitResult HitTest(POINT pt) const;
 
+    // --- Keyboard ---
+    //
+    // The control takes the focus by SetFocus, by Tab in a dialog when it has WS_TABSTOP,
+    // and by a press while no item can be selected (otherwise a press gives the focus to the
+    // selected item's window). While it has the focus the focus element takes the keys:
+    // Up/Down move between the stripes and the button bar as they are stacked, Left/Right
+    // along the bar as it is seen, Home/End to the first/last element; Enter or Space act as
+    // a click on the element; Ctrl+Up/Ctrl+Down move the splitter one stripe as a drag does;
+    // Shift+F10 and the Menu key call OnRightButtonUp at the element's centre. Escape and Tab
+    // are left to the parent. Alt with the letter after "&" in an item's text selects that
+    // item as a click would, from anywhere in the dialog. The focus element shows a focus
+    // rectangle while the control has the focus and keyboard cues are shown.
+
+    // The element that takes the keys: a visible item, HitMenuButton, or none while no
+    // element can take the focus. It starts on the selected item; kept while the control
+    // does not have the focus, and moved to a remaining element when its item is hidden or
+    // deleted or the menu button goes.
+    HitResult GetFocusElement() const;
+    // False, and nothing changes, for none, the splitter, a hidden item, an item not in the
+    // list, or HitMenuButton while the menu button is not shown. Repaints the cue itself.
+    bool SetFocusElement(HitResult element);
+    // What a click on the item does, for keyboard shortcuts of the owner: unless it is the
+    // selected item, asks Ability::CanSelect, selects it, gives its window the focus and calls
+    // Notify::OnSelect. True when the item is selected afterwards; false for null, a hidden
+    // item or one not in the list, a refusal, a disabled item, or the control closed by a callback.
+    bool ActivateItem(Item* item);
+
     // --- Layout ---
 
     // True when the button bar takes room: the menu button is shown, empty bars are not
@@ -379,6 +419,11 @@ protected:
     void OnMouseMove(UINT flags, CPoint point) override;
     void OnTimer(UINT_PTR id) override;
     void OnCaptureChanged(CWnd* wnd) override;
+    void OnSetFocus(CWnd* oldWnd) override;
+    void OnKillFocus(CWnd* newWnd) override;
+    void OnKeyDown(UINT key, UINT repeatCount, UINT flags) override;
+    // The dialog code (which keys the control wants), the mnemonics and keyboard cue changes.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
     std::unique_ptr<Private> priv_;

@@ -42,6 +42,7 @@ void PelmoraTabCtrl::DeleteAllItems() {
     // A later record may reuse a freed address; a stale hover or press must not name it.
     if (p.hover.IsItem()) p.hover = nullptr;
     if (p.pushed.IsItem()) p.pushed = nullptr;
+    if (p.focusElement.IsItem()) p.focusElement = nullptr;
 }
 
 int PelmoraTabCtrl::GetItemCount() const { return static_cast<int>(priv_->items.size()); }

@@ -68,6 +68,9 @@ void PelmoraTabCtrl::Private::Normalise() {
 
 void PelmoraTabCtrl::Private::Recalc() {
     Normalise();
+    // A focus element that went (hidden, or the menu button turned off) gives way to the
+    // selected item.
+    if (focusElement && !CanTakeFocus(focusElement)) focusElement = nullptr;
     const int stripeCount = ctrl->GetStripeCount();
     const int buttonCount = ctrl->GetButtonCount();
 

@@ -50,11 +50,12 @@ constexpr UINT HitSplitterCode = 0xFFF0;
 constexpr UINT_PTR HoverTimerId = 1;
 constexpr UINT HoverPollMs = 10;
 
-// Any press keeps the keyboard focus on the selected item's window.
+// Any press keeps the keyboard focus on the selected item's window; with no item to
+// select, the control takes the focus itself.
 void GiveFocusToSelected(const PelmoraTabCtrl::Private& p) {
     const PelmoraTabCtrl::Item* s = p.selected;
-    if (!s || !s->visible || s->disabled) return;
-    if (::GetFocus() != s->wnd) ::SetFocus(s->wnd);
+    const HWND target = s && s->visible && !s->disabled ? s->wnd : p.ctrl->GetSafeHwnd();
+    if (::GetFocus() != target) ::SetFocus(target);
 }
 
 // The elements whose looks depend on the press: the held one, the hovered one and the
@@ -109,24 +110,7 @@ void PelmoraTabCtrl::OnNcLButtonDblClk(UINT hitTest, CPoint point) {
 void PelmoraTabCtrl::OnMouseMove(UINT flags, CPoint point) {
     Private& p = *priv_;
     if (p.pushed == HitSplitter) {
-        SplitterDragStep::Input in;
-        in.startY = p.dragStartPoint.y;
-        in.startStripeCount = p.dragStartStripeCount;
-        in.currentY = point.y;
-        in.stripeHeight = p.recalc->GetStripeHeight(this, &p);
-        in.side = (p.layout == ButtonsStripesSplitterWindows || p.layout == StripesButtonsSplitterWindows)
-                      ? SplitterDragStep::SplitterSide::BelowStripes
-                      : SplitterDragStep::SplitterSide::AboveStripes;
-        in.emptyBar = (!p.showMenuButton && p.hideEmptyButtonBar) ? SplitterDragStep::EmptyBar::Hidden
-                                                                   : SplitterDragStep::EmptyBar::Kept;
-        in.stripeCount = GetStripeCount();
-        in.buttonCount = GetButtonCount();
-        const auto target = SplitterDragStep::TargetStripeCount(in);
-        if (target && *target != in.stripeCount) {
-            SetStripeCount(*target);
-            p.Recalc();
-            InvalidateRect(nullptr, FALSE);
-        }
+        p.DragSplitter(p.dragStartPoint.y, p.dragStartStripeCount, point.y);
     } else {
         const HitResult e = HitTest(point);
         if (e) {
@@ -185,22 +169,7 @@ void PelmoraTabCtrl::OnLButtonUp(UINT flags, CPoint point) {
         ::ReleaseCapture();
         // The owner may close the control from any of its callbacks (a dialog ending, for
         // one): once the window is gone nothing here may be touched again.
-        const HWND self = GetSafeHwnd();
-        if (act && e == HitMenuButton) {
-            if (p.notify) p.notify->OnMenuButtonClicked(this, &p.menuButtonRect);
-        } else if (act && item) {
-            const bool allowed = !p.ability || p.ability->CanSelect(this, item);
-            if (!::IsWindow(self)) return;
-            // The owner's answer may have run a modal loop; select only what is still ours.
-            if (allowed && GetItemIndex(item) >= 0) {
-                SelectItem(item);
-                if (p.selected == item) {
-                    ::SetFocus(item->wnd);
-                    if (p.notify) p.notify->OnSelect(this);
-                }
-            }
-        }
-        if (!::IsWindow(self)) return;
+        if (act && !p.Activate(e)) return;
         InvalidateInteraction(p);
     }
     CWnd::OnLButtonUp(flags, point);
@@ -233,4 +202,46 @@ void PelmoraTabCtrl::OnCaptureChanged(CWnd* wnd) {
         p.pushed = nullptr;
     }
     CWnd::OnCaptureChanged(wnd);
+}
+
+bool PelmoraTabCtrl::Private::Activate(HitResult element) {
+    // The owner may close the control from any of its callbacks (a dialog ending, for
+    // one): once the window is gone nothing here may be touched again.
+    const HWND self = ctrl->GetSafeHwnd();
+    if (element == HitMenuButton) {
+        if (notify) notify->OnMenuButtonClicked(ctrl, &menuButtonRect);
+    } else if (Item* const item = element.GetItem()) {
+        const bool allowed = !ability || ability->CanSelect(ctrl, item);
+        if (!::IsWindow(self)) return false;
+        // The owner's answer may have run a modal loop; select only what is still ours.
+        if (allowed && ctrl->GetItemIndex(item) >= 0) {
+            ctrl->SelectItem(item);
+            if (selected == item) {
+                ::SetFocus(item->wnd);
+                if (notify) notify->OnSelect(ctrl);
+            }
+        }
+    }
+    return ::IsWindow(self) != FALSE;
+}
+
+void PelmoraTabCtrl::Private::DragSplitter(int startY, int startStripeCount, int currentY) {
+    SplitterDragStep::Input in;
+    in.startY = startY;
+    in.startStripeCount = startStripeCount;
+    in.currentY = currentY;
+    in.stripeHeight = recalc->GetStripeHeight(ctrl, this);
+    in.side = (layout == ButtonsStripesSplitterWindows || layout == StripesButtonsSplitterWindows)
+                  ? SplitterDragStep::SplitterSide::BelowStripes
+                  : SplitterDragStep::SplitterSide::AboveStripes;
+    in.emptyBar = (!showMenuButton && hideEmptyButtonBar) ? SplitterDragStep::EmptyBar::Hidden
+                                                          : SplitterDragStep::EmptyBar::Kept;
+    in.stripeCount = ctrl->GetStripeCount();
+    in.buttonCount = ctrl->GetButtonCount();
+    const auto target = SplitterDragStep::TargetStripeCount(in);
+    if (target && *target != in.stripeCount) {
+        ctrl->SetStripeCount(*target);
+        Recalc();
+        ctrl->InvalidateRect(nullptr, FALSE);
+    }
 }

@@ -34,6 +34,27 @@ CFont* SelectFontIfAny(CDC& dc, CFont& font) {
     return dc.SelectObject(&font);
 }
 
+// Over the elements, clipped as the element was painted: the style's own cue when it
+// offers one, else a dotted rectangle one pixel inside the element.
+void PaintFocusCue(PelmoraTabCtrl& ctrl, PelmoraTabCtrl::Private& p, CDC& dc) {
+    const PelmoraTabCtrl::HitResult e = p.FocusElement();
+    if (!e) return;
+    const RECT rect = p.ElementRect(e);
+    const PelmoraTabCtrl::Item* item = e.GetItem();
+    CRgn clip;
+    clip.CreateRectRgnIndirect(item && item->inButtonBar ? &p.buttonBarRect : &rect);
+    dc.SelectClipRgn(&clip, RGN_COPY);
+    if (auto* cue = dynamic_cast<PelmoraTabCtrl::FocusCue*>(p.draw)) {
+        cue->DrawFocusCue(&ctrl, &dc, e, &rect);
+    } else {
+        RECT inside = rect;
+        ::InflateRect(&inside, -1, -1);
+        dc.DrawFocusRect(&inside);
+    }
+    dc.SelectClipRgn(nullptr, RGN_COPY);
+    clip.DeleteObject();
+}
+
 } // namespace
 
 void PelmoraTabCtrl::OnPaint() {
@@ -132,6 +153,9 @@ void PelmoraTabCtrl::OnPaint() {
             buffer.SelectObject(beforeButtons);
         clip.DeleteObject();
     }
+
+    // The cue goes with its element: an element left out of this paint keeps its cue too.
+    if (p.FocusCueShown() && shows(p.ElementRect(p.FocusElement()))) PaintFocusCue(*this, p, buffer);
 
     if (!p.selected && shows(p.windowsRect)) draw->DrawWindowsArea(this, dc, &p.windowsRect);
 

@@ -20,7 +20,9 @@
 
 class CWindowDC;
 
-class PelmoraTabCtrl::Private : public PelmoraTabCtrl::IRecalc {
+// Final: the control deletes it as itself, and IRecalc, an interface for styles, has no
+// virtual destructor.
+class PelmoraTabCtrl::Private final : public PelmoraTabCtrl::IRecalc {
 public:
     // The double buffer of one paint: a memory DC over the control's kept back buffer (made
     // anew only when the client size changed) that copies the part of it the paint is for
@@ -114,6 +116,7 @@ public:
     RECT buttonBarRect{};
     Item* firstStripe = nullptr;
     Item* lastStripe = nullptr;
+    HitResult focusElement; // as last set; FocusElement() gives the one in effect
     UINT_PTR hoverTimer = 0;
     POINT dragStartPoint{};
     int dragStartStripeCount = 0;
@@ -135,6 +138,33 @@ public:
     // The paint's off-screen image, kept from one paint to the next.
     CBitmap backBuffer;
     SIZE backBufferSize{};
+
+    // --- Shared by the mouse and the keyboard ---
+
+    // A click's action on `element` (the menu button, or an item not selected): asks the
+    // owner, selects, moves the focus and notifies. False when the control's window went
+    // away in a callback: nothing of the control may be touched then.
+    bool Activate(HitResult element);
+    // The stripe count a splitter drag from `startY` (with `startStripeCount` stripes) to
+    // `currentY` asks for, applied with a layout and a repaint when it changes the count.
+    void DragSplitter(int startY, int startStripeCount, int currentY);
+
+    // --- Focus element ---
+
+    // The focus element in effect: the one set while it can still take the focus, else the
+    // selected item when visible, else the first element; none when there is no element.
+    HitResult FocusElement() const;
+    bool CanTakeFocus(HitResult element) const;
+    // An item's or the menu button's rectangle; empty for anything else.
+    RECT ElementRect(HitResult element) const;
+    // The control has the focus and its top-level window shows keyboard cues.
+    bool FocusCueShown() const;
+    // Repaints just the element, when its cue is showing.
+    void InvalidateFocusCue(HitResult element);
+    // The focus element after a navigation key; the current one when the key leads nowhere.
+    HitResult Navigate(UINT key) const;
+    // The visible item whose text has "&c" (any case); null when none.
+    Item* ItemForMnemonic(unsigned ch) const;
 
 private:
     // One screen DC for measuring, opened at the first measurement, so that measuring at

@@ -1,5 +1,7 @@
 #include "demo/CommandLine.h"
 
+#include "demo/KeyChord.h"
+
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args,
                                               std::string* error) {
     CommandLine result;
@@ -48,6 +50,35 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
     return result;
 }
 
+namespace {
+
+// "  TERM  text..." with the text wrapped at 79 columns below the option texts' column.
+std::string Wrapped(const std::string& term, const std::string& text) {
+    constexpr std::size_t kIndent = 21;
+    constexpr std::size_t kWidth = 79;
+    std::string out = "  " + term + std::string(kIndent > term.size() + 2 ? kIndent - term.size() - 2 : 1, ' ');
+    std::size_t column = out.size();
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find(' ', at);
+        if (end == std::string::npos) end = text.size();
+        const std::string word = text.substr(at, end - at);
+        if (column > kIndent && column + 1 + word.size() > kWidth) {
+            out += "\n" + std::string(kIndent, ' ');
+            column = kIndent;
+        } else if (column > kIndent) {
+            out += ' ';
+            ++column;
+        }
+        out += word;
+        column += word.size();
+        at = end + 1;
+    }
+    return out + "\n";
+}
+
+} // namespace
+
 std::string CommandLine::Usage(const std::string& programName) {
     return "Usage: " + programName +
            " [options]\n"
@@ -58,9 +89,10 @@ std::string CommandLine::Usage(const std::string& programName) {
            "                     script) and exit\n"
            "  --script FILE      run input steps from FILE, one a line:\n"
            "                       move X Y | click X Y | dblclick X Y | rclick X Y |\n"
-           "                       press X Y | release X Y | key NAME | wait MS |\n"
-           "                       resize W H | screenshot FILE | close\n"
-           "                     (X and Y in the dialog's client coordinates)\n"
+           "                       press X Y | release X Y | key NAME | type TEXT |\n"
+           "                       wait MS | resize W H | screenshot FILE | close\n"
+           "                     (X and Y in the dialog's client coordinates)\n" +
+           Wrapped("  key NAME", KeyChord::NameList() + " (key ctrl+up, key shift+tab, key alt+m, key menu)") +
            "  --profile DIR      keep the per-user profile in DIR\n"
            "  --version          print the version and exit\n"
            "  --help             print this text and exit\n";

@@ -43,7 +43,7 @@ LOGFONT ItemFont(LONG weight) {
     return lf;
 }
 
-constexpr DWORD kListStyle = WS_CHILD | WS_CLIPCHILDREN | LVS_REPORT; // shown by the control
+constexpr DWORD kListStyle = WS_CHILD | WS_CLIPCHILDREN | WS_TABSTOP | LVS_REPORT; // shown by the control
 
 } // namespace
 
@@ -52,8 +52,10 @@ Dialog::Dialog() : CDialog(kMainDialog) {}
 int Dialog::OnCreate(LPCREATESTRUCT cs) {
     if (CDialog::OnCreate(cs) == -1)
         return -1;
-    if (!tabCtrl.Create(this, WS_CHILD | WS_VISIBLE, RECT{0, 0, 0, 0}, kTabCtrl))
+    // A tab stop whose items' windows follow it in the tab order.
+    if (!tabCtrl.Create(this, WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_GROUP, RECT{0, 0, 0, 0}, kTabCtrl))
         return -1;
+    tabCtrl.ModifyStyleEx(0, WS_EX_CONTROLPARENT);
 
     InstallStyle(&style2);
     tabCtrl.SetAbility(this);
@@ -100,6 +102,9 @@ BOOL Dialog::OnInitDialog() {
     PlaceControl();
     if (CWnd* placeholder = GetDlgItem(kPlaceholder))
         placeholder->ShowWindow(SW_HIDE);
+    // Tab order: the options, then the pane (made before the template's controls).
+    if (CWnd* lastOption = GetDlgItem(kHideEmptyButtonBar))
+        tabCtrl.SetWindowPos(lastOption, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     for (int id : {kStyle2, kCaptionTop, kLayout0, kAlignRight, kShowBorder, kActiveSplitter,
                    kShowButtonText, kShowButtonSeparators, kShowMenuButton})
         SendDlgItemMessage(id, BM_SETCHECK, BST_CHECKED);
@@ -107,7 +112,27 @@ BOOL Dialog::OnInitDialog() {
     tabCtrl.SetHideEmptyButtonBar(true);
     SetHideEmptyEnabled(false);
     SendDlgItemMessage(kHideEmptyButtonBar, BM_SETCHECK, BST_CHECKED);
-    return TRUE;
+    // The radio groups are tab stops too, yet the program starts on the first check box.
+    if (CWnd* first = GetDlgItem(kShowBorder))
+        GotoDlgCtrl(first);
+    return FALSE;
+}
+
+BOOL Dialog::PreTranslateMessage(MSG* msg) {
+    if (msg && msg->message == WM_KEYDOWN && msg->wParam >= '1' && msg->wParam <= '8' &&
+        ::GetKeyState(VK_CONTROL) < 0 && ::GetKeyState(VK_MENU) >= 0 &&
+        (msg->hwnd == GetSafeHwnd() || ::IsChild(GetSafeHwnd(), msg->hwnd))) {
+        int n = static_cast<int>(msg->wParam - '1');
+        for (int i = 0; i < tabCtrl.GetItemCount(); ++i) {
+            PelmoraTabCtrl::Item* item = tabCtrl.GetItem(static_cast<unsigned>(i));
+            if (item->visible && n-- == 0) {
+                tabCtrl.ActivateItem(item);
+                break;
+            }
+        }
+        return TRUE;
+    }
+    return CDialog::PreTranslateMessage(msg);
 }
 
 void Dialog::PlaceControl() {

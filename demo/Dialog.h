@@ -23,6 +23,8 @@ public:
     const CListCtrl& GetList(int index) const { return lists[index]; }
 
     BOOL OnInitDialog() override;
+    // Ctrl+1 ... Ctrl+8 select the n-th visible item from anywhere in the dialog.
+    BOOL PreTranslateMessage(MSG* msg) override;
 
     // --- PelmoraTabCtrl::Ability ---
     bool CanSelect(PelmoraTabCtrl* ctrl, PelmoraTabCtrl::Item* item) override;

@@ -54,8 +54,9 @@ void ManageDialog::FillList() {
     }
     // Without a selected item no row is selected (rather than every row).
     const int selected = tabCtrl->GetItemIndex(tabCtrl->GetSelected());
+    // The arrow keys start from the selected row: it is the focus row too.
     if (count > 0 && selected >= 0)
-        list.SetItemState(selected, LVIS_SELECTED, LVIS_SELECTED);
+        list.SetItemState(selected, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
 }
 
 BOOL ManageDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -97,7 +98,7 @@ void ManageDialog::MoveRow(int from, int to) {
     list.InsertItem(LVIF_TEXT | LVIF_IMAGE, to, text.c_str(), 0, 0, image.iImage, 0);
     list.SetCheck(to, checked);
     list.SetItemData(to, data);
-    list.SetItemState(to, LVIS_SELECTED, LVIS_SELECTED);
+    list.SetItemState(to, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
 }
 
 void ManageDialog::OnReset() { FillList(); }

@@ -1,6 +1,6 @@
 #include "demo/Script.h"
 
-#include "platform/core/Messages.h"
+#include "demo/KeyChord.h"
 
 #include <charconv>
 #include <sstream>
@@ -24,15 +24,26 @@ std::optional<int> Number(const std::string& word, int minValue, int maxValue) {
     return value;
 }
 
-struct NamedKey {
-    const char* name;
-    unsigned vk;
-};
-constexpr NamedKey kKeys[] = {
-    {"Enter", VK_RETURN}, {"Escape", VK_ESCAPE}, {"Tab", VK_TAB},   {"Space", VK_SPACE},
-    {"Up", VK_UP},        {"Down", VK_DOWN},     {"Left", VK_LEFT}, {"Right", VK_RIGHT},
-    {"Home", VK_HOME},    {"End", VK_END},       {"F1", VK_F1},
-};
+// The UTF-8 text of a "type" step as characters; nullopt when it is not UTF-8.
+std::optional<std::u32string> Characters(std::string_view text) {
+    std::u32string out;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const int extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : -1;
+        if (extra < 0 || i + static_cast<std::size_t>(extra) >= text.size())
+            return std::nullopt;
+        char32_t c = extra == 0 ? lead : lead & (0x3F >> extra);
+        for (int k = 1; k <= extra; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+            if ((next & 0xC0) != 0x80)
+                return std::nullopt;
+            c = (c << 6) | (next & 0x3F);
+        }
+        out.push_back(c);
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+    return out;
+}
 
 } // namespace
 
@@ -94,19 +105,23 @@ std::optional<std::vector<ScriptStep>> Script::Parse(std::string_view text, std:
         } else if (verb == "key") {
             if (w.size() != 2)
                 return fail("'key' needs one key name");
+            const auto chord = KeyChord::Parse(w[1]);
+            if (!chord)
+                return fail("unknown key '" + w[1] + "'; the keys are " + KeyChord::NameList());
             step.kind = ScriptStep::Kind::Key;
-            for (const NamedKey& k : kKeys)
-                if (w[1] == k.name)
-                    step.key = k.vk;
-            if (!step.key) {
-                if (w[1].size() != 1 || static_cast<unsigned char>(w[1][0]) < 0x21 ||
-                    static_cast<unsigned char>(w[1][0]) > 0x7E)
-                    return fail("unknown key '" + w[1] + "'");
-                const char c = w[1][0];
-                step.character = static_cast<char32_t>(c);
-                step.key = (c >= 'a' && c <= 'z') ? static_cast<unsigned>(c - 'a' + 'A')
-                                                  : static_cast<unsigned>(c);
-            }
+            step.key = chord->key;
+            step.character = chord->character;
+            step.modifiers = chord->modifiers;
+        } else if (verb == "type") {
+            // Everything after the verb, inner spaces included.
+            std::string_view rest = line.substr(line.find("type") + 4);
+            rest.remove_prefix(std::min(rest.find_first_not_of(" \t"), rest.size()));
+            rest = rest.substr(0, rest.find_last_not_of(" \t\r") + 1);
+            const auto text = Characters(rest);
+            if (!text || text->empty())
+                return fail("'type' needs UTF-8 text");
+            step.kind = ScriptStep::Kind::Type;
+            step.text = *text;
         } else if (verb == "screenshot") {
             if (w.size() != 2)
                 return fail("'screenshot' needs one file name");

@@ -4,7 +4,8 @@
 //   move X Y        the mouse to (X, Y) of the main dialog's client area
 //   click X Y       left press and release there     dblclick X Y   two clicks
 //   rclick X Y      right press and release          press / release X Y   left button only
-//   key NAME        a key: Enter, Escape, Tab, Space, Up, Down, Left, Right, or one character
+//   key NAME        a key, with modifiers: Enter, ctrl+up, shift+tab, alt+m, menu, q (KeyChord)
+//   type TEXT       the characters of TEXT (up to a '#'), as typed
 //   wait MS         let MS milliseconds pass (timers run)
 //   resize W H      the main dialog's client area to W x H
 //   screenshot FILE a PNG of the screen
@@ -18,12 +19,14 @@
 #include <vector>
 
 struct ScriptStep {
-    enum class Kind { Move, Click, DoubleClick, RightClick, Press, Release, Key, Wait, Resize, Screenshot, Close };
+    enum class Kind { Move, Click, DoubleClick, RightClick, Press, Release, Key, Type, Wait, Resize, Screenshot, Close };
     Kind kind = Kind::Move;
     int x = 0; // also the width of Resize and the milliseconds of Wait
     int y = 0; // also the height of Resize
     unsigned key = 0;     // virtual key of Key
     char32_t character = 0; // the typed character of Key, when it is one
+    std::vector<unsigned> modifiers; // held around Key, pressed in this order
+    std::u32string text;  // the characters of Type
     std::string path;     // file of Screenshot
     int line = 0;
 };

@@ -123,10 +123,18 @@ void ScriptRunner::Run(const ScriptStep& step) {
         break;
     }
     case Kind::Key:
+        for (unsigned modifier : step.modifiers)
+            Input().KeyChanged(modifier, true, false);
         Input().KeyChanged(step.key, true, false);
         if (step.character)
             Input().CharTyped(step.character);
         Input().KeyChanged(step.key, false, false);
+        for (auto m = step.modifiers.rbegin(); m != step.modifiers.rend(); ++m)
+            Input().KeyChanged(*m, false, false);
+        break;
+    case Kind::Type:
+        for (char32_t c : step.text)
+            Input().CharTyped(c);
         break;
     case Kind::Wait:
         break; // the next tick comes that much later

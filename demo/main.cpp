@@ -11,6 +11,7 @@
 #include "demo/Script.h"
 #include "demo/ScriptRunner.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -119,8 +120,14 @@ int main(int argc, char** argv) {
         if (!why.empty())
             std::cout << why << "\n";
         std::cout << "Wrote a screenshot of the demo to " << screenshot << "\n";
-        if (wanted == DemoBackend::Kind::Desktop)
+        // A display that was named but could not be reached is already said above.
+        const char* x = std::getenv("DISPLAY");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        const bool named = (x && *x) || (wayland && *wayland);
+        if (wanted == DemoBackend::Kind::Desktop && !named)
             std::cout << "To use it, start it in a desktop session (DISPLAY or WAYLAND_DISPLAY set).\n";
+        else if (wanted == DemoBackend::Kind::Desktop)
+            std::cout << "To use it, start a display server there or point DISPLAY at one that runs.\n";
     } else if (!cl->screenshotPath.empty()) {
         std::cout << screenshot << "\n";
     }

@@ -58,8 +58,10 @@ int main(int argc, char** argv) {
             std::cout << "pelmora-example, PelmoraTabCtrl " << PELMORA_VERSION << "\n";
             return 0;
         } else {
-            std::cerr << "usage: pelmora-example [--headless [--screenshot FILE]] [--version]\n";
-            return 2;
+            const bool help = std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0;
+            (help ? std::cout : std::cerr)
+                << "usage: pelmora-example [--headless [--screenshot FILE]] [--version] [--help]\n";
+            return help ? 0 : 2;
         }
     }
 

@@ -113,7 +113,7 @@ bool IniDocument::Set(std::string_view section, std::string_view entry, std::str
     const std::size_t header = FindSection(section);
     if (header == npos) {
         if (!m_lines.empty() && !Trim(m_lines.back().raw).empty()) m_lines.push_back(Classify(""));
-        m_lines.push_back(Classify("[" + std::string(section) + "]"));
+        m_lines.push_back(Classify(std::string("[").append(section).append("]")));
         m_lines.push_back(std::move(line));
         m_endsWithNewline = true;
         return true;

@@ -62,7 +62,7 @@ std::string SafeName(std::string_view name) {
     std::string s(name);
     for (char& c : s)
         if (c == '/' || c == '\0') c = '_';
-    if (s.empty() || s == "." || s == "..") s = "_";
+    if (s.empty() || s == "." || s == "..") s.assign(1, '_');
     return s;
 }
 

@@ -17,6 +17,7 @@ public:
     void MoveTopLevel(HWND, const RECT&) override {}
     void SetTitle(HWND, const std::string&) override {}
     void RaiseTopLevel(HWND) override {}
+    void ActivateTopLevel(HWND) override {}
     void Present(HWND, cairo_surface_t*) override {}
     void SetCursorShape(const CursorShape&) override {}
     POINT CursorPos() const override { return cursor_; }

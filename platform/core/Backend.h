@@ -30,6 +30,10 @@ struct TopLevelInfo {
     bool resizable = false;
     bool topmost = false;
     std::string title;
+    // The top-level window this one belongs to (a dialog's or a menu's owner), or null.
+    HWND owner = nullptr;
+    // The owner is disabled while this window is up: the desktop keeps it above the owner.
+    bool modal = false;
 };
 
 enum class MouseButton { Left, Right, Middle };
@@ -59,6 +63,8 @@ public:
     virtual void TopLevelMoved(HWND topLevel, const RECT& screenRect) = 0;
     // The window needs its pixels shown again (no repaint needed: the buffer persists).
     virtual void Exposed(HWND topLevel) = 0;
+    // The desktop gave `topLevel` the keyboard (a window manager, the user switching windows).
+    virtual void TopLevelActivated(HWND topLevel) = 0;
 
 protected:
     ~InputSink() = default;
@@ -75,11 +81,14 @@ public:
 
     virtual void CreateTopLevel(HWND hwnd, const TopLevelInfo& info) = 0;
     virtual void DestroyTopLevel(HWND hwnd) = 0;
+    // Showing a window leaves the keyboard where it was; ActivateTopLevel moves it.
     virtual void ShowTopLevel(HWND hwnd, bool show) = 0;
     virtual void MoveTopLevel(HWND hwnd, const RECT& screenRect) = 0;
     virtual void SetTitle(HWND hwnd, const std::string& title) = 0;
     // Z-order changed: `hwnd` is now above every other top-level window.
     virtual void RaiseTopLevel(HWND hwnd) = 0;
+    // `hwnd` became the active window: the desktop raises it and gives it the keyboard.
+    virtual void ActivateTopLevel(HWND hwnd) = 0;
     // Shows the window's buffer (ARGB32, as large as its screenRect). The window system
     // keeps the surface alive until the next Present or DestroyTopLevel of that window.
     virtual void Present(HWND hwnd, cairo_surface_t* surface) = 0;

@@ -59,6 +59,17 @@ LPCSTR CursorForHit(int hit) {
     }
 }
 
+// The cue flags after one WM_CHANGEUISTATE / WM_UPDATEUISTATE action.
+WORD ApplyUiAction(WORD state, WPARAM wParam) {
+    const WORD flags = HIWORD(wParam) & (UISF_HIDEFOCUS | UISF_HIDEACCEL);
+    switch (LOWORD(wParam)) {
+    case UIS_SET:
+    case UIS_INITIALIZE: return static_cast<WORD>(state | flags);
+    case UIS_CLEAR: return static_cast<WORD>(state & ~flags);
+    default: return state;
+    }
+}
+
 } // namespace
 
 LRESULT WindowSystem::DefaultProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -163,6 +174,22 @@ LRESULT WindowSystem::DefaultProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
         return TRUE;
     case WM_MOUSEACTIVATE:
         return MA_ACTIVATE;
+    case WM_QUERYUISTATE:
+        return r->uiState;
+    case WM_CHANGEUISTATE:
+        // A request goes up to the top-level window, which decides for its whole tree.
+        if (r->parent)
+            return ws.Send(r->parent, message, wParam, lParam);
+        if (ApplyUiAction(r->uiState, wParam) != r->uiState)
+            ws.Send(hwnd, WM_UPDATEUISTATE, wParam, lParam);
+        return 0;
+    case WM_UPDATEUISTATE: {
+        r->uiState = ApplyUiAction(r->uiState, wParam);
+        const std::vector<HWND> children = r->children;
+        for (HWND child : children)
+            ws.Send(child, message, wParam, lParam);
+        return 0;
+    }
     case WM_MOUSEWHEEL:
     case WM_CONTEXTMENU:
         // Unhandled, these go up to the parent.

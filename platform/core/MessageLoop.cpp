@@ -85,6 +85,9 @@ bool MessageLoop::Get(MSG* msg, bool wait, bool remove) {
             return true;
         }
         if (NextDueTimer(msg, remove)) {
+            // What was painted is shown first: a timer that is always due (its handler
+            // outlasting its period) must not keep the screen from ever seeing it.
+            ws.PresentPending();
             last_ = *msg;
             return true;
         }

@@ -84,6 +84,9 @@ constexpr UINT WM_INITMENUPOPUP = 0x0117;
 constexpr UINT WM_MENUSELECT = 0x011F;
 constexpr UINT WM_MENUCHAR = 0x0120;
 constexpr UINT WM_ENTERIDLE = 0x0121;
+constexpr UINT WM_CHANGEUISTATE = 0x0127;
+constexpr UINT WM_UPDATEUISTATE = 0x0128;
+constexpr UINT WM_QUERYUISTATE = 0x0129;
 constexpr UINT WM_CTLCOLORMSGBOX = 0x0132;
 constexpr UINT WM_CTLCOLOREDIT = 0x0133;
 constexpr UINT WM_CTLCOLORLISTBOX = 0x0134;
@@ -461,6 +464,13 @@ constexpr int SM_CXSIZEFRAME = SM_CXFRAME;
 constexpr int SM_CYSIZEFRAME = SM_CYFRAME;
 constexpr int SM_SWAPBUTTON = 23;
 constexpr int SM_CMOUSEBUTTONS = 43;
+
+// --- Keyboard cues: WM_CHANGEUISTATE / WM_UPDATEUISTATE take MAKEWPARAM(action, flags) ---
+constexpr WORD UIS_SET = 1;        // hide the cues named by the flags
+constexpr WORD UIS_CLEAR = 2;      // show them
+constexpr WORD UIS_INITIALIZE = 3; // hide them, as for a window the mouse works
+constexpr WORD UISF_HIDEFOCUS = 0x1;
+constexpr WORD UISF_HIDEACCEL = 0x2;
 
 // --- WM_GETDLGCODE results ---
 constexpr UINT DLGC_WANTARROWS = 0x0001;

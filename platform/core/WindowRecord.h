@@ -51,6 +51,9 @@ struct WindowRecord {
     RECT rect{}; // window rectangle: in the parent's client coordinates, or on the screen
     RECT insets{}; // the frame around the client area, as last computed (set at creation)
     LONG_PTR userData = 0;
+    // Keyboard cues hidden (UISF_ flags); a child starts with its parent's, a top-level
+    // window with every cue hidden until the keyboard is used.
+    WORD uiState = UISF_HIDEFOCUS | UISF_HIDEACCEL;
     std::vector<LONG_PTR> extra; // cbWndExtra bytes, as LONG_PTR slots
 
     // Painting: the pending update area in client coordinates (bounding rectangle).

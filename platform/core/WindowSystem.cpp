@@ -160,6 +160,8 @@ TopLevelInfo WindowSystem::InfoFor(const WindowRecord& r) const {
     info.resizable = (r.style & WS_THICKFRAME) != 0;
     info.topmost = (r.exStyle & WS_EX_TOPMOST) != 0;
     info.title = r.text;
+    info.owner = r.owner;
+    info.modal = r.owner && !IsEnabled(r.owner);
     return info;
 }
 
@@ -194,6 +196,7 @@ HWND WindowSystem::Create(DWORD exStyle, const char* className, const char* text
 
     if (child) {
         r->parent = parent;
+        r->uiState = parentRecord->uiState;
         parentRecord->children.insert(parentRecord->children.begin(), hwnd);
         TreeChanged();
     } else {
@@ -603,8 +606,13 @@ bool WindowSystem::Show(HWND hwnd, int command) {
         }
         InvalidateTree(hwnd, true);
         if (IsTopLevel(*r) && command != SW_SHOWNA && command != SW_SHOWNOACTIVATE &&
-            !(r->exStyle & WS_EX_NOACTIVATE) && InfoFor(*r).kind == TopLevelKind::Frame)
-            SetActive(hwnd);
+            !(r->exStyle & WS_EX_NOACTIVATE) && InfoFor(*r).kind == TopLevelKind::Frame) {
+            // Made active while hidden, it gets the keyboard only now that it shows.
+            if (active_ == hwnd)
+                GetBackend().ActivateTopLevel(hwnd);
+            else
+                SetActive(hwnd);
+        }
     } else {
         r->style &= ~WS_VISIBLE;
         if (IsTopLevel(*r))
@@ -751,6 +759,8 @@ HWND WindowSystem::SetActive(HWND hwnd) {
         topLevels_.insert(pos, root);
         GetBackend().RaiseTopLevel(root);
     }
+    if (IsVisible(root))
+        GetBackend().ActivateTopLevel(root);
     if (Find(previous)) {
         InvalidateFrame(previous);
         Send(previous, WM_NCACTIVATE, FALSE, 0);

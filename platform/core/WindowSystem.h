@@ -105,6 +105,7 @@ public:
     void CloseRequested(HWND topLevel) override;
     void TopLevelMoved(HWND topLevel, const RECT& screenRect) override;
     void Exposed(HWND topLevel) override;
+    void TopLevelActivated(HWND topLevel) override;
 
     // Destroys every window (tests, and the end of a program).
     void DestroyAll();
@@ -152,6 +153,8 @@ private:
     void LoseFocusIfWithin(HWND hwnd);
     bool IsSameOrDescendant(HWND ancestor, HWND hwnd) const;
     std::optional<MSG> TranslateMouse(const RawInput& in);
+    // Sends WM_CHANGEUISTATE to `hwnd` when its top-level window's cues would change.
+    void ChangeUiState(HWND hwnd, WORD action, WORD flags);
     TopLevelInfo InfoFor(const WindowRecord& r) const;
     void DrawDefaultFrame(HWND hwnd);
 

@@ -93,6 +93,29 @@ void WindowSystem::Exposed(HWND topLevel) {
         r->presentPending = true;
 }
 
+void WindowSystem::TopLevelActivated(HWND topLevel) {
+    const WindowRecord* r = Find(topLevel);
+    if (!r || !IsTopLevel(*r) || (r->exStyle & WS_EX_NOACTIVATE) || InfoFor(*r).kind != TopLevelKind::Frame)
+        return;
+    // The desktop picked a window that a modal one disables: the keyboard belongs to the
+    // modal window, as a click on the disabled one would not take it either.
+    HWND target = topLevel;
+    if (!IsEnabled(target))
+        for (HWND t : topLevels_)
+            if (const WindowRecord* tr = Find(t);
+                tr && tr->owner == topLevel && (tr->style & WS_VISIBLE) && IsEnabled(t) &&
+                InfoFor(*tr).kind == TopLevelKind::Frame) {
+                target = t;
+                break;
+            }
+    if (!IsEnabled(target))
+        return;
+    if (target != active_)
+        SetActive(target);
+    else if (target != topLevel)
+        GetBackend().ActivateTopLevel(target);
+}
+
 HWND WindowSystem::DeepestAt(HWND container, POINT screen, const std::vector<HWND>& excluded) const {
     const WindowRecord* r = Find(container);
     if (!r)
@@ -212,10 +235,16 @@ std::optional<MSG> WindowSystem::TranslateMouse(const RawInput& in) {
         Send(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target), MAKELPARAM(static_cast<WORD>(HTERROR), static_cast<WORD>(client)));
         return std::nullopt;
     }
-    if (in.kind == RawInput::Kind::Button && in.down && root != active_) {
+    if (in.kind == RawInput::Kind::Button && in.down) {
         const WindowRecord* rr = Find(root);
-        if (rr && !(rr->exStyle & WS_EX_NOACTIVATE) && InfoFor(*rr).kind == TopLevelKind::Frame)
-            SetActive(root);
+        if (rr && !(rr->exStyle & WS_EX_NOACTIVATE) && InfoFor(*rr).kind == TopLevelKind::Frame) {
+            // A click on the active window still hands it the keyboard: without a window
+            // manager nobody else does when the desktop's focus went astray.
+            if (root != active_)
+                SetActive(root);
+            else
+                GetBackend().ActivateTopLevel(root);
+        }
     }
     if (!Find(target))
         return std::nullopt;
@@ -253,6 +282,16 @@ std::optional<MSG> WindowSystem::TranslateMouse(const RawInput& in) {
     return msg;
 }
 
+void WindowSystem::ChangeUiState(HWND hwnd, WORD action, WORD flags) {
+    const WindowRecord* root = Find(RootOf(hwnd));
+    if (!root)
+        return;
+    const bool hidden = (root->uiState & flags) != 0;
+    // Asked only when the state would change, so ordinary typing sends nothing.
+    if ((action == UIS_CLEAR) == hidden)
+        Send(hwnd, WM_CHANGEUISTATE, MAKEWPARAM(action, flags), 0);
+}
+
 bool WindowSystem::NextInputMessage(MSG* msg) {
     while (!rawInput_.empty()) {
         const RawInput in = rawInput_.front();
@@ -275,12 +314,25 @@ bool WindowSystem::NextInputMessage(MSG* msg) {
                 const bool alt = keys_[VK_MENU] && in.vk != VK_MENU;
                 m.message = in.down ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP);
                 m.wParam = in.vk;
-                m.lParam = 1 | (in.repeat ? (1 << 30) : 0) | (in.down ? 0 : static_cast<LPARAM>(0xC0000000u));
+                // Bit 29: Alt is held (the context code).
+                m.lParam = 1 | (alt ? (1 << 29) : 0) | (in.repeat ? (1 << 30) : 0) |
+                           (in.down ? 0 : static_cast<LPARAM>(0xC0000000u));
+                // The keyboard is in use: its cues show from now on.
+                if (in.down)
+                    ChangeUiState(target, UIS_CLEAR, UISF_HIDEFOCUS | UISF_HIDEACCEL);
             }
+            if (!Find(m.hwnd))
+                continue;
             *msg = m;
             return true;
         }
         if (auto m = TranslateMouse(in)) {
+            // A click hides the focus cue again, until the next key.
+            if (in.kind == RawInput::Kind::Button && in.down) {
+                ChangeUiState(m->hwnd, UIS_SET, UISF_HIDEFOCUS);
+                if (!Find(m->hwnd))
+                    continue;
+            }
             *msg = *m;
             return true;
         }

@@ -111,7 +111,7 @@ HRSRC FindResource(HMODULE module, LPCSTR name, LPCSTR type) {
     else if (!ParseNumberName(name, &id))
         return nullptr;
     std::string typeName = IS_INTRESOURCE(type)
-                               ? "#" + std::to_string(reinterpret_cast<std::uintptr_t>(type))
+                               ? std::string("#").append(std::to_string(reinterpret_cast<std::uintptr_t>(type)))
                                : std::string(type);
     const ResourceEntry* e = ResourceStore::Instance().Find(id, typeName);
     return reinterpret_cast<HRSRC>(const_cast<ResourceEntry*>(e));

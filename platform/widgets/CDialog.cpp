@@ -148,9 +148,22 @@ bool CDialog::CreateControls() {
     return true;
 }
 
+namespace {
+
+// A control with WS_EX_CONTROLPARENT is followed by its own controls, so the dialog's
+// keyboard reaches into it.
+void AppendControls(CWnd* parent, std::vector<CWnd*>& out) {
+    for (CWnd* w = parent->GetWindow(GW_CHILD); w; w = w->GetWindow(GW_HWNDNEXT)) {
+        out.push_back(w);
+        if (w->GetExStyle() & WS_EX_CONTROLPARENT) AppendControls(w, out);
+    }
+}
+
+}  // namespace
+
 std::vector<CWnd*> CDialog::Controls() const {
     std::vector<CWnd*> out;
-    for (CWnd* w = GetWindow(GW_CHILD); w; w = w->GetWindow(GW_HWNDNEXT)) out.push_back(w);
+    AppendControls(const_cast<CDialog*>(this), out);
     return out;
 }
 
@@ -237,9 +250,13 @@ void CDialog::MoveFocus(bool backward) {
     std::vector<DialogNavigator::Control> described;
     int current = -1;
     CWnd* focus = GetFocus();
+    bool exact = false;
     for (int i = 0; i < static_cast<int>(controls.size()); ++i) {
         described.push_back(Describe(controls[i]));
-        if (focus && (controls[i] == focus || controls[i]->IsChild(focus))) current = i;
+        // The control holding the focus itself, else the innermost one around it.
+        if (!focus || exact) continue;
+        exact = controls[i] == focus;
+        if (exact || controls[i]->IsChild(focus)) current = i;
     }
     int next = DialogNavigator::NextTabStop(described, current,
                                             backward ? DialogNavigator::Direction::Backward : DialogNavigator::Direction::Forward);
@@ -300,6 +317,13 @@ void CDialog::PressEnter() {
 BOOL CDialog::IsDialogMessage(MSG* msg) {
     if (!msg || !GetSafeHwnd()) return FALSE;
     if (msg->hwnd != m_hWnd && !::IsChild(m_hWnd, msg->hwnd)) return FALSE;
+    if (msg->message == WM_SYSKEYDOWN) return FindMnemonic(msg);
+    if (msg->message == WM_SYSCHAR) {
+        // The character of a key whose mnemonic was found goes nowhere.
+        const bool used = mnemonicUsed_;
+        mnemonicUsed_ = false;
+        return used;
+    }
     if (msg->message != WM_KEYDOWN && msg->message != WM_CHAR) return FALSE;
     CWnd* target = CWnd::FromHandle(msg->hwnd);
     LRESULT code = target ? target->SendMessage(WM_GETDLGCODE, msg->wParam, reinterpret_cast<LPARAM>(msg)) : 0;
@@ -333,6 +357,28 @@ BOOL CDialog::IsDialogMessage(MSG* msg) {
     }
     default: return FALSE;
     }
+}
+
+BOOL CDialog::FindMnemonic(MSG* msg) {
+    mnemonicUsed_ = false;
+    const WPARAM vk = msg->wParam;
+    const bool letter = vk >= 'A' && vk <= 'Z';
+    if (!letter && !(vk >= '0' && vk <= '9')) return FALSE;
+    // Each control is asked whether the character is one of its mnemonics; the first
+    // that wants it gets it as WM_SYSCHAR.
+    MSG query = *msg;
+    query.message = WM_SYSCHAR;
+    query.wParam = letter ? vk - 'A' + 'a' : vk;
+    for (CWnd* w : Controls()) {
+        if (!w->IsWindowVisible() || !w->IsWindowEnabled()) continue;
+        query.hwnd = w->GetSafeHwnd();
+        if (!(w->SendMessage(WM_GETDLGCODE, query.wParam, reinterpret_cast<LPARAM>(&query)) & DLGC_WANTMESSAGE))
+            continue;
+        mnemonicUsed_ = true;
+        w->SendMessage(WM_SYSCHAR, query.wParam, query.lParam);
+        return TRUE;
+    }
+    return FALSE;
 }
 
 BOOL CDialog::PreTranslateMessage(MSG* msg) {

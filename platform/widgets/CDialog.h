@@ -7,7 +7,9 @@
 // Tab and Shift+Tab through WS_TABSTOP controls, arrow keys within a WS_GROUP-bounded
 // group (checking automatic radio buttons), Enter for the focused push button or
 // else the default one (else IDOK), Escape and the close box for IDCANCEL, Space
-// clicks the focused button.
+// clicks the focused button. A control with WS_EX_CONTROLPARENT is followed in the
+// order by its own controls. Alt+letter hands the letter (WM_SYSCHAR) to the first
+// control whose WM_GETDLGCODE answers DLGC_WANTMESSAGE for it.
 
 #include "platform/core/CWnd.h"
 #include "platform/gfx/CFont.h"
@@ -63,6 +65,9 @@ protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
 private:
+    // A dialog is made from its template; the window's own Create stays out of reach.
+    using CWnd::Create;
+
     bool LoadTemplate();
     CWnd* ResolveOwner() const;
     bool CreateDialogWindow(CWnd* owner);
@@ -73,6 +78,8 @@ private:
     void MoveFocus(bool backward);
     void MoveInGroup(bool backward);
     void PressEnter();
+    // Alt+letter or Alt+digit: hands the character to the first control that claims it.
+    BOOL FindMnemonic(MSG* msg);
 
     UINT templateId_ = 0;
     CWnd* parent_ = nullptr;
@@ -84,5 +91,6 @@ private:
     bool focusFirst_ = false;
     bool ended_ = false;
     int result_ = 0;
+    bool mnemonicUsed_ = false;
     UINT defId_ = 0;  // 0: from the BS_DEFPUSHBUTTON control, else IDOK
 };

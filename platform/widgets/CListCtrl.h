@@ -61,6 +61,9 @@ public:
     BOOL GetItemRect(int index, LPRECT rect, UINT code) const;
 
 private:
+    // A list view is made only as one; the window's own Create stays out of reach.
+    using CWnd::Create;
+
     CHeaderCtrl header_;
     CImageList* small_ = nullptr;
     CImageList* normal_ = nullptr;

@@ -29,4 +29,8 @@ public:
     // TTDT_INITIAL, TTDT_AUTOPOP, TTDT_RESHOW, or TTDT_AUTOMATIC (all from one value).
     void SetDelayTime(DWORD which, int ms);
     void Pop();
+
+private:
+    // A tooltip is made only as one; the window's own Create stays out of reach.
+    using CWnd::Create;
 };

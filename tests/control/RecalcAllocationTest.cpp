@@ -63,6 +63,8 @@ using RecalcAllocationTest = PaneTest;
 TEST_F(RecalcAllocationTest, CounterSeesAllocations) {
     AllocationCounter counter;
     auto* p = new int(3);
+    // The pointer escapes into an empty asm statement, so no optimiser may drop the pair.
+    asm volatile("" : : "r"(p) : "memory");
     delete p;
     EXPECT_EQ(counter.Count(), 1);
 }

@@ -1,4 +1,5 @@
 #include "demo/CommandLine.h"
+#include "demo/KeyChord.h"
 #include "demo/Script.h"
 
 #include "platform/core/Messages.h"
@@ -55,17 +56,48 @@ TEST(Script, ParsesStepsAndSkipsCommentsAndBlankLines) {
     EXPECT_EQ((*steps)[7].kind, ScriptStep::Kind::Close);
 }
 
+TEST(Script, KeysTakeModifiersAndTypeTakesTheRestOfTheLine) {
+    std::string error;
+    const auto steps = Script::Parse("key ctrl+up\nkey Shift+Tab\nkey alt+m\nkey menu\nkey shift+a\nkey ctrl++\n"
+                                     "key ctrl+alt+ctrl+F10\ntype  a b\xC3\xA9  # typed\n",
+                                     &error);
+    ASSERT_TRUE(steps) << error;
+    struct Expected {
+        unsigned key;
+        char32_t character;
+        std::vector<unsigned> modifiers;
+    };
+    const Expected expected[] = {
+        {VK_UP, 0, {VK_CONTROL}},        {VK_TAB, 0, {VK_SHIFT}},    {'M', U'm', {VK_MENU}},
+        {VK_APPS, 0, {}},                {'A', U'A', {VK_SHIFT}},     {'+', 0, {VK_CONTROL}},
+        {VK_F10, 0, {VK_CONTROL, VK_MENU}},
+    };
+    ASSERT_EQ(steps->size(), 8u);
+    for (std::size_t i = 0; i < 7; ++i) {
+        EXPECT_EQ((*steps)[i].kind, ScriptStep::Kind::Key) << i;
+        EXPECT_EQ((*steps)[i].key, expected[i].key) << i;
+        EXPECT_EQ((*steps)[i].character, expected[i].character) << i;
+        EXPECT_EQ((*steps)[i].modifiers, expected[i].modifiers) << i;
+    }
+    EXPECT_EQ((*steps)[7].kind, ScriptStep::Kind::Type);
+    EXPECT_EQ((*steps)[7].text, U"a b\u00E9");
+}
+
 TEST(Script, ReportsTheFirstBadLineWithItsNumber) {
     const struct {
         const char* text;
-        const char* message;
+        std::string message;
     } cases[] = {
         {"move 1 2\njump 3 4\n", "line 2: unknown step 'jump'"},
         {"click 1\n", "line 1: 'click' needs two numbers"},
         {"\n\nclick 1 x\n", "line 3: 'click' needs two numbers"},
         {"resize -5 10\n", "line 1: 'resize' needs two numbers from 0 to 32767"},
         {"wait soon\n", "line 1: 'wait' needs milliseconds from 0 to 3600000"},
-        {"key Hyper\n", "line 1: unknown key 'Hyper'"},
+        {"key Hyper\n", "line 1: unknown key 'Hyper'; the keys are " + KeyChord::NameList()},
+        {"key hyper+up\n", "line 1: unknown key 'hyper+up'; the keys are " + KeyChord::NameList()},
+        {"key ctrl+\n", "line 1: unknown key 'ctrl+'; the keys are " + KeyChord::NameList()},
+        {"type\n", "line 1: 'type' needs UTF-8 text"},
+        {"type \xC3(\n", "line 1: 'type' needs UTF-8 text"},
         {"close now\n", "line 1: 'close' takes nothing"},
     };
     for (const auto& c : cases) {

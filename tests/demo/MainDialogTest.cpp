@@ -9,6 +9,8 @@
 #include "styles/PelmoraTabCtrlCustom4.h"
 
 #include <filesystem>
+#include <string>
+#include <utility>
 #include <typeinfo>
 
 namespace {
@@ -55,6 +57,16 @@ std::string Options(PelmoraTabCtrl& c) {
            (c.GetShowMenuButton() ? " menu" : "") + (c.GetHideEmptyButtonBar() ? " hideempty" : "");
 }
 const std::string kDefaultOptions = "style 2 caption top layout 0 right border splitter text separators menu hideempty";
+
+// The six check boxes and the word of Options() each one stands for.
+const std::pair<int, const char*> kCheckBoxes[] = {
+    {kShowBorder, "border"},         {kActiveSplitter, "splitter"}, {kShowButtonText, "text"},
+    {kShowButtonSeparators, "separators"}, {kShowMenuButton, "menu"},     {kHideEmptyButtonBar, "hideempty"},
+};
+
+bool HasWord(const std::string& text, const std::string& word) {
+    return (" " + text + " ").find(" " + word + " ") != std::string::npos;
+}
 
 class MainDialogTest : public DemoTest {};
 
@@ -266,9 +278,15 @@ TEST_F(MainDialogTest, EveryOptionControlChangesItsOption) {
         steps.push_back([&] {
             SCOPED_TRACE(c.id);
             EXPECT_EQ(Options(Ctrl()), c.options);
-            EXPECT_TRUE(Checked(c.id) || c.id == kShowBorder || c.id == kActiveSplitter ||
-                        c.id == kShowButtonText || c.id == kShowButtonSeparators ||
-                        c.id == kShowMenuButton || c.id == kHideEmptyButtonBar);
+            // Every check box shows its option; a clicked radio button is the one checked.
+            bool clickedABox = false;
+            for (const auto& [box, word] : kCheckBoxes) {
+                EXPECT_EQ(Checked(box), HasWord(c.options, word)) << word;
+                clickedABox = clickedABox || box == c.id;
+            }
+            if (!clickedABox) {
+                EXPECT_TRUE(Checked(c.id));
+            }
             // 318 can be used exactly while the menu button is hidden.
             EXPECT_EQ(Enabled(kHideEmptyButtonBar), !Ctrl().GetShowMenuButton());
         });

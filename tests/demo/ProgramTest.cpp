@@ -115,9 +115,21 @@ TEST_F(ProgramTest, WithoutADisplayItShowsWhatItLooksLike) {
     EXPECT_GT(PngSize(shot).cx, 0);
 }
 
+TEST_F(ProgramTest, AnUnreachableDisplayIsNamedAsUnreachable) {
+    // No server listens on this display number; nothing of SDL's own words comes out.
+    const Outcome o = Shell("env -u WAYLAND_DISPLAY DISPLAY=:9731 TMPDIR=" + Quote(profile.Path()) + " " +
+                            Quote(ProgramPath()) + " --profile " + Quote(profile.Path()));
+    ASSERT_EQ(o.status, 0) << o.output;
+    EXPECT_NE(o.output.find("the display named (DISPLAY=:9731) cannot be reached"), std::string::npos) << o.output;
+    EXPECT_EQ(o.output.find("desktop session"), std::string::npos) << o.output;
+    EXPECT_EQ(o.output.find("x11"), std::string::npos) << o.output;
+}
+
 // Where things are in the dialog's client area, from a run of the same dialog here.
 struct Geometry {
     SIZE client{};
+    SIZE window{};       // with the frame the window system draws when nobody else does
+    POINT clientAt{};    // the client area's top-left corner in the window
     POINT stripe{};  // the centre of "Business Affairs"
     RECT caption{};  // the control's caption
 };
@@ -130,6 +142,12 @@ protected:
             RECT client{};
             MainDialog()->GetClientRect(&client);
             g.client = SIZE{client.right, client.bottom};
+            RECT window{};
+            MainDialog()->GetWindowRect(&window);
+            g.window = SIZE{window.right - window.left, window.bottom - window.top};
+            POINT origin{0, 0};
+            MainDialog()->ClientToScreen(&origin);
+            g.clientAt = POINT{origin.x - window.left, origin.y - window.top};
             POINT p = ItemPoint("Business Affairs");
             MainDialog()->ScreenToClient(&p);
             g.stripe = p;
@@ -190,10 +208,11 @@ TEST_F(ProgramScriptTest, OnAnXDisplayAClickOnAStripeChangesTheCaption) {
         return at == std::string::npos ? -1 : std::stoi(where.output.substr(at + key.size() + 2));
     };
     where.output = "\n" + where.output;
-    const int left = value("X");
-    const int top = value("Y");
-    EXPECT_EQ(value("WIDTH"), g.client.cx);
-    EXPECT_EQ(value("HEIGHT"), g.client.cy);
+    // No window manager runs here: the window is the whole dialog, frame and all.
+    const int left = value("X") + g.clientAt.x;
+    const int top = value("Y") + g.clientAt.y;
+    EXPECT_EQ(value("WIDTH"), g.window.cx);
+    EXPECT_EQ(value("HEIGHT"), g.window.cy);
 
     auto captionPixels = [&] {
         std::vector<std::uint32_t> px;
@@ -234,8 +253,8 @@ TEST_F(ProgramScriptTest, OnAnXDisplayAClickOnAStripeChangesTheCaption) {
     // On a desktop a screenshot shows the program's own windows: here the dialog alone.
     const std::string shot = profile / "desktop.png";
     ASSERT_TRUE(x->Run({ProgramPath(), "--profile", profile.Path(), "--screenshot", shot}, 10s));
-    EXPECT_EQ(PngSize(shot).cx, g.client.cx);
-    EXPECT_EQ(PngSize(shot).cy, g.client.cy);
+    EXPECT_EQ(PngSize(shot).cx, g.window.cx);
+    EXPECT_EQ(PngSize(shot).cy, g.window.cy);
 
     // It saved on the way out: the next run starts with the stripe selected.
     profileFile = ProfileFile();

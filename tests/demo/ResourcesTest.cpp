@@ -35,17 +35,18 @@ TEST(DemoResources, MainDialogTemplate) {
     std::vector<std::string> controls;
     for (const auto& c : t->controls)
         controls.push_back(Describe(c));
+    // Each radio group is one tab stop; the check boxes start a group of their own.
     const std::vector<std::string> expected = {
         "160 Static \"\"",
-        "300 Button \"style 1\" group", "301 Button \"style 2\"", "302 Button \"style 3\"",
+        "300 Button \"style 1\" group tab", "301 Button \"style 2\"", "302 Button \"style 3\"",
         "303 Button \"style 4\"",
-        "304 Button \"hidden\" group", "305 Button \"top\"", "306 Button \"bottom\"",
-        "307 Button \"windows|splitter|stripes|buttons\" group",
+        "304 Button \"hidden\" group tab", "305 Button \"top\"", "306 Button \"bottom\"",
+        "307 Button \"windows|splitter|stripes|buttons\" group tab",
         "308 Button \"windows|splitter|buttons|stripes\"",
         "309 Button \"buttons|stripes|splitter|windows\"",
         "310 Button \"stripes|buttons|splitter|windows\"",
-        "311 Button \"right\" group", "312 Button \"left\"",
-        "313 Button \"Show border\" tab", "314 Button \"Active splitter\" tab",
+        "311 Button \"right\" group tab", "312 Button \"left\"",
+        "313 Button \"Show border\" group tab", "314 Button \"Active splitter\" tab",
         "315 Button \"Show button text\" tab", "316 Button \"Show button separators\" tab",
         "317 Button \"Show menu button\" tab", "318 Button \"Hide empty button bar\" tab",
         "-1 Static \"Style:\" group", "-1 Static \"Caption:\" group",

@@ -51,6 +51,24 @@ TEST_F(ScriptRunnerTest, ClicksKeysAndWaitsReachTheDialogAndItsMessageBoxes) {
     });
 }
 
+// Modifiers are held around the key: Ctrl+4 selects Tasks (its notice answered by Enter),
+// Shift+Tab goes back from Tasks' window to the pane, Ctrl+Up moves the splitter up.
+TEST_F(ScriptRunnerTest, KeysWithModifiersArriveHeld) {
+    Run({
+        [&] { Play("key ctrl+4\nkey Enter\nkey shift+tab\nkey ctrl+up\ntype x\n"); },
+        Finished(),
+        [&] {
+            EXPECT_TRUE(runner->Error().empty()) << runner->Error();
+            EXPECT_EQ(SelectedText(), "Tasks");
+            EXPECT_EQ(MessageBoxLog::Records().size(), 1u);
+            EXPECT_EQ(::GetFocus(), Ctrl().GetSafeHwnd());
+            EXPECT_EQ(Ctrl().GetStripeCount(), 7);
+            EXPECT_GE(::GetKeyState(VK_CONTROL), 0) << "released again";
+            EXPECT_GE(::GetKeyState(VK_SHIFT), 0);
+        },
+    });
+}
+
 TEST_F(ScriptRunnerTest, ResizeSetsTheClientSize) {
     Run({
         [&] { Play("resize 520 410\n"); },

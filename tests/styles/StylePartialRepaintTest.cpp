@@ -1,6 +1,6 @@
 // Repainting only what changed, over a back buffer kept between paints, must leave every
 // pixel as a full repaint would: after each step of a walk over the control (hovers,
-// presses, a refused and an accepted click, the hover's end), in each style, the screen
+// presses, clicks, the hover's end, the keyboard's focus cue), in each style, the screen
 // is compared pixel for pixel with the same state repainted whole.
 
 #include "styles/PelmoraTabCtrlCustom1.h"
@@ -123,6 +123,23 @@ template <class Style> void WalkAndCompare() {
          }},
         {"hover stripe 4", [&] { s.MoveMouse(item(4)); }},
         {"leave", [&] {
+             s.MoveMouse(POINT{5, 5});
+             s.Advance(20);
+         }},
+        // The keyboard's focus cue, which inverts what lies under it.
+        {"focus the control, cues shown", [&] {
+             pane.ctrl.SetFocus();
+             pane.ctrl.SendMessage(WM_UPDATEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+         }},
+        {"key down", [&] { s.Key(VK_DOWN); }},
+        {"key down again", [&] { s.Key(VK_DOWN); }},
+        {"hover the focused stripe", [&] { s.MoveMouse(item(1)); }},
+        {"hover the next", [&] { s.MoveMouse(item(2)); }},
+        {"key end", [&] { s.Key(VK_END); }},
+        {"key left", [&] { s.Key(VK_LEFT); }},
+        {"key home", [&] { s.Key(VK_HOME); }},
+        {"space selects", [&] { s.Key(VK_SPACE); }},
+        {"leave again", [&] {
              s.MoveMouse(POINT{5, 5});
              s.Advance(20);
          }},

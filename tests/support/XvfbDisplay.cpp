@@ -203,9 +203,47 @@ std::unique_ptr<XvfbDisplay> XvfbDisplay::Start(int width, int height, std::stri
 }
 
 XvfbDisplay::~XvfbDisplay() {
+    if (windowManager_ > 0) {
+        ::kill(windowManager_, SIGTERM);
+        Wait(windowManager_, std::chrono::seconds(5));
+    }
     if (server_ <= 0) return;
     ::kill(server_, SIGTERM);
     if (!Wait(server_, std::chrono::seconds(5))) ::waitpid(server_, nullptr, 0);
+}
+
+std::optional<std::string> XvfbDisplay::Output(const std::vector<std::string>& argv) const {
+    std::vector<std::string> args = argv;
+    if (args.empty()) return std::nullopt;
+    args.front() = FindProgram(args.front());
+    if (args.front().empty()) return std::nullopt;
+    Fd readEnd, writeEnd;
+    if (!MakePipe(readEnd, writeEnd)) return std::nullopt;
+    const pid_t pid = SpawnWith(args, EnvironmentWith(name_), writeEnd.get());
+    writeEnd.Reset();
+    if (pid < 0) return std::nullopt;
+    std::vector<unsigned char> data;
+    const bool complete = ReadAll(readEnd.get(), data, Clock::now() + std::chrono::seconds(10));
+    const std::optional<int> status = Wait(pid, std::chrono::seconds(5));
+    if (!complete || status != 0) return std::nullopt;
+    return std::string(data.begin(), data.end());
+}
+
+bool XvfbDisplay::StartWindowManager(std::string* error) {
+    const std::string openbox = FindProgram("openbox");
+    if (openbox.empty() || FindProgram("xprop").empty()) {
+        if (error) *error = "openbox or xprop is not installed";
+        return false;
+    }
+    windowManager_ = Spawn({openbox});
+    // It announces itself on the root window once it has taken the screen over.
+    for (int i = 0; i < 200; ++i) {
+        const std::optional<std::string> check = Output({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"});
+        if (check && check->find("window id") != std::string::npos) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    if (error) *error = "openbox did not start";
+    return false;
 }
 
 pid_t XvfbDisplay::Spawn(const std::vector<std::string>& argv) const {

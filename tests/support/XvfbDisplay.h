@@ -46,6 +46,13 @@ public:
     bool Run(const std::vector<std::string>& argv,
              std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
 
+    // Starts a window manager (openbox) on this server and waits until it manages
+    // the screen; false (and `error` set) when it is missing or does not come up.
+    // It ends with the server.
+    bool StartWindowManager(std::string* error = nullptr);
+    // What an X tool run against this server prints; nullopt when it fails.
+    std::optional<std::string> Output(const std::vector<std::string>& argv) const;
+
     // The whole root window through xwd; nullopt with `error` set on failure.
     std::optional<Screenshot> Capture(std::string* error = nullptr) const;
     // Decodes an xwd dump of a TrueColor screen; exposed for its own tests.
@@ -59,5 +66,6 @@ public:
 
 private:
     pid_t server_ = -1;
+    pid_t windowManager_ = -1;
     std::string name_;
 };

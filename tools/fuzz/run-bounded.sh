@@ -11,7 +11,7 @@ jobs="${FUZZ_BUILD_JOBS:-4}"
 targets=(png cursor profile dialog menu loadstate)
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DPELMORA_FUZZ=ON -DPELMORA_SANITIZE=ON -DPELMORA_TESTS=OFF -DPELMORA_BENCH=OFF >/dev/null
+    -DPELMORA_FUZZ=ON -DPELMORA_SANITIZE=ON -DPELMORA_WERROR=ON -DPELMORA_TESTS=OFF -DPELMORA_BENCH=OFF >/dev/null
 ninja -C "$build" -j"$jobs" "${targets[@]/#/fuzz-}"
 
 # The profiles the state target writes go to memory, not to disk.

@@ -79,6 +79,8 @@ public:
     void MoveTopLevel(HWND hwnd, const RECT& screenRect) override;
     void SetTitle(HWND hwnd, const std::string& title) override;
     void RaiseTopLevel(HWND hwnd) override;
+    // The in-memory screen has one keyboard that always goes to the window system.
+    void ActivateTopLevel(HWND) override {}
     void Present(HWND hwnd, cairo_surface_t* surface) override;
     void SetCursorShape(const CursorShape& shape) override { cursor_ = shape; }
     POINT CursorPos() const override { return pointer_; }

@@ -24,7 +24,7 @@ BackendSelection BackendFactory::Create(BackendChoice choice) {
         selection.backend = std::move(sdl);
         return selection;
     }
-    if (choice == BackendChoice::Auto) return Headless("no display (" + error + "): running headless");
+    if (choice == BackendChoice::Auto) return Headless(error + ": running headless");
     BackendSelection failed;
     failed.message = "cannot open a display: " + error;
     return failed;

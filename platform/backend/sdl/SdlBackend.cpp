@@ -1,8 +1,11 @@
 #include "platform/backend/sdl/SdlBackend.h"
 
+#include "platform/backend/sdl/SdlX11.h"
+
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -52,6 +55,10 @@ MouseButton ButtonOf(SdlMouseButton b) {
     }
 }
 
+unsigned ButtonBit(MouseButton b) {
+    return b == MouseButton::Left ? 1u : b == MouseButton::Middle ? 2u : 4u;
+}
+
 // Custom cursors are few (the control's splitter cursor, a widget or two); the
 // bound only protects against a caller making a new image on every move.
 constexpr std::size_t kMaxCachedCursors = 16;
@@ -61,10 +68,14 @@ constexpr std::size_t kMaxCachedCursors = 16;
 std::unique_ptr<SdlBackend> SdlBackend::Create(std::string* error) {
     std::unique_ptr<SdlSession> session = SdlSession::Open(error);
     if (!session) return nullptr;
-    return std::make_unique<SdlBackend>(CreateTag{}, std::move(session));
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool x11 = driver != nullptr && std::strcmp(driver, "x11") == 0;
+    return std::make_unique<SdlBackend>(CreateTag{}, std::move(session),
+                                        !x11 || SdlX11::WindowManagerRunning());
 }
 
-SdlBackend::SdlBackend(CreateTag, std::unique_ptr<SdlSession> session) : session_(std::move(session)) {}
+SdlBackend::SdlBackend(CreateTag, std::unique_ptr<SdlSession> session, bool managed)
+    : session_(std::move(session)), managed_(managed) {}
 
 SdlBackend::~SdlBackend() = default;
 
@@ -97,7 +108,20 @@ void SdlBackend::CreateTopLevel(HWND hwnd, const TopLevelInfo& info) {
         info.topmost ? SdlStacking::Topmost : SdlStacking::Normal, info.title, info.screenRect);
     // Without an SDL window the window lives on unseen; every later call is a no-op.
     if (id == 0) return;
-    topLevels_[hwnd] = TopLevel{id, info.screenRect};
+    topLevels_[hwnd] = TopLevel{id, info.screenRect, info.owner};
+    SdlWindow* window = session_->Find(id);
+    SdlWindow* owner = WindowOf(info.owner);
+    const char* type = "NORMAL";
+    switch (info.kind) {
+    case TopLevelKind::Frame:
+    case TopLevelKind::Popup: type = owner ? "DIALOG" : "NORMAL"; break;
+    case TopLevelKind::Menu: type = "POPUP_MENU"; break;
+    case TopLevelKind::Tooltip: type = "TOOLTIP"; break;
+    }
+    // The window manager keeps an owned window above its owner (and a modal one
+    // in front of it), and a window of no owner is transient for nobody.
+    if (owner != nullptr && info.modal) SDL_SetWindowModalFor(window->Handle(), owner->Handle());
+    SdlX11::SetRole(window->Handle(), owner ? owner->Handle() : nullptr, type, info.modal);
 }
 
 void SdlBackend::DestroyTopLevel(HWND hwnd) {
@@ -111,7 +135,21 @@ void SdlBackend::ShowTopLevel(HWND hwnd, bool show) {
     SdlWindow* window = WindowOf(hwnd);
     if (window == nullptr) return;
     if (show) {
+        // With no window manager SDL hands the keyboard to every window it maps (a
+        // menu, a tooltip), with nothing to fall back to once that window goes.
+        const std::optional<SdlX11::Focus> before =
+            managed_ ? std::nullopt : SdlX11::CurrentFocus(window->Handle());
+        // A window manager puts a new window's frame where the window was asked to
+        // be; an owned window gets the frame its owner has, so its client area goes
+        // where it was meant to (centred over the owner, say) when asked that much off.
+        TopLevel* top = Find(hwnd);
+        SdlWindow* owner = top ? WindowOf(top->owner) : nullptr;
+        int frameTop = 0, frameLeft = 0;
+        if (managed_ && owner != nullptr && !window->IsShown() &&
+            SDL_GetWindowBordersSize(owner->Handle(), &frameTop, &frameLeft, nullptr, nullptr) == 0)
+            window->SetPosition(POINT{top->screenRect.left - frameLeft, top->screenRect.top - frameTop});
         window->Show();
+        if (before) SdlX11::SetInputFocus(window->Handle(), *before);
     } else {
         window->Hide();
         session_->ForgetPointer();
@@ -140,6 +178,20 @@ void SdlBackend::RaiseTopLevel(HWND hwnd) {
     SdlWindow* window = WindowOf(hwnd);
     // Raising a hidden window would map it; it comes up on top when shown anyway.
     if (window != nullptr && window->IsShown()) window->Raise();
+}
+
+void SdlBackend::ActivateTopLevel(HWND hwnd) {
+    SdlWindow* window = WindowOf(hwnd);
+    if (window == nullptr || !window->IsShown()) return;
+    const unsigned long x = SdlX11::XWindowOf(window->Handle());
+    if (x == 0) {
+        window->Raise();
+        return;
+    }
+    const std::optional<SdlX11::Focus> focus = SdlX11::CurrentFocus(window->Handle());
+    if (focus && focus->window == x) return;
+    window->Raise();
+    SdlX11::FocusWindow(window->Handle());
 }
 
 void SdlBackend::Present(HWND hwnd, cairo_surface_t* surface) {
@@ -197,16 +249,42 @@ void SdlBackend::SetMouseCapture(bool captured) {
 
 std::uint64_t SdlBackend::NowMs() const { return session_->NowMs(); }
 
+void SdlBackend::DeliverMissedReleases(const SdlInput& in, InputSink& sink) {
+    if (buttonsDown_ == 0 || (in.kind != SdlInputKind::MouseMove && in.kind != SdlInputKind::MouseLeft &&
+                              in.kind != SdlInputKind::ButtonDown))
+        return;
+    // A second press of a button we hold down means its release went past us.
+    if (in.kind == SdlInputKind::ButtonDown && (buttonsDown_ & ButtonBit(ButtonOf(in.button))) != 0) {
+        buttonsDown_ &= ~ButtonBit(ButtonOf(in.button));
+        sink.MouseButtonChanged(ButtonOf(in.button), false, in.point);
+    }
+    SdlWindow* any = topLevels_.empty() ? nullptr : session_->Find(topLevels_.begin()->second.id);
+    const std::optional<unsigned> held = any ? SdlX11::ButtonsDown(any->Handle()) : std::nullopt;
+    if (!held) return;
+    const POINT at = session_->GlobalCursorPos();
+    for (MouseButton b : {MouseButton::Left, MouseButton::Middle, MouseButton::Right}) {
+        if ((buttonsDown_ & ButtonBit(b)) == 0 || (*held & ButtonBit(b)) != 0) continue;
+        if (in.kind == SdlInputKind::ButtonDown && ButtonOf(in.button) == b) continue;
+        buttonsDown_ &= ~ButtonBit(b);
+        sink.MouseButtonChanged(b, false, at);
+    }
+}
+
 bool SdlBackend::Deliver(const std::vector<SdlInput>& inputs, InputSink& sink) {
     bool delivered = false;
     for (const SdlInput& in : inputs) {
         const HWND hwnd = HandleOf(in.windowId);
+        DeliverMissedReleases(in, sink);
         switch (in.kind) {
         case SdlInputKind::MouseMove: sink.MouseMoved(in.point); break;
         case SdlInputKind::ButtonDown:
-        case SdlInputKind::ButtonUp:
-            sink.MouseButtonChanged(ButtonOf(in.button), in.kind == SdlInputKind::ButtonDown, in.point);
+        case SdlInputKind::ButtonUp: {
+            const MouseButton b = ButtonOf(in.button);
+            const bool down = in.kind == SdlInputKind::ButtonDown;
+            buttonsDown_ = down ? (buttonsDown_ | ButtonBit(b)) : (buttonsDown_ & ~ButtonBit(b));
+            sink.MouseButtonChanged(b, down, in.point);
             break;
+        }
         case SdlInputKind::Wheel: sink.MouseWheel(in.wheelDelta, in.point); break;
         case SdlInputKind::MouseLeft:
             // The pointer is now over someone else's window: a move there ends
@@ -241,10 +319,20 @@ bool SdlBackend::Deliver(const std::vector<SdlInput>& inputs, InputSink& sink) {
             sink.TopLevelMoved(hwnd, now);
             break;
         }
-        case SdlInputKind::FocusGained:
+        case SdlInputKind::FocusGained: {
+            SdlWindow* window = WindowOf(hwnd);
+            if (window == nullptr) continue;
+            // Only news when it still holds: the focus our own requests moved since
+            // this event was queued is already where the window system wants it.
+            const unsigned long x = SdlX11::XWindowOf(window->Handle());
+            const std::optional<SdlX11::Focus> focus = SdlX11::CurrentFocus(window->Handle());
+            if (x != 0 && (!focus || focus->window != x)) continue;
+            sink.TopLevelActivated(hwnd);
+            break;
+        }
         case SdlInputKind::FocusLost:
         case SdlInputKind::Quit:
-            // Activation and focus are the window system's own business, and with
+            // Losing the keyboard to another program changes nothing of ours, and with
             // signal handling left alone SDL only asks to quit when all is over.
             continue;
         }

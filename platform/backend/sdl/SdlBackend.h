@@ -17,7 +17,9 @@ public:
     static std::unique_ptr<SdlBackend> Create(std::string* error = nullptr);
     ~SdlBackend() override;
 
-    bool DecoratesTopLevels() const override { return true; }
+    // Without a window manager nobody draws frames: the window system draws its own, so
+    // that a dialog never blends into the window under it.
+    bool DecoratesTopLevels() const override { return managed_; }
     SIZE ScreenSize() const override;
 
     void CreateTopLevel(HWND hwnd, const TopLevelInfo& info) override;
@@ -26,6 +28,7 @@ public:
     void MoveTopLevel(HWND hwnd, const RECT& screenRect) override;
     void SetTitle(HWND hwnd, const std::string& title) override;
     void RaiseTopLevel(HWND hwnd) override;
+    void ActivateTopLevel(HWND hwnd) override;
     void Present(HWND hwnd, cairo_surface_t* surface) override;
 
     void SetCursorShape(const CursorShape& shape) override;
@@ -44,7 +47,7 @@ public:
     struct CreateTag {
         explicit CreateTag() = default;
     };
-    SdlBackend(CreateTag, std::unique_ptr<SdlSession> session);
+    SdlBackend(CreateTag, std::unique_ptr<SdlSession> session, bool managed);
 
 private:
     struct TopLevel {
@@ -52,6 +55,7 @@ private:
         // Where the window system believes the window is; user moves that differ
         // from it are reported, our own moves are not echoed back.
         RECT screenRect{};
+        HWND owner = nullptr;
     };
     struct CachedCursor {
         CursorShape shape;
@@ -63,10 +67,17 @@ private:
     // Hands inputs to the sink; false when none of them meant anything to it.
     bool Deliver(const std::vector<SdlInput>& inputs, InputSink& sink);
     bool SetImageCursor(const CursorShape& shape);
+    // Releases the server no longer holds but that never reached us (released
+    // outside our windows while SDL held no grab) are handed over before `input`.
+    void DeliverMissedReleases(const SdlInput& input, InputSink& sink);
 
     std::unique_ptr<SdlSession> session_;
     std::map<HWND, TopLevel> topLevels_;
     std::vector<CachedCursor> cursors_;
     std::uintptr_t nextCursorKey_ = 1;
     bool cursorHidden_ = false;
+    // A window manager runs (or the display is not X11, whose compositors decorate).
+    bool managed_ = true;
+    // The buttons the window system was told are down (bits: left, middle, right).
+    unsigned buttonsDown_ = 0;
 };

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -45,8 +46,18 @@ std::unique_ptr<SdlVideo> SdlVideo::Open(std::string* error) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     }
     if (NonEmptyEnv("DISPLAY")) SdlX11::TolerateEventsToGoneWindows();
+    // SDL's own diagnostics are for whoever asks for them with SDL_LOGGING.
+    if (!NonEmptyEnv("SDL_LOGGING"))
+        SDL_LogSetOutputFunction([](void*, int, SDL_LogPriority, const char*) {}, nullptr);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        if (error) *error = SDL_GetError();
+        // Which display could not be reached says more than the driver's words.
+        if (error) {
+            std::string named;
+            if (NonEmptyEnv("DISPLAY")) named = std::string("DISPLAY=") + std::getenv("DISPLAY");
+            if (NonEmptyEnv("WAYLAND_DISPLAY"))
+                named += (named.empty() ? "" : ", ") + std::string("WAYLAND_DISPLAY=") + std::getenv("WAYLAND_DISPLAY");
+            *error = "the display named (" + named + ") cannot be reached";
+        }
         return nullptr;
     }
     return std::make_unique<SdlVideo>(OpenTag{});

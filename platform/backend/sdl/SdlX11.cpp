@@ -2,9 +2,11 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <dlfcn.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -12,6 +14,17 @@ using QueryPointerFn = Bool (*)(Display*, Window, Window*, Window*, int*, int*, 
                                 unsigned int*);
 using ErrorHandler = int (*)(Display*, XErrorEvent*);
 using SetErrorHandlerFn = ErrorHandler (*)(ErrorHandler);
+using OpenDisplayFn = Display* (*)(const char*);
+using CloseDisplayFn = int (*)(Display*);
+using DefaultRootWindowFn = Window (*)(Display*);
+using GetWindowAttributesFn = Status (*)(Display*, Window, XWindowAttributes*);
+using GetInputFocusFn = int (*)(Display*, Window*, int*);
+using SetInputFocusFn = int (*)(Display*, Window, int, Time);
+using FlushFn = int (*)(Display*);
+using InternAtomFn = Atom (*)(Display*, const char*, Bool);
+using ChangePropertyFn = int (*)(Display*, Window, Atom, Atom, int, int, const unsigned char*, int);
+using DeletePropertyFn = int (*)(Display*, Window, Atom);
+using SetTransientForHintFn = int (*)(Display*, Window, Window);
 
 struct CloseLibrary {
     void operator()(void* handle) const { dlclose(handle); }
@@ -33,28 +46,62 @@ ErrorHandler& PreviousHandler() {
 }
 
 int TolerantHandler(Display* display, XErrorEvent* error) {
-    constexpr unsigned char kSendEvent = 25;  // the X protocol's request number
+    // The X protocol's request numbers.
+    constexpr unsigned char kSetInputFocus = 42;
+    constexpr unsigned char kSendEvent = 25;
     if (error->error_code == BadWindow && error->request_code == kSendEvent) return 0;
+    if ((error->error_code == BadMatch || error->error_code == BadWindow) &&
+        error->request_code == kSetInputFocus)
+        return 0;
     return PreviousHandler() ? PreviousHandler()(display, error) : 0;
 }
 
-}  // namespace
+struct X11Window {
+    Display* display = nullptr;
+    Window window = 0;
+};
 
-std::optional<POINT> SdlX11::QueryPointer(SDL_Window* window) {
+std::optional<X11Window> Native(SDL_Window* window) {
     if (window == nullptr) return std::nullopt;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
         return std::nullopt;
+    return X11Window{info.info.x11.display, info.info.x11.window};
+}
+
+void Flush(Display* display) {
+    static const auto flush = Function<FlushFn>("XFlush");
+    if (flush) flush(display);
+}
+
+}  // namespace
+
+std::optional<POINT> SdlX11::QueryPointer(SDL_Window* window) {
+    const std::optional<X11Window> x = Native(window);
     static const auto queryPointer = Function<QueryPointerFn>("XQueryPointer");
-    if (queryPointer == nullptr) return std::nullopt;
+    if (!x || queryPointer == nullptr) return std::nullopt;
     Window root = 0, child = 0;
     int rootX = 0, rootY = 0, windowX = 0, windowY = 0;
     unsigned int mask = 0;
-    if (!queryPointer(info.info.x11.display, info.info.x11.window, &root, &child, &rootX, &rootY,
-                      &windowX, &windowY, &mask))
+    if (!queryPointer(x->display, x->window, &root, &child, &rootX, &rootY, &windowX, &windowY,
+                      &mask))
         return std::nullopt;
     return POINT{rootX, rootY};
+}
+
+std::optional<unsigned> SdlX11::ButtonsDown(SDL_Window* window) {
+    const std::optional<X11Window> x = Native(window);
+    static const auto queryPointer = Function<QueryPointerFn>("XQueryPointer");
+    if (!x || queryPointer == nullptr) return std::nullopt;
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, windowX = 0, windowY = 0;
+    unsigned int mask = 0;
+    if (!queryPointer(x->display, x->window, &root, &child, &rootX, &rootY, &windowX, &windowY,
+                      &mask))
+        return std::nullopt;
+    return ((mask & Button1Mask) ? 1u : 0u) | ((mask & Button2Mask) ? 2u : 0u) |
+           ((mask & Button3Mask) ? 4u : 0u);
 }
 
 void SdlX11::TolerateEventsToGoneWindows() {
@@ -65,4 +112,75 @@ void SdlX11::TolerateEventsToGoneWindows() {
         return true;
     }();
     (void)installed;
+}
+
+bool SdlX11::WindowManagerRunning() {
+    const auto open = Function<OpenDisplayFn>("XOpenDisplay");
+    const auto close = Function<CloseDisplayFn>("XCloseDisplay");
+    const auto rootOf = Function<DefaultRootWindowFn>("XDefaultRootWindow");
+    const auto attributes = Function<GetWindowAttributesFn>("XGetWindowAttributes");
+    if (!open || !close || !rootOf || !attributes) return false;
+    Display* display = open(nullptr);
+    if (display == nullptr) return false;
+    // Only one client may redirect the root's structure requests, and that one is
+    // the window manager; the union of every client's event mask shows it.
+    XWindowAttributes root{};
+    const bool managed = attributes(display, rootOf(display), &root) != 0 &&
+                         (root.all_event_masks & SubstructureRedirectMask) != 0;
+    close(display);
+    return managed;
+}
+
+unsigned long SdlX11::XWindowOf(SDL_Window* window) {
+    const std::optional<X11Window> x = Native(window);
+    return x ? x->window : 0;
+}
+
+std::optional<SdlX11::Focus> SdlX11::CurrentFocus(SDL_Window* window) {
+    const std::optional<X11Window> x = Native(window);
+    static const auto getFocus = Function<GetInputFocusFn>("XGetInputFocus");
+    if (!x || getFocus == nullptr) return std::nullopt;
+    Window focus = 0;
+    int revert = 0;
+    getFocus(x->display, &focus, &revert);
+    return Focus{focus, revert};
+}
+
+void SdlX11::SetInputFocus(SDL_Window* anyOnDisplay, const Focus& focus) {
+    const std::optional<X11Window> x = Native(anyOnDisplay);
+    static const auto setFocus = Function<SetInputFocusFn>("XSetInputFocus");
+    if (!x || setFocus == nullptr) return;
+    setFocus(x->display, focus.window, focus.revertTo, CurrentTime);
+    Flush(x->display);
+}
+
+void SdlX11::FocusWindow(SDL_Window* window) {
+    const std::optional<X11Window> x = Native(window);
+    if (!x) return;
+    SetInputFocus(window, Focus{x->window, RevertToParent});
+}
+
+void SdlX11::SetRole(SDL_Window* window, SDL_Window* owner, const std::string& type, bool modal) {
+    const std::optional<X11Window> x = Native(window);
+    static const auto intern = Function<InternAtomFn>("XInternAtom");
+    static const auto change = Function<ChangePropertyFn>("XChangeProperty");
+    static const auto remove = Function<DeletePropertyFn>("XDeleteProperty");
+    static const auto transientFor = Function<SetTransientForHintFn>("XSetTransientForHint");
+    if (!x || !intern || !change || !remove || !transientFor) return;
+    Display* d = x->display;
+    const std::optional<X11Window> o = Native(owner);
+    if (o)
+        transientFor(d, x->window, o->window);
+    else
+        remove(d, x->window, intern(d, "WM_TRANSIENT_FOR", False));
+    const Atom kind = intern(d, ("_NET_WM_WINDOW_TYPE_" + type).c_str(), False);
+    change(d, x->window, intern(d, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32, PropModeReplace,
+           reinterpret_cast<const unsigned char*>(&kind), 1);
+    if (modal) {
+        // Added to the states SDL set from its own flags; read once, before mapping.
+        const Atom state = intern(d, "_NET_WM_STATE_MODAL", False);
+        change(d, x->window, intern(d, "_NET_WM_STATE", False), XA_ATOM, 32, PropModeAppend,
+               reinterpret_cast<const unsigned char*>(&state), 1);
+    }
+    Flush(d);
 }

@@ -289,4 +289,46 @@ TEST_F(InputRoutingTest, ModifierKeysShowInKeyStateAndMouseFlags) {
     EXPECT_FALSE(::GetKeyState(VK_SHIFT) & 0x8000);
 }
 
+// Keyboard cues start hidden, show from the first key on in the whole tree, and a click
+// hides the focus cue again; a child asking for a change is decided by its top-level window.
+TEST_F(InputRoutingTest, KeyboardCuesFollowTheLastInput) {
+    auto state = [](CWnd& w) { return w.SendMessage(WM_QUERYUISTATE); };
+    const LRESULT hidden = UISF_HIDEFOCUS | UISF_HIDEACCEL;
+    EXPECT_EQ(state(top), hidden);
+    EXPECT_EQ(state(grandchild), hidden);
+
+    grandchild.SetFocus();
+    log.Clear();
+    screen->Key(VK_DOWN);
+    for (CWnd* w : {&top, &child, &grandchild, &other}) EXPECT_EQ(state(*w), 0);
+    EXPECT_EQ(log.Of(WM_UPDATEUISTATE).size(), 4u);
+    log.Clear();
+    screen->Key(VK_UP);
+    EXPECT_TRUE(log.Of(WM_UPDATEUISTATE).empty()) << "nothing changes, nothing is sent";
+
+    screen->MoveMouse(POINT{250, 250});
+    screen->Press();
+    screen->Release();
+    EXPECT_EQ(state(other), UISF_HIDEFOCUS);
+    EXPECT_EQ(state(top), UISF_HIDEFOCUS);
+
+    other.SendMessage(WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEACCEL));
+    EXPECT_EQ(state(grandchild), hidden);
+    other.SendMessage(WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS));
+    EXPECT_EQ(state(child), UISF_HIDEACCEL);
+}
+
+// With Alt held a key is a system key whose context bit (29) is set; Alt itself is not.
+TEST_F(InputRoutingTest, AltMakesSystemKeysWithTheContextBit) {
+    other.SetFocus();
+    log.Clear();
+    screen->KeyDown(VK_MENU);
+    screen->Key('M');
+    screen->KeyUp(VK_MENU);
+    EXPECT_EQ(log.Log({WM_KEYDOWN, WM_SYSKEYDOWN, WM_SYSKEYUP, WM_KEYUP}),
+              (Lines{"other WM_KEYDOWN", "other WM_SYSKEYDOWN", "other WM_SYSKEYUP", "other WM_KEYUP"}));
+    EXPECT_TRUE(log.Of(WM_SYSKEYDOWN).at(0).lParam & (1 << 29));
+    EXPECT_FALSE(log.Of(WM_KEYDOWN).at(0).lParam & (1 << 29));
+}
+
 }  // namespace

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 constexpr std::uint32_t kClear = 0x00000000u;
@@ -57,19 +60,22 @@ TEST(CursorResource, WriterRefusesWhatAFileCannotHold) {
 
 // A hand-made 2 x 2 cursor file with a 32-bit colour part.
 std::vector<BYTE> ThirtyTwoBitCursor(bool withAlpha) {
-    std::vector<BYTE> f = {0, 0, 2, 0, 1, 0,                      // directory: cursor, 1 image
-                           2, 2, 0, 0, 1, 0, 0, 0,                // 2 x 2, hot spot (1, 0)
-                           40 + 16 + 8, 0, 0, 0, 22, 0, 0, 0,     // size, offset
-                           40, 0, 0, 0, 2, 0, 0, 0, 4, 0, 0, 0,  // header, width 2, height 2 x 2
-                           1, 0, 32, 0};
-    f.resize(22 + 40, 0);
+    const BYTE head[] = {0, 0, 2, 0, 1, 0,                      // directory: cursor, 1 image
+                         2, 2, 0, 0, 1, 0, 0, 0,                // 2 x 2, hot spot (1, 0)
+                         40 + 16 + 8, 0, 0, 0, 22, 0, 0, 0,     // size, offset
+                         40, 0, 0, 0, 2, 0, 0, 0, 4, 0, 0, 0,  // header, width 2, height 2 x 2
+                         1, 0, 32, 0};
     const BYTE a = withAlpha ? 0x80 : 0;
     // Bottom row first: (0,1) blue, (1,1) green; top row: (0,0) red, (1,0) white.
     const BYTE colour[] = {255, 0, 0, a, 0, 255, 0, a, 0, 0, 255, a, 255, 255, 255, a};
-    f.insert(f.end(), colour, colour + 16);
     // Mask rows (bottom first), 4 bytes each: bottom row's second pixel transparent.
     const BYTE mask[] = {0x40, 0, 0, 0, 0x00, 0, 0, 0};
-    f.insert(f.end(), mask, mask + 8);
+    // Sized once: the image at offset 22 is a 40-byte header (the rest of it zero), the
+    // colours, the mask.
+    std::vector<BYTE> f(22 + 40 + sizeof colour + sizeof mask, 0);
+    std::copy(std::begin(head), std::end(head), f.begin());
+    std::copy(std::begin(colour), std::end(colour), f.begin() + 22 + 40);
+    std::copy(std::begin(mask), std::end(mask), f.begin() + 22 + 40 + sizeof colour);
     return f;
 }
 

@@ -196,6 +196,60 @@ TEST_F(DialogTest, KeyboardNavigation) {
     EXPECT_EQ(focusId(), 320);
 }
 
+// A control of the program's own that holds controls of its own and answers the dialog's
+// mnemonic search for one letter, as a pane with item mnemonics does.
+class MnemonicOwner : public CWnd {
+public:
+    char letter = 'q';
+    std::vector<WPARAM> received;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_GETDLGCODE) {
+            const MSG* m = reinterpret_cast<const MSG*>(lParam);
+            return m && m->message == WM_SYSCHAR && m->wParam == static_cast<WPARAM>(letter) ? DLGC_WANTMESSAGE : 0;
+        }
+        if (message == WM_SYSCHAR) received.push_back(wParam);
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+TEST_F(DialogTest, TabReachesIntoAControlParentAndAltFindsAControlsMnemonic) {
+    Probe dlg(&host);
+    ASSERT_TRUE(dlg.Create(kTemplateId, &host));
+    dlg.ShowWindow(SW_SHOW);
+    MnemonicOwner pane;
+    CWnd inner;
+    const LPCSTR cls = AfxRegisterWndClass(0);
+    ASSERT_TRUE(pane.CreateEx(WS_EX_CONTROLPARENT, cls, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, RECT{0, 0, 20, 20}, &dlg, 400));
+    ASSERT_TRUE(inner.Create(cls, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, RECT{0, 0, 5, 5}, &pane, 401));
+    pane.SetWindowPos(dlg.GetDlgItem(IDOK), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    dlg.GetDlgItem(IDOK)->SetFocus();
+    auto focusId = [] { return ::GetDlgCtrlID(::GetFocus()); };
+    Key(VK_TAB);
+    EXPECT_EQ(focusId(), 400);
+    Key(VK_TAB);
+    EXPECT_EQ(focusId(), 401) << "the control parent's own control follows it";
+    Key(VK_TAB);
+    EXPECT_EQ(focusId(), 300) << "and the order wraps";
+    KeyWith(VK_SHIFT, VK_TAB);
+    EXPECT_EQ(focusId(), 401);
+
+    // From anywhere in the dialog; other letters find nothing and change nothing.
+    dlg.GetDlgItem(310)->SetFocus();
+    KeyWith(VK_MENU, 'Q');
+    KeyWith(VK_MENU, 'W');
+    EXPECT_EQ(pane.received, (std::vector<WPARAM>{'q'}));
+    EXPECT_EQ(focusId(), 310);
+    EXPECT_TRUE(dlg.ends.empty());
+    pane.EnableWindow(FALSE);
+    KeyWith(VK_MENU, 'Q');
+    EXPECT_EQ(pane.received.size(), 1u) << "a disabled control is not asked";
+    inner.DestroyWindow();
+    pane.DestroyWindow();
+    dlg.DestroyWindow();
+}
+
 TEST_F(DialogTest, EnterEscapeAndClose) {
     struct Case {
         const char* what;

@@ -19,7 +19,7 @@ protected:
         ASSERT_TRUE(list.Create(style | WS_VISIBLE | LVS_REPORT, RECT{10, 10, 210, 130}, &host, 50));
         list.InsertColumn(0, "Name", LVCFMT_LEFT, 150);
         list.SetExtendedStyle(exStyle);
-        for (int i = 0; i < rows; ++i) list.InsertItem(i, ("r" + std::to_string(i)).c_str());
+        for (int i = 0; i < rows; ++i) list.InsertItem(i, std::string("r").append(std::to_string(i)).c_str());
         Pump();
     }
     std::vector<std::string> Texts() {

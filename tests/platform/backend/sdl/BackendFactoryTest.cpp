@@ -51,7 +51,8 @@ TEST(BackendFactoryTest, PicksTheDesktopOnlyWhenItOpens) {
         case Expect::Sdl:
             ASSERT_NE(got.backend, nullptr) << c.name;
             EXPECT_EQ(got.headless, nullptr) << c.name;
-            EXPECT_TRUE(got.backend->DecoratesTopLevels()) << c.name;
+            // A bare X server has no window manager to draw frames: the window system does.
+            EXPECT_FALSE(got.backend->DecoratesTopLevels()) << c.name;
             break;
         case Expect::Nothing:
             EXPECT_EQ(got.backend, nullptr) << c.name;

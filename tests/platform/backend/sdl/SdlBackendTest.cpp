@@ -42,6 +42,7 @@ public:
     void CloseRequested(HWND w) override { calls.push_back({"close", w}); }
     void TopLevelMoved(HWND w, const RECT& r) override { calls.push_back({"moved", w, {}, r}); }
     void Exposed(HWND w) override { calls.push_back({"exposed", w}); }
+    void TopLevelActivated(HWND w) override { calls.push_back({"activated", w}); }
 
     const Call* Last(const std::string& what) const {
         auto it = std::find_if(calls.rbegin(), calls.rend(), [&](const Call& c) { return c.what == what; });
@@ -249,6 +250,37 @@ TEST_F(SdlBackendTest, CursorShapesAreMadeOnceAndBadImagesFallBackToTheArrow) {
     backend_->SetCursorShape(sizeNS);
     EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
     EXPECT_EQ(SDL_GetCursor(), sizeCursor);
+}
+
+}  // namespace
+
+namespace {
+
+// A release that never reached us (let go outside our windows while nothing held the
+// pointer for us) is handed over as soon as the pointer shows up again, before the move.
+TEST_F(SdlBackendTest, AReleaseThatWentPastUsComesBeforeTheNextMove) {
+    Open(FakeHandle(1), TopLevelKind::Frame, {100, 100, 300, 250}, "release");
+    SdlWindow* window = backend_->WindowOf(FakeHandle(1));
+    ASSERT_NE(window, nullptr);
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.windowID = window->Id();
+    press.button.button = SDL_BUTTON_LEFT;
+    press.button.state = SDL_PRESSED;
+    press.button.x = 20;
+    press.button.y = 20;
+    ASSERT_EQ(SDL_PushEvent(&press), 1);
+    PumpUntil([&] { return sink_.Last("left") != nullptr; }, 2s);
+    ASSERT_NE(sink_.Last("left"), nullptr);
+    ASSERT_TRUE(sink_.Last("left")->down);
+    sink_.calls.clear();
+
+    Drive({"xdotool", "mousemove", "150", "160"}, [&] { return sink_.Last("move") != nullptr; });
+    const auto up = std::find_if(sink_.calls.begin(), sink_.calls.end(), [](const Call& c) { return c.what == "left"; });
+    const auto move = std::find_if(sink_.calls.begin(), sink_.calls.end(), [](const Call& c) { return c.what == "move"; });
+    ASSERT_NE(up, sink_.calls.end());
+    EXPECT_FALSE(up->down);
+    EXPECT_LT(up - sink_.calls.begin(), move - sink_.calls.begin());
 }
 
 }  // namespace

@@ -150,13 +150,17 @@ TEST_F(SdlSmokeTest, WindowAppearsWithItsPixelsCaptionAndFrame) {
 
     auto shot = server_->Capture();
     ASSERT_TRUE(shot);
-    CRect onScreen;
+    CRect onScreen, client;
     frame_.GetWindowRect(&onScreen);
-    const POINT frameInside{onScreen.left + 10, onScreen.top + 10};
-    const POINT buttonInside{onScreen.left + 100, onScreen.top + 65};
+    frame_.GetClientRect(&client);
+    frame_.ClientToScreen(&client);
+    const POINT frameInside{client.left + 10, client.top + 10};
+    const POINT buttonInside{client.left + 100, client.top + 65};
     EXPECT_EQ(shot->At(frameInside.x, frameInside.y), ScreenRgb(kFrameColour));
     EXPECT_EQ(shot->At(buttonInside.x, buttonInside.y), ScreenRgb(kButtonColour));
-    EXPECT_EQ(shot->At(onScreen.right - 1, onScreen.bottom - 1), ScreenRgb(kFrameColour));
+    EXPECT_EQ(shot->At(client.right - 1, client.bottom - 1), ScreenRgb(kFrameColour));
+    // With no window manager on this server the window draws its own caption and border.
+    EXPECT_NE(shot->At(onScreen.left + 1, onScreen.top + 1), ScreenRgb(kFrameColour));
     EXPECT_EQ(shot->At(onScreen.right + 5, onScreen.bottom + 5), 0u) << "nothing beyond the window";
 }
 
@@ -241,7 +245,8 @@ TEST_F(SdlSmokeTest, CloseBoxAsksTheWindowToClose) {
 
 TEST_F(SdlSmokeTest, UncoveredPixelsAreShownAgain) {
     CRect onScreen;
-    frame_.GetWindowRect(&onScreen);
+    frame_.GetClientRect(&onScreen);
+    frame_.ClientToScreen(&onScreen);
     const char* cls = AfxRegisterWndClass(0);
     auto popup = std::make_unique<SolidWindow>(kPopupColour);
     ASSERT_TRUE(popup->CreateEx(0, cls, "", WS_POPUP | WS_VISIBLE, onScreen.left + 5, onScreen.top + 5,

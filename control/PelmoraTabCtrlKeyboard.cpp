@@ -1,0 +1,244 @@
+// The keyboard: the focus element, its cue, the keys while the control has the focus
+// and the items' mnemonics.
+//
+// Up and Down walk the rows as they are stacked on the screen: each stripe is a row
+// and the button bar (buttons and menu button) one more, below the stripes in the
+// layouts that put the buttons last and above them otherwise. Entering the bar lands
+// on its first button in display order (the menu button when it has none); Left and
+// Right walk the bar by position on the screen. Every walk stops at its ends.
+
+#include "control/PelmoraTabCtrl.h"
+
+#include "control/PelmoraTabCtrlPrivate.h"
+
+#include "platform/core/WindowApi.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+using HitResult = PelmoraTabCtrl::HitResult;
+
+bool Held(int vk) { return ::GetKeyState(vk) < 0; }
+
+POINT Centre(const RECT& r) { return POINT{r.left + (r.right - r.left) / 2, r.top + (r.bottom - r.top) / 2}; }
+
+// The character after the first single "&" of `text`, lower case; 0 when none.
+unsigned Mnemonic(const std::string& text) {
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '&') continue;
+        if (text[i + 1] == '&') {
+            ++i;
+            continue;
+        }
+        return static_cast<unsigned>(std::tolower(static_cast<unsigned char>(text[i + 1])));
+    }
+    return 0;
+}
+
+} // namespace
+
+// --- Focus element ---
+
+bool PelmoraTabCtrl::Private::CanTakeFocus(HitResult element) const {
+    if (element == HitMenuButton) return showMenuButton;
+    Item* const item = element.GetItem();
+    if (!item || !item->visible) return false;
+    // Compared by address only: a stale pointer is never followed.
+    return std::any_of(items.begin(), items.end(), [&](const auto& owned) { return owned.get() == item; });
+}
+
+HitResult PelmoraTabCtrl::Private::FocusElement() const {
+    if (CanTakeFocus(focusElement)) return focusElement;
+    if (selected && CanTakeFocus(selected)) return selected;
+    for (const auto& item : items)
+        if (item->visible) return item.get();
+    return showMenuButton ? HitMenuButton : HitResult();
+}
+
+RECT PelmoraTabCtrl::Private::ElementRect(HitResult element) const {
+    if (element == HitMenuButton) return menuButtonRect;
+    if (const Item* item = element.GetItem()) return item->rect;
+    return RECT{};
+}
+
+bool PelmoraTabCtrl::Private::FocusCueShown() const {
+    const HWND self = ctrl->GetSafeHwnd();
+    return self && ::GetFocus() == self && !(::SendMessage(self, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS);
+}
+
+void PelmoraTabCtrl::Private::InvalidateFocusCue(HitResult element) {
+    if (!element || !FocusCueShown()) return;
+    const RECT r = ElementRect(element);
+    ctrl->InvalidateRect(&r, FALSE);
+}
+
+PelmoraTabCtrl::HitResult PelmoraTabCtrl::GetFocusElement() const { return priv_->FocusElement(); }
+
+bool PelmoraTabCtrl::SetFocusElement(HitResult element) {
+    Private& p = *priv_;
+    if (!p.CanTakeFocus(element)) return false;
+    const HitResult old = p.FocusElement();
+    p.focusElement = element;
+    if (old != element) {
+        p.InvalidateFocusCue(old);
+        p.InvalidateFocusCue(element);
+    }
+    return true;
+}
+
+bool PelmoraTabCtrl::ActivateItem(Item* item) {
+    Private& p = *priv_;
+    if (!item || GetItemIndex(item) < 0 || !item->visible) return false;
+    if (item == p.selected) return true;
+    if (!p.Activate(item)) return false;
+    InvalidateRect(nullptr, FALSE);
+    return p.selected == item;
+}
+
+HitResult PelmoraTabCtrl::Private::Navigate(UINT key) const {
+    const HitResult current = FocusElement();
+    if (!current) return current;
+    std::vector<HitResult> stripes;
+    std::vector<HitResult> bar; // display order, the menu button last
+    for (const auto& item : items) {
+        if (!item->visible) continue;
+        (item->inButtonBar ? bar : stripes).push_back(item.get());
+    }
+    if (showMenuButton) bar.push_back(HitMenuButton);
+
+    switch (key) {
+    case VK_HOME: return stripes.empty() ? bar.front() : stripes.front();
+    case VK_END: return bar.empty() ? stripes.back() : bar.back();
+    case VK_LEFT:
+    case VK_RIGHT: {
+        std::vector<HitResult> seen = bar;
+        std::stable_sort(seen.begin(), seen.end(),
+                         [&](HitResult a, HitResult b) { return ElementRect(a).left < ElementRect(b).left; });
+        const auto at = std::find(seen.begin(), seen.end(), current);
+        if (at == seen.end()) return current;
+        if (key == VK_RIGHT) return at + 1 == seen.end() ? current : *(at + 1);
+        return at == seen.begin() ? current : *(at - 1);
+    }
+    case VK_UP:
+    case VK_DOWN: {
+        // Rows from the top; the bar's row is entered at its first element.
+        std::vector<std::vector<HitResult>> rows;
+        const bool barBelow = layout == WindowsSplitterStripesButtons || layout == StripesButtonsSplitterWindows;
+        if (!barBelow && !bar.empty()) rows.push_back(bar);
+        for (HitResult s : stripes) rows.push_back({s});
+        if (barBelow && !bar.empty()) rows.push_back(bar);
+        const auto row = std::find_if(rows.begin(), rows.end(), [&](const std::vector<HitResult>& r) {
+            return std::find(r.begin(), r.end(), current) != r.end();
+        });
+        if (row == rows.end()) return current;
+        if (key == VK_DOWN) return row + 1 == rows.end() ? current : (row + 1)->front();
+        return row == rows.begin() ? current : (row - 1)->front();
+    }
+    default: return current;
+    }
+}
+
+PelmoraTabCtrl::Item* PelmoraTabCtrl::Private::ItemForMnemonic(unsigned ch) const {
+    const unsigned wanted = static_cast<unsigned>(std::tolower(static_cast<int>(ch & 0xFF)));
+    if (ch > 0x7F || wanted == 0) return nullptr;
+    for (const auto& item : items)
+        if (item->visible && Mnemonic(item->text) == wanted) return item.get();
+    return nullptr;
+}
+
+// --- Messages ---
+
+void PelmoraTabCtrl::OnSetFocus(CWnd* oldWnd) {
+    priv_->InvalidateFocusCue(priv_->FocusElement());
+    CWnd::OnSetFocus(oldWnd);
+}
+
+void PelmoraTabCtrl::OnKillFocus(CWnd* newWnd) {
+    // The cue is gone already (the focus has moved): repaint where it was.
+    Private& p = *priv_;
+    if (const HitResult e = p.FocusElement()) {
+        const RECT r = p.ElementRect(e);
+        InvalidateRect(&r, FALSE);
+    }
+    CWnd::OnKillFocus(newWnd);
+}
+
+void PelmoraTabCtrl::OnKeyDown(UINT key, UINT repeatCount, UINT flags) {
+    Private& p = *priv_;
+    const HitResult e = p.FocusElement();
+    switch (key) {
+    case VK_UP:
+    case VK_DOWN:
+        if (Held(VK_CONTROL)) {
+            // One stripe pitch of a drag, up or down, from where the splitter is now.
+            if (p.activeSplitter) {
+                const int pitch = p.recalc->GetStripeHeight(this, &p) + 1;
+                p.DragSplitter(0, GetStripeCount(), key == VK_UP ? -pitch : pitch);
+            }
+            return;
+        }
+        [[fallthrough]];
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_HOME:
+    case VK_END:
+        SetFocusElement(p.Navigate(key));
+        return;
+    case VK_RETURN:
+    case VK_SPACE:
+        // What a click on the element does: nothing for the selected item.
+        if (e == HitMenuButton || (e.GetItem() && e.GetItem() != p.selected)) {
+            if (!p.Activate(e)) return;
+            InvalidateRect(nullptr, FALSE);
+        }
+        return;
+    case VK_F10:
+        if (!Held(VK_SHIFT)) break;
+        [[fallthrough]];
+    case VK_APPS: {
+        RECT client{};
+        GetClientRect(&client);
+        const POINT at = Centre(e ? p.ElementRect(e) : client);
+        if (p.notify) p.notify->OnRightButtonUp(this, at);
+        return;
+    }
+    default: break;
+    }
+    CWnd::OnKeyDown(key, repeatCount, flags);
+}
+
+LRESULT PelmoraTabCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    Private& p = *priv_;
+    switch (message) {
+    case WM_GETDLGCODE: {
+        // The arrows and Enter (when an element can act on it) are the control's; Tab and
+        // Escape stay the dialog's. A mnemonic of an item is claimed for the dialog's search.
+        LRESULT code = DLGC_WANTARROWS | DLGC_WANTCHARS;
+        if (const MSG* m = reinterpret_cast<const MSG*>(lParam)) {
+            if (m->message == WM_KEYDOWN && m->wParam == VK_RETURN && p.FocusElement()) code |= DLGC_WANTMESSAGE;
+            if (m->message == WM_SYSCHAR && p.ItemForMnemonic(static_cast<unsigned>(m->wParam))) code |= DLGC_WANTMESSAGE;
+        }
+        return code;
+    }
+    case WM_SYSCHAR:
+        if (Item* item = p.ItemForMnemonic(static_cast<unsigned>(wParam))) {
+            SetFocusElement(item);
+            ActivateItem(item);
+            return 0;
+        }
+        break;
+    case WM_UPDATEUISTATE: {
+        const bool before = p.FocusCueShown();
+        const LRESULT result = CWnd::WindowProc(message, wParam, lParam);
+        if (p.FocusCueShown() != before) {
+            const RECT r = p.ElementRect(p.FocusElement());
+            InvalidateRect(&r, FALSE);
+        }
+        return result;
+    }
+    default: break;
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+}

@@ -1,0 +1,458 @@
+// The demonstration dialog on a real X server through SDL, with no window manager and
+// under openbox: after every way a modal window can end, the X input focus is back on
+// the dialog and the keyboard drives it; each kind of window tells the window manager
+// whom it belongs to and what it is. Input comes from xdotool, as from a user.
+
+#include "demo/App.h"
+#include "demo/Dialog.h"
+#include "demo/ResourceIds.h"
+#include "platform/backend/sdl/SdlBackend.h"
+#include "platform/backend/sdl/SdlX11.h"
+#include "platform/core/MessageLoop.h"
+#include "platform/core/WindowApi.h"
+#include "platform/core/WindowSystem.h"
+#include "platform/widgets/PopupMenuWindow.h"
+#include "support/ScopedDisplayEnv.h"
+#include "support/TempFolder.h"
+#include "support/XvfbDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+enum class Desktop { Bare, Openbox };
+
+std::string DesktopName(const ::testing::TestParamInfo<Desktop>& info) {
+    return info.param == Desktop::Bare ? "NoWindowManager" : "Openbox";
+}
+
+// One thing the user does or waits for; true once it is done.
+struct Step {
+    std::string what;
+    std::function<bool()> run;
+};
+
+class DesktopTest : public ::testing::TestWithParam<Desktop> {
+protected:
+    void SetUp() override {
+        std::string error;
+        server_ = XvfbDisplay::Start(1280, 800, &error);
+        if (!server_) GTEST_SKIP() << error;
+        if (XvfbDisplay::FindProgram("xdotool").empty()) GTEST_SKIP() << "xdotool is not installed";
+        if (GetParam() == Desktop::Openbox && !server_->StartWindowManager(&error)) GTEST_SKIP() << error;
+        env_ = std::make_unique<ScopedDisplayEnv>(server_->Name());
+        backend_ = SdlBackend::Create(&error);
+        ASSERT_TRUE(backend_) << error;
+        SetBackend(backend_.get());
+    }
+    void TearDown() override {
+        if (backend_) {
+            WindowSystem::Instance().DestroyAll();
+            MessageLoop::Instance().Reset();
+            SetBackend(nullptr);
+        }
+    }
+
+    // Runs the program; the steps run one after another from a timer, inside whichever
+    // loop is waiting (the dialog's, a message box's, a menu's).
+    void Run(std::vector<Step> steps) {
+        App app;
+        app.SetProfileFolder(profile_.Path());
+        steps_ = std::move(steps);
+        next_ = 0;
+        stepStarted_ = ::GetTickCount64();
+        current_ = this;
+        const UINT_PTR timer = ::SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR, DWORD) { current_->Tick(); });
+        app.InitInstance();
+        ::KillTimer(nullptr, timer);
+        current_ = nullptr;
+        EXPECT_EQ(next_, steps_.size()) << "the program ended before every step ran";
+    }
+
+    void Tick() {
+        if (busy_ || next_ >= steps_.size()) return;
+        busy_ = true;
+        if (steps_[next_].run()) {
+            ++next_;
+            stepStarted_ = ::GetTickCount64();
+        } else if (::GetTickCount64() - stepStarted_ > 5000) {
+            ADD_FAILURE() << "step " << next_ << " never finished: " << steps_[next_].what << " (active "
+                          << ::GetActiveWindow() << ", main " << MainHwnd() << ", focus " << ::GetFocus()
+                          << ", capture " << ::GetCapture() << ")";
+            next_ = steps_.size();
+            ::PostQuitMessage(0);
+        }
+        busy_ = false;
+    }
+
+    // A step that runs an X tool once.
+    Step Tool(std::string what, std::vector<std::string> args) {
+        return {what, [this, args] {
+                    std::vector<std::string> argv{"xdotool"};
+                    argv.insert(argv.end(), args.begin(), args.end());
+                    EXPECT_TRUE(server_->Run(argv)) << args.front();
+                    return true;
+                }};
+    }
+    Step Click(std::string what, std::function<POINT()> at, int button = 1) {
+        return {what, [this, at, button] {
+                    const POINT p = at();
+                    EXPECT_TRUE(server_->Run({"xdotool", "mousemove", std::to_string(p.x), std::to_string(p.y),
+                                              "sleep", "0.05", "click", std::to_string(button)}));
+                    return true;
+                }};
+    }
+    Step Keys(std::vector<std::string> keys) {
+        std::vector<std::string> args{"key", "--delay", "30"};
+        args.insert(args.end(), keys.begin(), keys.end());
+        return Tool("keys " + keys.front(), args);
+    }
+    static Step WaitFor(std::string what, std::function<bool()> done) { return {what, done}; }
+    // Lets a double-click time pass, so that two clicks of two cases stay two clicks.
+    static Step Pause() {
+        auto until = std::make_shared<std::uint64_t>(0);
+        return {"pause", [until] {
+                    if (*until == 0) *until = ::GetTickCount64() + 600;
+                    return ::GetTickCount64() >= *until;
+                }};
+    }
+
+    static Dialog* Main() {
+        CWinApp* app = AfxGetApp();
+        return app ? dynamic_cast<Dialog*>(app->m_pMainWnd) : nullptr;
+    }
+    static HWND MainHwnd() { return Main() ? Main()->GetSafeHwnd() : nullptr; }
+    static POINT Centre(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+    static POINT ItemPoint(const std::string& text) {
+        PelmoraTabCtrl& c = Main()->GetTabCtrl();
+        for (int i = 0; i < c.GetItemCount(); ++i)
+            if (PelmoraTabCtrl::Item* item = c.GetItem(static_cast<unsigned>(i)); c.GetItemText(item) == text) {
+                POINT p = Centre(item->rect);
+                ::ClientToScreen(c.GetSafeHwnd(), &p);
+                return p;
+            }
+        ADD_FAILURE() << "no item " << text;
+        return POINT{};
+    }
+    static POINT CaptionPoint() {
+        PelmoraTabCtrl& c = Main()->GetTabCtrl();
+        POINT p = Centre(c.GetCaptionRect());
+        ::ClientToScreen(c.GetSafeHwnd(), &p);
+        return p;
+    }
+    // A modal window of the dialog is up and has the keyboard.
+    static bool ModalUp() {
+        const HWND active = ::GetActiveWindow();
+        return active != nullptr && active != MainHwnd() && !::IsWindowEnabled(MainHwnd());
+    }
+    static POINT ActiveControl(int id) {
+        RECT r{};
+        ::GetWindowRect(::GetDlgItem(::GetActiveWindow(), id), &r);
+        return Centre(r);
+    }
+    // Where the close box is: ours without a window manager, the window manager's otherwise.
+    std::vector<Step> CloseBox() {
+        if (GetParam() == Desktop::Openbox) return {Keys({"alt+F4"})};
+        return {Click("the close box", [] {
+            RECT r{};
+            ::GetWindowRect(::GetActiveWindow(), &r);
+            RECT client{};
+            ::GetClientRect(::GetActiveWindow(), &client);
+            POINT origin{0, 0};
+            ::ClientToScreen(::GetActiveWindow(), &origin);
+            const int caption = origin.y - r.top;
+            return POINT{r.right - caption / 2 - 2, r.top + caption / 2};
+        })};
+    }
+
+    unsigned long XWindowOf(HWND hwnd) const {
+        SdlWindow* w = backend_->WindowOf(hwnd);
+        return w ? SdlX11::XWindowOf(w->Handle()) : 0;
+    }
+    unsigned long XFocus() const {
+        SdlWindow* w = backend_->WindowOf(MainHwnd());
+        const std::optional<SdlX11::Focus> f = w ? SdlX11::CurrentFocus(w->Handle()) : std::nullopt;
+        return f ? f->window : 0;
+    }
+
+    // After a modal window ended: the dialog is active on both sides, Tab moves the
+    // focus and Space toggles the "Show border" check box.
+    std::vector<Step> KeyboardReachesTheDialog(const std::string& how) {
+        auto focusBefore = std::make_shared<HWND>();
+        auto checkedBefore = std::make_shared<bool>();
+        auto pending = std::make_shared<HWND>();
+        const auto border = [] { return ::GetDlgItem(MainHwnd(), demo_ids::kShowBorder); };
+        return {
+            WaitFor(how + ": the dialog is active again",
+                    [this] {
+                        return ::GetActiveWindow() == MainHwnd() && ::IsWindowEnabled(MainHwnd()) &&
+                               PopupMenuWindow::Current() == nullptr && XFocus() == XWindowOf(MainHwnd());
+                    }),
+            {how + ": Tab", [this, focusBefore] {
+                 *focusBefore = ::GetFocus();
+                 EXPECT_TRUE(server_->Run({"xdotool", "key", "Tab"}));
+                 return true;
+             }},
+            WaitFor(how + ": the focus moved", [focusBefore] { return ::GetFocus() != *focusBefore; }),
+            {how + ": Tab to Show border", [this, border, pending] {
+                 if (::GetFocus() == border()) return true;
+                 if (*pending == ::GetFocus()) return false; // the last Tab is still on its way
+                 *pending = ::GetFocus();
+                 EXPECT_TRUE(server_->Run({"xdotool", "key", "Tab"}));
+                 return false;
+             }},
+            {how + ": Space", [this, border, checkedBefore] {
+                 *checkedBefore = ::SendMessage(border(), BM_GETCHECK, 0, 0) == BST_CHECKED;
+                 EXPECT_TRUE(server_->Run({"xdotool", "key", "space"}));
+                 return true;
+             }},
+            WaitFor(how + ": the check box toggled", [border, checkedBefore] {
+                return (::SendMessage(border(), BM_GETCHECK, 0, 0) == BST_CHECKED) != *checkedBefore;
+            }),
+        };
+    }
+
+    std::unique_ptr<XvfbDisplay> server_;
+    std::unique_ptr<ScopedDisplayEnv> env_;
+    std::unique_ptr<SdlBackend> backend_;
+    TempFolder profile_;
+    std::vector<Step> steps_;
+    std::size_t next_ = 0;
+    std::uint64_t stepStarted_ = 0;
+    bool busy_ = false;
+    static inline DesktopTest* current_ = nullptr;
+};
+
+std::vector<Step> Join(std::vector<std::vector<Step>> parts) {
+    std::vector<Step> all;
+    for (auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+TEST_P(DesktopTest, AfterEveryModalEndTheKeyboardDrivesTheDialog) {
+    auto calendar = [this](std::string why) {
+        return std::vector<Step>{WaitFor("the dialog is up", [] { return Main() && ::IsWindowVisible(MainHwnd()); }),
+                                 Pause(),
+                                 Click(why + ": click Calendar", [] { return ItemPoint("Calendar"); }),
+                                 WaitFor(why + ": the message box is up", ModalUp)};
+    };
+    auto menu = [this](std::string why) {
+        return std::vector<Step>{Pause(), Click(why + ": right click", CaptionPoint, 3),
+                                 WaitFor(why + ": the menu is up", [] { return PopupMenuWindow::Current() != nullptr; })};
+    };
+    auto itemsState = [this, menu](std::string why) {
+        return Join({menu(why), {Keys({"Down", "Down", "Down", "Return"}),
+                                 WaitFor(why + ": Item's state is up", ModalUp)}});
+    };
+    auto okButton = [] { return ActiveControl(IDOK); };
+    Run(Join({
+        calendar("Enter"), {Keys({"Return"})}, KeyboardReachesTheDialog("Enter"),
+        calendar("Escape"), {Keys({"Escape"})}, KeyboardReachesTheDialog("Escape"),
+        calendar("OK clicked"), {Click("OK", okButton)}, KeyboardReachesTheDialog("OK clicked"),
+        calendar("close box"), CloseBox(), KeyboardReachesTheDialog("close box"),
+        menu("menu command"), {Keys({"Down", "Return"})}, KeyboardReachesTheDialog("menu command"),
+        menu("click outside"), {Click("outside the menu", [] {
+            RECT r{};
+            ::GetWindowRect(::GetDlgItem(MainHwnd(), demo_ids::kStyle1), &r);
+            return POINT{r.left - 8, r.top};
+        })}, KeyboardReachesTheDialog("click outside"),
+        itemsState("Item's state OK"), {Click("OK", okButton)}, KeyboardReachesTheDialog("Item's state OK"),
+        itemsState("Item's state Cancel"), {Keys({"Escape"})}, KeyboardReachesTheDialog("Item's state Cancel"),
+        {Keys({"Escape"})},
+    }));
+}
+
+// What xprop says about the X window of `hwnd`: its owner, type and state.
+struct Role {
+    std::string transientFor; // "" for none, else the owner's window id in hex
+    std::string type;
+    bool modal = false;
+};
+
+TEST_P(DesktopTest, EveryWindowTellsTheWindowManagerWhoseItIsAndWhatItIs) {
+    auto hex = [](unsigned long id) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "0x%lx", id);
+        return std::string(buf);
+    };
+    auto roleOf = [&](HWND hwnd) {
+        Role role;
+        const std::optional<std::string> out = server_->Output(
+            {"xprop", "-id", hex(XWindowOf(hwnd)), "WM_TRANSIENT_FOR", "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE"});
+        EXPECT_TRUE(out) << "xprop failed";
+        if (!out) return role;
+        const std::string marker = "window id # ";
+        if (std::size_t at = out->find(marker); at != std::string::npos)
+            role.transientFor = out->substr(at + marker.size(), out->find('\n', at) - at - marker.size());
+        const std::string type = "_NET_WM_WINDOW_TYPE_";
+        if (std::size_t at = out->find(type); at != std::string::npos)
+            role.type = out->substr(at + type.size(), out->find_first_of(",\n", at) - at - type.size());
+        role.modal = out->find("_NET_WM_STATE_MODAL") != std::string::npos;
+        return role;
+    };
+    // The centre of the window's frame, the window manager's or ours, on the X screen.
+    auto frameCentre = [&](HWND hwnd) {
+        const std::optional<std::string> geometry = server_->Output({"xwininfo", "-id", hex(XWindowOf(hwnd))});
+        const std::optional<std::string> extents =
+            server_->Output({"xprop", "-id", hex(XWindowOf(hwnd)), "_NET_FRAME_EXTENTS"});
+        auto number = [&](const std::string& label) {
+            const std::size_t at = geometry ? geometry->find(label) : std::string::npos;
+            return at == std::string::npos ? 0 : std::stoi(geometry->substr(at + label.size()));
+        };
+        int left = 0, right = 0, top = 0, bottom = 0;
+        if (extents && extents->find(" = ") != std::string::npos)
+            std::sscanf(extents->c_str() + extents->find(" = ") + 3, "%d, %d, %d, %d", &left, &right, &top, &bottom);
+        return POINT{number("Absolute upper-left X:") - left + (left + right + number("Width:")) / 2,
+                     number("Absolute upper-left Y:") - top + (top + bottom + number("Height:")) / 2};
+    };
+    auto expectCentredOverMain = [&](HWND owned, const std::string& what) {
+        const POINT a = frameCentre(owned);
+        const POINT b = frameCentre(MainHwnd());
+        EXPECT_NEAR(a.x, b.x, 2) << what;
+        EXPECT_NEAR(a.y, b.y, 2) << what;
+    };
+    auto tooltip = [] {
+        for (HWND t : WindowSystem::Instance().TopLevels()) {
+            char name[64] = {};
+            ::GetClassName(t, name, sizeof name);
+            if (std::string(name) == "tooltips_class32") return t;
+        }
+        return HWND{};
+    };
+    std::string mainId;
+    auto check = [&](std::string what, std::function<HWND()> window, Role expected) {
+        return Step{what, [=, this, &mainId] {
+                        const HWND hwnd = window();
+                        EXPECT_NE(XWindowOf(hwnd), 0u) << what;
+                        const Role role = roleOf(hwnd);
+                        EXPECT_EQ(role.transientFor, expected.transientFor == "main" ? mainId : "") << what;
+                        EXPECT_EQ(role.type, expected.type) << what;
+                        EXPECT_EQ(role.modal, expected.modal) << what;
+                        return true;
+                    }};
+    };
+    Run({
+        WaitFor("the dialog is up", [] { return Main() && ::IsWindowVisible(MainHwnd()); }),
+        {"its id", [&] {
+             mainId = hex(XWindowOf(MainHwnd()));
+             return true;
+         }},
+        check("the main dialog", MainHwnd, {"", "NORMAL", false}),
+        check("the tooltip", tooltip, {"main", "TOOLTIP", false}),
+        Pause(),
+        Click("Calendar", [] { return ItemPoint("Calendar"); }),
+        WaitFor("the message box is up", ModalUp),
+        check("the message box", ::GetActiveWindow, {"main", "DIALOG", true}),
+        {"the box is centred", [&] {
+             expectCentredOverMain(::GetActiveWindow(), "the message box");
+             return true;
+         }},
+        Keys({"Return"}),
+        WaitFor("the box went", [] { return ::GetActiveWindow() == MainHwnd(); }),
+        Pause(),
+        Click("right click", CaptionPoint, 3),
+        WaitFor("the menu is up", [] { return PopupMenuWindow::Current() != nullptr; }),
+        check("the menu", [] { return PopupMenuWindow::Current()->GetSafeHwnd(); }, {"main", "POPUP_MENU", false}),
+        Keys({"Down", "Down", "Down", "Return"}),
+        WaitFor("Item's state is up", ModalUp),
+        check("Item's state", ::GetActiveWindow, {"main", "DIALOG", true}),
+        {"Item's state is centred", [&] {
+             expectCentredOverMain(::GetActiveWindow(), "Item's state");
+             return true;
+         }},
+        Keys({"Escape"}),
+        WaitFor("Item's state went", [] { return ::GetActiveWindow() == MainHwnd(); }),
+        Keys({"Escape"}),
+    });
+}
+
+// A drag of the splitter released below the window, after a message box closed with the
+// mouse: the capture ends there, and hovering and pressing a button show again.
+TEST_P(DesktopTest, AfterAReleaseOutsideTheWindowHoverAndPressShowAgain) {
+    auto onScreen = [](const RECT& r) {
+        RECT out = r;
+        ::MapWindowPoints(Main()->GetTabCtrl().GetSafeHwnd(), nullptr, reinterpret_cast<POINT*>(&out), 2);
+        return out;
+    };
+    auto button = [&] {
+        PelmoraTabCtrl& c = Main()->GetTabCtrl();
+        for (int i = 0; i < c.GetItemCount(); ++i)
+            if (PelmoraTabCtrl::Item* item = c.GetItem(static_cast<unsigned>(i)); item->visible && item->inButtonBar && !item->disabled)
+                return onScreen(item->rect);
+        ADD_FAILURE() << "no button";
+        return RECT{};
+    };
+    auto pixels = [&](const RECT& r) {
+        std::vector<std::uint32_t> out;
+        const std::optional<XvfbDisplay::Screenshot> shot = server_->Capture();
+        EXPECT_TRUE(shot);
+        if (!shot) return out;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) out.push_back(shot->At(x, y));
+        return out;
+    };
+    RECT target{};
+    pid_t drag = -1;
+    std::vector<std::uint32_t> normal, hovered;
+    Run({
+        WaitFor("the dialog is up", [] { return Main() && ::IsWindowVisible(MainHwnd()); }),
+        Pause(),
+        Click("Tasks", [] { return ItemPoint("Tasks"); }),
+        WaitFor("the message box is up", ModalUp),
+        Click("OK", [] { return ActiveControl(IDOK); }),
+        WaitFor("the box went", [] { return ::GetActiveWindow() == MainHwnd() && ::IsWindowEnabled(MainHwnd()); }),
+        Pause(),
+        {"drag the splitter below the window", [&] {
+             const POINT grip = Centre(onScreen(Main()->GetTabCtrl().GetSplitterRect()));
+             RECT window{};
+             ::GetWindowRect(MainHwnd(), &window);
+             // Played while the dialog goes on handling what comes, as with a user's hand.
+             drag = server_->Spawn({"xdotool", "mousemove", std::to_string(grip.x), std::to_string(grip.y),
+                                    "sleep", "0.1", "mousedown", "1", "sleep", "0.1", "mousemove",
+                                    std::to_string(grip.x), std::to_string(grip.y + 40), "sleep", "0.1",
+                                    "mousemove", std::to_string(grip.x), std::to_string(window.bottom + 40),
+                                    "sleep", "0.2", "mouseup", "1"});
+             EXPECT_GT(drag, 0);
+             return true;
+         }},
+        WaitFor("the drag was played", [&] {
+            int status = 0;
+            return drag <= 0 || ::waitpid(drag, &status, WNOHANG) == drag;
+        }),
+        WaitFor("the capture ended", [] { return ::GetCapture() == nullptr && !(::GetKeyState(VK_LBUTTON) & 0x8000); }),
+        {"a button as it is", [&] {
+             target = button();
+             normal = pixels(target);
+             const POINT c = Centre(target);
+             EXPECT_TRUE(server_->Run({"xdotool", "mousemove", std::to_string(c.x), std::to_string(c.y)}));
+             return true;
+         }},
+        WaitFor("it shows the hover look", [&] {
+            hovered = pixels(target);
+            return hovered != normal;
+        }),
+        Tool("press", {"mousedown", "1"}),
+        WaitFor("it shows the pressed look", [&] {
+            const std::vector<std::uint32_t> pressed = pixels(target);
+            return pressed != hovered && pressed != normal;
+        }),
+        Tool("release", {"mouseup", "1"}),
+        Pause(),
+        Keys({"Escape"}),
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, DesktopTest, ::testing::Values(Desktop::Bare, Desktop::Openbox), DesktopName);
+
+}  // namespace
