@@ -1,6 +1,7 @@
 #include "styles/PelmoraTabCtrlCustom1.h"
 
 #include "styles/MenuButtonGlyphBrush.h"
+#include "styles/MenuButtonGlyphImage.h"
 #include "styles/ScopedSolidPen.h"
 
 #include "control/PelmoraTabCtrlPrivate.h"
@@ -249,36 +250,22 @@ void PelmoraTabCtrlCustom1::DrawButtonBar(PelmoraTabCtrl* ctrl, CDC* dc, const R
 }
 
 void PelmoraTabCtrlCustom1::DrawMenuButton(PelmoraTabCtrl* ctrl, CDC* dc, const RECT* rect) {
-    CBrush* glyphBrush = MenuButtonGlyphBrush::Get();
-    if (!glyphBrush)
+    if (!MenuButtonGlyphBrush::Get())
         return;
-
     ElementState state;
     // `selected` only ever holds an item, so the menu button is never the selected element.
     state.selected = false;
     state.hover = ctrl->GetHover() == PelmoraTabCtrl::HitMenuButton;
     state.pushed = ctrl->GetPushed() == PelmoraTabCtrl::HitMenuButton;
     DrawBackground(ctrl, dc, &state, rect);
-
     const int x = rect->left + (rect->right - rect->left - GlyphSize.cx) / 2;
     const int y = rect->top + (rect->bottom - rect->top - GlyphSize.cy) / 2;
-
-    CDC work;
-    CBitmap workBitmap;
-    if (!work.CreateCompatibleDC(dc))
+    // The glyph in its colour on the key colour, made once per colour.
+    CDC* glyph = MenuButtonGlyphImage::Get(GetMenuButtonGlyphColor(), GlyphKeyColor);
+    if (!glyph)
         return;
-    if (!workBitmap.CreateCompatibleBitmap(dc, GlyphSize.cx, GlyphSize.cy))
-        return;
-    CBitmap* previous = work.SelectObject(&workBitmap);
-    const RECT whole{0, 0, GlyphSize.cx, GlyphSize.cy};
-    // The key colour doubles as the background colour the pattern paints its 1 bits in.
-    work.FillSolidRect(&whole, GlyphKeyColor);
-    work.SetTextColor(GetMenuButtonGlyphColor());
-    work.SetBrushOrg(0, 0);
-    work.FillRect(&whole, glyphBrush);
-    dc->TransparentBlt(x, y, GlyphSize.cx, GlyphSize.cy, &work, 0, 0, GlyphSize.cx, GlyphSize.cy,
+    dc->TransparentBlt(x, y, GlyphSize.cx, GlyphSize.cy, glyph, 0, 0, GlyphSize.cx, GlyphSize.cy,
                        GlyphKeyColor);
-    work.SelectObject(previous);
 }
 
 // --- Stripes and buttons ---

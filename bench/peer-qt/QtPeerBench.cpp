@@ -23,7 +23,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -73,18 +72,6 @@ private:
     QImage image;
 };
 
-// Nanoseconds per call of `fn` over a batch of `calls`.
-template <class F> double Batch(F&& fn, int calls) {
-    const auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < calls; ++i) fn();
-    return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count() / calls;
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-}
-
 template <class Style> void BM_BesideQt(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0));
     const int height = static_cast<int>(state.range(1));
@@ -98,16 +85,9 @@ template <class Style> void BM_BesideQt(benchmark::State& state) {
     QtPeer peer(width, height);
     auto ours = [&] { pane.RepaintAll(tree); };
     auto theirs = [&] { peer.Render(); };
-    // Warm both up, and size a batch to about two milliseconds of the slower one.
-    const double first = std::max(Batch(ours, 20), Batch(theirs, 20));
-    const int calls = std::max(4, static_cast<int>(2e6 / std::max(1.0, first)));
-
-    std::vector<double> oursNs, qtNs;
-    for (auto _ : state) {
-        oursNs.push_back(Batch(ours, calls));
-        qtNs.push_back(Batch(theirs, calls));
-    }
-    const double us = Median(oursNs), qt = Median(qtNs);
+    Baseline::Pair medians;
+    for (auto _ : state) medians = Baseline::MeasureInterleaved(ours, theirs, 15);
+    const double us = medians.a, qt = medians.b;
     const double floor = Baseline::MeasureClearAndCopy(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
     state.counters["ns"] = us;
     state.counters["qt_ns"] = qt;
@@ -115,9 +95,9 @@ template <class Style> void BM_BesideQt(benchmark::State& state) {
     state.counters["base_ns"] = floor;
     state.counters["x_base"] = floor > 0 ? us / floor : 0.0;
 }
-BENCHMARK_TEMPLATE(BM_BesideQt, PelmoraTabCtrlCustom1)->Args({200, 400})->Args({1200, 900})->Iterations(15);
-BENCHMARK_TEMPLATE(BM_BesideQt, PelmoraTabCtrlCustom2)->Args({200, 400})->Args({1200, 900})->Iterations(15);
-BENCHMARK_TEMPLATE(BM_BesideQt, PelmoraTabCtrlCustom3)->Args({200, 400})->Args({1200, 900})->Iterations(15);
-BENCHMARK_TEMPLATE(BM_BesideQt, PelmoraTabCtrlCustom4)->Args({200, 400})->Args({1200, 900})->Iterations(15);
+BENCHMARK_TEMPLATE(BM_BesideQt, PelmoraTabCtrlCustom1)->Args({200, 400})->Args({1200, 900})->Iterations(1);
+BENCHMARK_TEMPLATE(BM_BesideQt, PelmoraTabCtrlCustom2)->Args({200, 400})->Args({1200, 900})->Iterations(1);
+BENCHMARK_TEMPLATE(BM_BesideQt, PelmoraTabCtrlCustom3)->Args({200, 400})->Args({1200, 900})->Iterations(1);
+BENCHMARK_TEMPLATE(BM_BesideQt, PelmoraTabCtrlCustom4)->Args({200, 400})->Args({1200, 900})->Iterations(1);
 
 } // namespace

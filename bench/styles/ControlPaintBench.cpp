@@ -64,21 +64,31 @@ BENCHMARK_TEMPLATE(BM_FullPaint, PelmoraTabCtrlCustom3)->Args({200, 400})->Args(
 BENCHMARK_TEMPLATE(BM_FullPaint, PelmoraTabCtrlCustom4)->Args({200, 400})->Args({1200, 900});
 
 // The demo's style at 200 x 400 with more and more items. The counter x_8 is the time
-// over the same paint's with eight items, measured in the same run.
+// over the same paint's with eight items, the two measured in interleaved rounds.
 void BM_FullPaintItems(benchmark::State& state) {
     const int items = static_cast<int>(state.range(0));
-    FullPaint<PelmoraTabCtrlCustom2>(state, 200, 400, items);
-    const double ns = state.counters["ns"];
     PelmoraTabCtrlCustom2 style;
     BenchPane::Options o = BenchPane::Styled(style);
     o.listChildren = true;
+    o.items = items;
+    BenchPane many(o);
+    o.items = 8;
     BenchPane eight(o);
-    eight.MoveTo(BenchPane::Center(eight.Item(3)->rect));
-    eight.Pump();
-    const std::vector<HWND> tree = eight.SelectedWindowTree();
-    const double eightNs = Baseline::Measure([&] { eight.RepaintAll(tree); });
-    state.counters["ns_8"] = eightNs;
-    state.counters["x_8"] = eightNs > 0 ? ns / eightNs : 0.0;
+    for (BenchPane* pane : {&many, &eight}) {
+        pane->MoveTo(BenchPane::Center(pane->Item(3)->rect));
+        pane->Pump();
+    }
+    const std::vector<HWND> manyTree = many.SelectedWindowTree(), eightTree = eight.SelectedWindowTree();
+    for (auto _ : state) many.RepaintAll(manyTree);
+    const Baseline::Pair medians =
+        Baseline::MeasureInterleaved([&] { many.RepaintAll(manyTree); }, [&] { eight.RepaintAll(eightTree); });
+    state.counters["ns"] = medians.a;
+    state.counters["ns_8"] = medians.b;
+    state.counters["x_8"] = medians.b > 0 ? medians.a / medians.b : 0.0;
+    constexpr int paints = 10;
+    HeapCounter counter;
+    for (int i = 0; i < paints; ++i) many.RepaintAll(manyTree);
+    state.counters["allocs"] = counter.Count() < 0 ? -1.0 : static_cast<double>(counter.Count()) / paints;
 }
 BENCHMARK(BM_FullPaintItems)->Arg(8)->Arg(100)->Arg(1000)->Arg(10000);
 
