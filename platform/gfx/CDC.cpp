@@ -1229,6 +1229,23 @@ BOOL CDC::GradientFill(const TRIVERTEX* vertices, ULONG vertexCount, const void*
         };
         const long long shown = shownTo - shownFrom;
         if (shown <= 0) continue;
+        // On a pixel surface each row (column) is a solid fill written directly: the same
+        // pixels as the band below, without making a surface and a pattern for it.
+        const auto lineAt = [&](long long pos) {
+            return vertical ? RECT{r.left, static_cast<LONG>(pos), r.right, static_cast<LONG>(pos + 1)}
+                            : RECT{static_cast<LONG>(pos), r.top, static_cast<LONG>(pos + 1), r.bottom};
+        };
+        {
+            int c[3];
+            colourAt(shownFrom, c);
+            if (S().FastFill(lineAt(shownFrom), RGB(c[0], c[1], c[2]))) {
+                for (long long pos = shownFrom + 1; pos < shownTo; ++pos) {
+                    colourAt(pos, c);
+                    S().FastFill(lineAt(pos), RGB(c[0], c[1], c[2]));
+                }
+                continue;
+            }
+        }
         // Usual sizes: the rows' colours as a narrow band tiled across the rectangle and
         // filled at once; a fill per row costs a whole paint several times over.
         constexpr long long kBandRows = 256;
