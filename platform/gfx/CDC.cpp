@@ -144,8 +144,7 @@ struct CDC::State {
         a.brush.Set(::GetStockObject(WHITE_BRUSH));
     }
 
-    // The clip last given to `cr` (surface rectangles), valid while clipApplied holds: a
-    // context handed out by GetCairoContext may change it, so that voids it.
+    // The clip last given to `cr` (surface rectangles), valid while clipApplied holds.
     std::vector<RECT> appliedClip;
     bool clipApplied = false;
 
@@ -226,15 +225,23 @@ struct CDC::State {
         return cr.get();
     }
 
+    // Whether the context still has the clip this DC wants (called with the identity
+    // transform). Besides the rectangles last given, cairo's own extents are compared: a
+    // caller of GetCairoContext that restored an older state brings an older clip back.
     bool ClipUnchanged() const {
         if (!clipApplied) return false;
         std::size_t n = 0;
         bool same = true;
+        RECT box{};
         ForEachVisibleRect([&](const RECT& r) {
             same = same && n < appliedClip.size() && EqualRect(&r, &appliedClip[n]);
+            UnionRect(&box, &box, &r);
             ++n;
         });
-        return same && n == appliedClip.size();
+        if (!same || n != appliedClip.size()) return false;
+        double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        cairo_clip_extents(cr.get(), &x1, &y1, &x2, &y2);
+        return x1 == box.left && y1 == box.top && x2 == box.right && y2 == box.bottom;
     }
 
     // Fills the DC rectangle `r` with an opaque colour by writing the pixels, as cairo's
@@ -383,11 +390,9 @@ cairo_surface_t* CDC::ScreenSurface() {
 
 bool CDC::AttachToScreen() { return AttachToSurface(ScreenSurface(), POINT{}, {RECT{0, 0, 1, 1}}); }
 
-cairo_t* CDC::GetCairoContext() {
-    cairo_t* cr = S().Prepare();
-    S().clipApplied = false; // the caller may change it
-    return cr;
-}
+// Callers bracket their drawing with save/restore; one that leaves another clip behind is
+// caught by the clip's extents at the next primitive.
+cairo_t* CDC::GetCairoContext() { return S().Prepare(); }
 
 cairo_surface_t* CDC::GetTargetSurface() const { return S().target.get(); }
 
