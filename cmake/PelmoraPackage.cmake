@@ -53,6 +53,10 @@ if(PELMORA_WITH_SDL_BACKEND AND EXISTS ${PROJECT_SOURCE_DIR}/platform/backend/sd
     file(GLOB headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/backend/sdl/*.h)
     install(FILES ${headers} DESTINATION ${PELMORA_INSTALL_INCLUDEDIR}/platform/backend/sdl)
 endif()
+if(PELMORA_WITH_ATK_BRIDGE)
+    # What starts the bridge; its other headers hold ATK types and stay behind.
+    install(FILES ${PROJECT_SOURCE_DIR}/platform/atk/AtkBridge.h DESTINATION ${PELMORA_INSTALL_INCLUDEDIR}/platform/atk)
+endif()
 install(FILES ${PROJECT_SOURCE_DIR}/control/PelmoraTabCtrl.h
         DESTINATION ${PELMORA_INSTALL_INCLUDEDIR}/control)
 install(FILES ${PELMORA_GENERATED_INCLUDE_DIR}/PelmoraVersion.h
@@ -79,6 +83,9 @@ install(FILES
 set(PELMORA_PC_REQUIRES "cairo pixman-1 pangocairo pango fontconfig libpng")
 if(PELMORA_WITH_SDL_BACKEND)
     string(APPEND PELMORA_PC_REQUIRES " sdl2")
+endif()
+if(PELMORA_WITH_ATK_BRIDGE)
+    string(APPEND PELMORA_PC_REQUIRES " atk atk-bridge-2.0 gio-2.0")
 endif()
 string(STRIP "${pelmora_package_libs}" PELMORA_PC_LIBS)
 file(RELATIVE_PATH PELMORA_PC_TO_PREFIX

@@ -2,6 +2,7 @@
 
 #include "control/PelmoraTabCtrl.h"
 
+#include "control/PelmoraTabCtrlAccessible.h"
 #include "control/PelmoraTabCtrlPrivate.h"
 
 #include "platform/core/CWindowDC.h"

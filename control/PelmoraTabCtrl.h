@@ -35,27 +35,31 @@ public:
         HWND wnd = nullptr;  // the owner's child window; moved, shown and hidden, never destroyed
         int image = -1;      // index in the large strips, -1 = no picture
         int imageSmall = -1; // index in the small strips, -1 = no picture
-        std::string text;
+        std::string text;    // the stripe's text, the button's text and tooltip, the caption
         RECT rect{};         // stripe or button rectangle; kept while the item is hidden
-        bool inButtonBar = false;
-        bool visible = true;
-        bool disabled = false;
+        bool inButtonBar = false; // shown as a button rather than as a stripe
+        bool visible = true;      // hidden items take no place and cannot be selected
+        bool disabled = false;    // shown greyed; cannot be selected
     };
 
     // What lies under a point: nothing, the splitter, the menu button or an item.
     // Item records never sit at the addresses 1 or 2, so the cases never collide.
     class HitResult {
     public:
+        // Nothing (the default and null), or an item.
         constexpr HitResult() = default;
         constexpr HitResult(std::nullptr_t) {}
         HitResult(Item* item) : value_(reinterpret_cast<std::uintptr_t>(item)) {}
 
+        // The result a GetValue() gave.
         static constexpr HitResult FromValue(std::uintptr_t value) {
             HitResult r;
             r.value_ = value;
             return r;
         }
+        // As a number: 0 nothing, 1 the splitter, 2 the menu button, else the item's address.
         constexpr std::uintptr_t GetValue() const { return value_; }
+        // Nothing; an item; anything at all.
         constexpr bool IsNone() const { return value_ == 0; }
         constexpr bool IsItem() const { return value_ > 2; }
         constexpr explicit operator bool() const { return value_ != 0; }
@@ -70,16 +74,19 @@ public:
     static const HitResult HitSplitter;   // the value 1
     static const HitResult HitMenuButton; // the value 2
 
+    // The order of the areas from top to bottom (the caption aside).
     enum Layout : std::int32_t {
         WindowsSplitterStripesButtons = 0,
         WindowsSplitterButtonsStripes = 1,
         ButtonsStripesSplitterWindows = 2,
         StripesButtonsSplitterWindows = 3,
     };
+    // Which end of the button bar the buttons gather at.
     enum ButtonsAlign : std::int32_t {
         ButtonsAlignRight = 0, // first button leftmost, placed towards the right
         ButtonsAlignLeft = 1,  // first button rightmost, placed towards the left
     };
+    // The caption above or below everything else.
     enum CaptionAlign : std::int32_t {
         CaptionAlignTop = 0,
         CaptionAlignBottom = 1,
@@ -91,17 +98,25 @@ public:
     // Paints every element into the off-screen buffer `dc`.
     class Draw {
     public:
+        // First and last in every paint, around the element calls below.
         virtual void DrawBegin(PelmoraTabCtrl* ctrl, CDC* dc) = 0;
+        // The border around the control (only while it is shown); `rect` is the client area.
         virtual void DrawBorder(PelmoraTabCtrl* ctrl, CDC* dc, const RECT* rect) = 0;
+        // The caption bar, showing the selected item's text.
         virtual void DrawCaption(PelmoraTabCtrl* ctrl, CDC* dc, const RECT* rect) = 0;
+        // The windows area, only while no item is selected (else the item's window covers it).
         virtual void DrawWindowsArea(PelmoraTabCtrl* ctrl, CDC* dc, const RECT* rect) = 0;
+        // The splitter between the windows area and the stripes.
         virtual void DrawSplitter(PelmoraTabCtrl* ctrl, CDC* dc, const RECT* rect) = 0;
         // `withSeparator`: the stripe's rectangle includes one separator row on the
         // side facing the button bar.
         virtual void DrawStripe(PelmoraTabCtrl* ctrl, CDC* dc, Item* item, bool withSeparator) = 0;
+        // One visible button, within item->rect.
         virtual void DrawButton(PelmoraTabCtrl* ctrl, CDC* dc, Item* item) = 0;
+        // The bar behind the buttons, and the menu button at its end.
         virtual void DrawButtonBar(PelmoraTabCtrl* ctrl, CDC* dc, const RECT* rect) = 0;
         virtual void DrawMenuButton(PelmoraTabCtrl* ctrl, CDC* dc, const RECT* rect) = 0;
+        // Last in every paint.
         virtual void DrawEnd(PelmoraTabCtrl* ctrl, CDC* dc) = 0;
 
     protected:
@@ -113,14 +128,17 @@ public:
     // its `base`) and adjust the value.
     class IRecalc {
     public:
+        // Pixels: the border on each side, the caption bar's and the splitter's height.
         virtual int GetBorderWidth(PelmoraTabCtrl* ctrl, IRecalc* base) = 0;
         virtual int GetCaptionHeight(PelmoraTabCtrl* ctrl, IRecalc* base) = 0;
         virtual int GetSplitterHeight(PelmoraTabCtrl* ctrl, IRecalc* base) = 0;
         // Height of a stripe without its separator row.
         virtual int GetStripeHeight(PelmoraTabCtrl* ctrl, IRecalc* base) = 0;
+        // Height of the button bar and its buttons.
         virtual int GetButtonHeight(PelmoraTabCtrl* ctrl, IRecalc* base) = 0;
         // Smallest width of a button.
         virtual int GetButtonWidth(PelmoraTabCtrl* ctrl, IRecalc* base) = 0;
+        // Width of the menu button.
         virtual int GetMenuButtonWidth(PelmoraTabCtrl* ctrl, IRecalc* base) = 0;
 
     protected:
@@ -134,6 +152,7 @@ public:
         virtual CToolTipCtrl* CreateToolTip(PelmoraTabCtrl* ctrl) = 0;
         // Destroys and frees a control made by CreateToolTip; null is ignored.
         virtual void DestroyToolTip(CToolTipCtrl* toolTipCtrl) = 0;
+        // Whether the button of `item` gets a tooltip (its text).
         virtual bool HasToolTip(PelmoraTabCtrl* ctrl, Item* item) = 0;
 
     protected:
@@ -143,6 +162,7 @@ public:
     // May veto a selection the user makes with the mouse.
     class Ability {
     public:
+        // False keeps the current selection; the base version allows every selection.
         virtual bool CanSelect(PelmoraTabCtrl* /*ctrl*/, Item* /*item*/) { return true; }
 
     protected:
@@ -289,6 +309,7 @@ public:
     // The first and the last visible stripe; null when there is no stripe.
     Item* GetFirstStripe() const;
     Item* GetLastStripe() const;
+    // The areas: caption, windows area, splitter, menu button, stripes, button bar.
     const RECT& GetCaptionRect() const;
     const RECT& GetWindowsRect() const;
     const RECT& GetSplitterRect() const;
@@ -319,6 +340,7 @@ public:
     Item* AddItem(HWND wnd, LPCTSTR text, int image, int imageSmall);
     // Destroys every record; the items' windows are left alone.
     void DeleteAllItems();
+    // Every item, hidden ones included.
     int GetItemCount() const;
     // Null when `index` is not below GetItemCount().
     Item* GetItem(unsigned index) const;
@@ -422,7 +444,8 @@ protected:
     void OnSetFocus(CWnd* oldWnd) override;
     void OnKillFocus(CWnd* newWnd) override;
     void OnKeyDown(UINT key, UINT repeatCount, UINT flags) override;
-    // The dialog code (which keys the control wants), the mnemonics and keyboard cue changes.
+    // The dialog code (which keys the control wants), the mnemonics, keyboard cue changes and
+    // the accessibility bus's request for the control's node.
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:

@@ -43,6 +43,7 @@ void PelmoraTabCtrl::DeleteAllItems() {
     if (p.hover.IsItem()) p.hover = nullptr;
     if (p.pushed.IsItem()) p.pushed = nullptr;
     if (p.focusElement.IsItem()) p.focusElement = nullptr;
+    p.AccessibleChanged();
 }
 
 int PelmoraTabCtrl::GetItemCount() const { return static_cast<int>(priv_->items.size()); }
@@ -98,6 +99,7 @@ void PelmoraTabCtrl::SelectItem(Item* item) {
     p.selected = item;
     p.InvalidateElement(item);
     if (p.showCaption) InvalidateRect(&p.captionRect, FALSE);
+    p.AccessibleChanged();
 }
 
 bool PelmoraTabCtrl::SetItemOrder(const std::vector<Item*>& order) {

@@ -63,9 +63,13 @@ RECT PelmoraTabCtrl::Private::ElementRect(HitResult element) const {
     return RECT{};
 }
 
-bool PelmoraTabCtrl::Private::FocusCueShown() const {
+bool PelmoraTabCtrl::Private::FocusCuesOn() const {
     const HWND self = ctrl->GetSafeHwnd();
-    return self && ::GetFocus() == self && !(::SendMessage(self, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS);
+    return self && !(::SendMessage(self, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS);
+}
+
+bool PelmoraTabCtrl::Private::FocusCueShown() const {
+    return ::GetFocus() == ctrl->GetSafeHwnd() && FocusCuesOn();
 }
 
 void PelmoraTabCtrl::Private::InvalidateFocusCue(HitResult element) {
@@ -84,6 +88,7 @@ bool PelmoraTabCtrl::SetFocusElement(HitResult element) {
     if (old != element) {
         p.InvalidateFocusCue(old);
         p.InvalidateFocusCue(element);
+        p.AccessibleChanged();
     }
     return true;
 }
@@ -156,9 +161,9 @@ void PelmoraTabCtrl::OnSetFocus(CWnd* oldWnd) {
 }
 
 void PelmoraTabCtrl::OnKillFocus(CWnd* newWnd) {
-    // The cue is gone already (the focus has moved): repaint where it was.
+    // The focus has moved already: repaint where the cue was.
     Private& p = *priv_;
-    if (const HitResult e = p.FocusElement()) {
+    if (const HitResult e = p.FocusElement(); e && p.FocusCuesOn()) {
         const RECT r = p.ElementRect(e);
         InvalidateRect(&r, FALSE);
     }
@@ -238,6 +243,10 @@ LRESULT PelmoraTabCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         return result;
     }
+    case WM_GETOBJECT:
+        if (lParam == OBJID_CLIENT && GetSafeHwnd()) return reinterpret_cast<LRESULT>(p.Accessible());
+        break;
+    case WM_NCDESTROY: p.DropAccessible(); break;
     default: break;
     }
     return CWnd::WindowProc(message, wParam, lParam);

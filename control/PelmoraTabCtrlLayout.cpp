@@ -148,6 +148,7 @@ void PelmoraTabCtrl::Private::Recalc() {
                 buttonWidth, buttonCount, barShown);
     PlaceSelectedWindow();
     UpdateToolTips();
+    AccessibleChanged();
 }
 
 void PelmoraTabCtrl::Private::LayOutItems(int stripeHeight, int buttonWidth, int buttonCount,

@@ -34,15 +34,18 @@ CFont* SelectFontIfAny(CDC& dc, CFont& font) {
     return dc.SelectObject(&font);
 }
 
-// Over the elements, clipped as the element was painted: the style's own cue when it
-// offers one, else a dotted rectangle one pixel inside the element.
-void PaintFocusCue(PelmoraTabCtrl& ctrl, PelmoraTabCtrl::Private& p, CDC& dc) {
+// Over the elements, clipped as the element was painted and to the area this paint
+// renews (the dots invert, so they must land on freshly painted pixels only): the
+// style's own cue when it offers one, else a dotted rectangle one pixel inside.
+void PaintFocusCue(PelmoraTabCtrl& ctrl, PelmoraTabCtrl::Private& p, CDC& dc, const RECT& renewed) {
     const PelmoraTabCtrl::HitResult e = p.FocusElement();
     if (!e) return;
     const RECT rect = p.ElementRect(e);
     const PelmoraTabCtrl::Item* item = e.GetItem();
+    RECT area{};
+    if (!::IntersectRect(&area, item && item->inButtonBar ? &p.buttonBarRect : &rect, &renewed)) return;
     CRgn clip;
-    clip.CreateRectRgnIndirect(item && item->inButtonBar ? &p.buttonBarRect : &rect);
+    clip.CreateRectRgnIndirect(&area);
     dc.SelectClipRgn(&clip, RGN_COPY);
     if (auto* cue = dynamic_cast<PelmoraTabCtrl::FocusCue*>(p.draw)) {
         cue->DrawFocusCue(&ctrl, &dc, e, &rect);
@@ -154,8 +157,7 @@ void PelmoraTabCtrl::OnPaint() {
         clip.DeleteObject();
     }
 
-    // The cue goes with its element: an element left out of this paint keeps its cue too.
-    if (p.FocusCueShown() && shows(p.ElementRect(p.FocusElement()))) PaintFocusCue(*this, p, buffer);
+    if (p.FocusCueShown()) PaintFocusCue(*this, p, buffer, area);
 
     if (!p.selected && shows(p.windowsRect)) draw->DrawWindowsArea(this, dc, &p.windowsRect);
 

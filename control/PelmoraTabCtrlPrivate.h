@@ -19,6 +19,8 @@
 #include <vector>
 
 class CWindowDC;
+class AccessibleNode;
+class PelmoraTabCtrlAccessible;
 
 // Final: the control deletes it as itself, and IRecalc, an interface for styles, has no
 // virtual destructor.
@@ -61,6 +63,13 @@ public:
     // Makes the list a run of stripes followed by a run of buttons and finds the first
     // and last visible stripes.
     void Normalise();
+
+    // The control's node on the accessibility bus, made when the bus first asks; dropped
+    // with the window. AccessibleChanged tells the bus what changed (nothing happens while
+    // nobody listens).
+    AccessibleNode* Accessible();
+    void DropAccessible();
+    void AccessibleChanged();
 
     // Height of "H" in `font`, measured on a screen DC; asked anew every time.
     int TextHeight(CFont& font);
@@ -138,6 +147,8 @@ public:
     // The paint's off-screen image, kept from one paint to the next.
     CBitmap backBuffer;
     SIZE backBufferSize{};
+    // The control on the accessibility bus, made when the bus first asks; it goes first.
+    std::unique_ptr<PelmoraTabCtrlAccessible> accessible;
 
     // --- Shared by the mouse and the keyboard ---
 
@@ -157,7 +168,9 @@ public:
     bool CanTakeFocus(HitResult element) const;
     // An item's or the menu button's rectangle; empty for anything else.
     RECT ElementRect(HitResult element) const;
-    // The control has the focus and its top-level window shows keyboard cues.
+    // The control's top-level window shows focus cues (the keyboard was used last).
+    bool FocusCuesOn() const;
+    // The control has the focus and focus cues are on.
     bool FocusCueShown() const;
     // Repaints just the element, when its cue is showing.
     void InvalidateFocusCue(HitResult element);

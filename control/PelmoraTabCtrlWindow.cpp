@@ -3,7 +3,10 @@
 
 #include "control/PelmoraTabCtrl.h"
 
+#include "control/PelmoraTabCtrlAccessible.h"
 #include "control/PelmoraTabCtrlPrivate.h"
+
+#include "platform/core/Accessibility.h"
 
 #include "platform/core/WindowApi.h"
 #include "platform/gfx/GdiFunctions.h"
@@ -172,6 +175,17 @@ void PelmoraTabCtrl::OnDestroy() {
     p.pushed = nullptr;
     DeleteAllItems();
     CWnd::OnDestroy();
+}
+
+AccessibleNode* PelmoraTabCtrl::Private::Accessible() {
+    if (!accessible) accessible = std::make_unique<PelmoraTabCtrlAccessible>(*ctrl);
+    return accessible.get();
+}
+
+void PelmoraTabCtrl::Private::DropAccessible() { accessible.reset(); }
+
+void PelmoraTabCtrl::Private::AccessibleChanged() {
+    if (accessible && Accessibility::Active()) accessible->Changed();
 }
 
 BOOL PelmoraTabCtrl::PreTranslateMessage(MSG* msg) {

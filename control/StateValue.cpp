@@ -1,5 +1,7 @@
 #include "control/StateValue.h"
 
+#include <algorithm>
+
 namespace {
 
 void PutInt32(std::vector<std::uint8_t>& out, std::int32_t value) {
@@ -37,13 +39,13 @@ std::optional<StateValue> StateValue::Decode(std::span<const std::uint8_t> bytes
     if (bytes.size() < HeaderSize) return std::nullopt;
     const std::int32_t count = GetInt32(bytes, 0);
     StateValue value;
-    value.selectedIndex = GetInt32(bytes, 4);
+    // Every negative value means "no selection" in the stored format.
+    value.selectedIndex = std::max<std::int32_t>(GetInt32(bytes, 4), -1);
 
     // Compare in entries, not bytes, so a huge count cannot overflow the length check.
     const std::size_t entryCount = count > 0 ? static_cast<std::size_t>(count) : 0;
     if (entryCount > (bytes.size() - HeaderSize) / EntrySize) return std::nullopt;
-    if (value.selectedIndex < -1 ||
-        (value.selectedIndex >= 0 && static_cast<std::size_t>(value.selectedIndex) >= entryCount))
+    if (value.selectedIndex >= 0 && static_cast<std::size_t>(value.selectedIndex) >= entryCount)
         return std::nullopt;
 
     value.entries.reserve(entryCount);

@@ -3,7 +3,7 @@
 // selected position and one six-byte entry per item, all little-endian, no header.
 //
 //   offset 0      int32  count
-//   offset 4      int32  selectedIndex (-1 = none)
+//   offset 4      int32  selectedIndex (-1 = none; any negative value reads as none)
 //   offset 8+6k   int32  child-window id of the k-th item
 //   offset 12+6k  byte   inButtonBar (0/1; any non-zero reads as 1)
 //   offset 13+6k  byte   visible     (0/1; any non-zero reads as 1)
@@ -33,9 +33,9 @@ public:
     std::vector<std::uint8_t> Encode() const;
 
     // Parses a stored value. Fails (nullopt) when it is shorter than its header or than
-    // the entries its count announces, or when selectedIndex is neither -1 nor a
-    // position in the entry list. A count of 0 or less gives no entries; bytes after
-    // the last entry are ignored.
+    // the entries its count announces, or when selectedIndex is past the entry list.
+    // A negative selectedIndex reads as -1 (none), a count of 0 or less gives no
+    // entries, and bytes after the last entry are ignored.
     static std::optional<StateValue> Decode(std::span<const std::uint8_t> bytes);
 
     friend bool operator==(const StateValue&, const StateValue&) = default;

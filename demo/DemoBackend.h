@@ -30,5 +30,7 @@ public:
 
 private:
     std::unique_ptr<Backend> backend_;
+    // The accessibility bridge on the desktop, if one started; it goes before the backend.
+    std::shared_ptr<void> accessibility_;
     Kind kind_ = Kind::Headless;
 };

@@ -85,12 +85,12 @@ std::optional<std::vector<ScriptStep>> Script::Parse(std::string_view text, std:
                 continue;
             matched = true;
             if (w.size() != 3)
-                return fail("'" + verb + "' needs two numbers");
+                return fail(Quote(verb) + " needs two numbers");
             const bool size = pv.kind == ScriptStep::Kind::Resize;
             const auto x = Number(w[1], size ? 0 : -32768, 32767);
             const auto y = Number(w[2], size ? 0 : -32768, 32767);
             if (!x || !y)
-                return fail("'" + verb + "' needs two numbers" + (size ? " from 0 to 32767" : ""));
+                return fail(Quote(verb) + " needs two numbers" + (size ? " from 0 to 32767" : ""));
             step.kind = pv.kind;
             step.x = *x;
             step.y = *y;
@@ -107,7 +107,7 @@ std::optional<std::vector<ScriptStep>> Script::Parse(std::string_view text, std:
                 return fail("'key' needs one key name");
             const auto chord = KeyChord::Parse(w[1]);
             if (!chord)
-                return fail("unknown key '" + w[1] + "'; the keys are " + KeyChord::NameList());
+                return fail("unknown key " + Quote(w[1]) + "; the keys are " + KeyChord::NameList());
             step.kind = ScriptStep::Kind::Key;
             step.key = chord->key;
             step.character = chord->character;
@@ -132,9 +132,28 @@ std::optional<std::vector<ScriptStep>> Script::Parse(std::string_view text, std:
                 return fail("'close' takes nothing");
             step.kind = ScriptStep::Kind::Close;
         } else {
-            return fail("unknown step '" + verb + "'");
+            return fail("unknown step " + Quote(verb));
         }
         steps.push_back(std::move(step));
     }
     return steps;
+}
+
+std::string Script::Quote(std::string_view word) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out = "'";
+    for (std::size_t i = 0; i < word.size() && i < kQuotedBytes; ++i) {
+        const auto c = static_cast<unsigned char>(word[i]);
+        if (c >= 0x20 && c < 0x7F && c != '\\') {
+            out += static_cast<char>(c);
+        } else {
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    out += "'";
+    if (word.size() > kQuotedBytes)
+        out += "...";
+    return out;
 }

@@ -35,4 +35,10 @@ class Script {
 public:
     // On a fault returns nullopt and "line N: what is wrong" in *error.
     static std::optional<std::vector<ScriptStep>> Parse(std::string_view text, std::string* error);
+
+    // A word of the script as a message quotes it: in single quotes, at most
+    // kQuotedBytes of it (then "..."), every byte that is not printable ASCII (and the
+    // backslash) as \xNN, so nothing in a message can drive the terminal.
+    static constexpr std::size_t kQuotedBytes = 32;
+    static std::string Quote(std::string_view word);
 };

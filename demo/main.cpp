@@ -8,14 +8,14 @@
 #include "demo/App.h"
 #include "demo/CommandLine.h"
 #include "demo/DemoBackend.h"
+#include "demo/ScreenshotFile.h"
 #include "demo/Script.h"
+#include "demo/ScriptFile.h"
 #include "demo/ScriptRunner.h"
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #ifndef PELMORA_VERSION
 #define PELMORA_VERSION "0"
@@ -29,16 +29,6 @@ namespace {
 std::string ProgramName(const char* argv0) {
     const std::string path = argv0 && *argv0 ? argv0 : "pelmora_demo";
     return path.substr(path.find_last_of('/') + 1);
-}
-
-bool ReadFile(const std::string& path, std::string* text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream all;
-    all << in.rdbuf();
-    *text = all.str();
-    return !in.bad();
 }
 
 } // namespace
@@ -64,12 +54,12 @@ int main(int argc, char** argv) {
 
     std::vector<ScriptStep> steps;
     if (!cl->scriptPath.empty()) {
-        std::string text;
-        if (!ReadFile(cl->scriptPath, &text)) {
-            std::cerr << name << ": cannot read the script '" << cl->scriptPath << "'\n";
+        const std::optional<std::string> text = ScriptFile::Read(cl->scriptPath, &error);
+        if (!text) {
+            std::cerr << name << ": " << error << "\n";
             return 2;
         }
-        std::optional<std::vector<ScriptStep>> parsed = Script::Parse(text, &error);
+        std::optional<std::vector<ScriptStep>> parsed = Script::Parse(*text, &error);
         if (!parsed) {
             std::cerr << name << ": " << cl->scriptPath << ": " << error << "\n";
             return 2;
@@ -94,11 +84,23 @@ int main(int argc, char** argv) {
     // what it looks like instead.
     std::string screenshot = cl->screenshotPath;
     const bool onlyLooking = headless && screenshot.empty() && steps.empty();
-    if (onlyLooking)
-        screenshot = (std::filesystem::temp_directory_path() / "pelmora-demo.png").string();
+    std::optional<ScreenshotFile> ownShot;
+    if (onlyLooking) {
+        ownShot = ScreenshotFile::Create(&error);
+        if (!ownShot) {
+            std::cerr << name << ": " << error << "\n";
+            return 1;
+        }
+        screenshot = ownShot->Path();
+    }
 
     ScriptRunner runner(std::move(steps),
-                        [&backend](const std::string& path) { return backend.Screenshot(path); },
+                        [&backend, &ownShot](const std::string& path) {
+                            // Our own file is written only while it still is ours.
+                            if (ownShot && path == ownShot->Path() && !ownShot->IsStillOurs())
+                                return false;
+                            return backend.Screenshot(path);
+                        },
                         screenshot,
                         // After its script the in-memory screen has nobody left to use it.
                         screenshot.empty() && !headless ? ScriptRunner::AtEnd::KeepRunning
@@ -108,6 +110,8 @@ int main(int argc, char** argv) {
 
     const int result = AfxWinMain(argc, argv);
 
+    if (ownShot && (!runner.Error().empty() || !runner.Finished()))
+        ownShot->Remove();
     if (!runner.Error().empty()) {
         std::cerr << name << ": " << runner.Error() << "\n";
         return 1;
@@ -127,7 +131,7 @@ int main(int argc, char** argv) {
         if (wanted == DemoBackend::Kind::Desktop && !named)
             std::cout << "To use it, start it in a desktop session (DISPLAY or WAYLAND_DISPLAY set).\n";
         else if (wanted == DemoBackend::Kind::Desktop)
-            std::cout << "To use it, start a display server there or point DISPLAY at one that runs.\n";
+            std::cout << "To use it, start that display server, or point DISPLAY or WAYLAND_DISPLAY at one that runs.\n";
     } else if (!cl->screenshotPath.empty()) {
         std::cout << screenshot << "\n";
     }

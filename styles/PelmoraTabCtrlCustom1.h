@@ -16,9 +16,9 @@ class PelmoraTabCtrlCustom1 : public PelmoraTabCtrl::ToolTip,
 public:
     // What the control's selected, hover and pushed fields say about one painted element.
     struct ElementState {
-        bool selected = false;
-        bool hover = false;
-        bool pushed = false;
+        bool selected = false; // the element is the selected item
+        bool hover = false;    // the mouse is over it
+        bool pushed = false;   // the left button went down on it and is still held
     };
 
     // Colour of the pixels of the menu-button glyph's work bitmap that must not reach the control.
@@ -104,12 +104,13 @@ protected:
     // Where a button's parts go. Painting and the tooltip decision share it, so a tooltip appears
     // exactly when the painted text has to be cut.
     struct ButtonLayout {
-        bool separator = false;
-        RECT background{};
-        Gdiplus::Bitmap* strip = nullptr;
-        bool hasImage = false;
-        POINT imagePos{};
+        bool separator = false;           // a separator line on the button's left
+        RECT background{};                // what the button's background fills
+        Gdiplus::Bitmap* strip = nullptr; // the small strip the picture comes from, or null
+        bool hasImage = false;            // whether a picture is drawn
+        POINT imagePos{};                 // the picture's top-left corner
         RECT textRect{}; // meaningful only while the control shows button texts
     };
+    // The layout of `item`'s button as the control last placed it.
     ButtonLayout ButtonLayoutOf(PelmoraTabCtrl* ctrl, PelmoraTabCtrl::Item* item);
 };

@@ -9,6 +9,12 @@
 // IdleCpu: the program on a private X display (Xvfb) with nothing happening, CPU time
 // over five seconds; it should sleep in its loop. Baseline: the X server's own CPU time
 // over the same seconds. Skipped when Xvfb is not installed.
+//
+// StartUpOnTheBus and IdleCpuOnTheBus: the same on a private X display with a private
+// session bus, so that the accessibility bridge starts (the bus answers): exec to exit of a
+// script that closes the dialog, with the bridge beside the same run with NO_AT_BRIDGE=1
+// (the baseline); and the idle CPU with the bridge up after a reader walked the tree once.
+// Skipped when Xvfb or dbus-daemon is not installed.
 
 #include "bench/support/ScratchFolder.h"
 
@@ -69,10 +75,10 @@ struct RunResult {
     long peakKb = 0;
 };
 
-RunResult RunToExit(const std::vector<std::string>& argv) {
+RunResult RunToExit(const std::vector<std::string>& argv, const std::vector<std::string>& env = {}) {
     RunResult r;
     const auto t0 = Clock::now();
-    const pid_t pid = Spawn(argv);
+    const pid_t pid = Spawn(argv, env);
     if (pid < 0) return r;
     int status = 0;
     rusage usage{};
@@ -83,27 +89,24 @@ RunResult RunToExit(const std::vector<std::string>& argv) {
     return r;
 }
 
-void BM_DemoStartUp(benchmark::State& state) {
-    ScratchFolder folder;
-    const std::string script = (folder.Path() / "close.txt").string();
-    std::ofstream(script) << "close\n";
-    const std::vector<std::string> demo{DemoPath(), "--headless", "--profile", folder.Path().string(), "--script", script};
-    const std::vector<std::string> version{DemoPath(), "--version"};
-
+// Each iteration times `run` (the figure) and `base` (its baseline) once; the counters are
+// their mean times, the ratio and the peak resident memories.
+template <class Run, class Base>
+void TimePaired(benchmark::State& state, Run run, Base base, const char* failure) {
     double totalMs = 0, baseMs = 0;
     long peakKb = 0, basePeakKb = 0;
     for (auto _ : state) {
-        const RunResult run = RunToExit(demo);
-        const RunResult base = RunToExit(version);
-        if (!run.ok || !base.ok) {
-            state.SkipWithError("the demo did not start and end cleanly");
+        const RunResult r = run();
+        const RunResult b = base();
+        if (!r.ok || !b.ok) {
+            state.SkipWithError(failure);
             break;
         }
-        state.SetIterationTime(run.ms / 1000.0);
-        totalMs += run.ms;
-        baseMs += base.ms;
-        peakKb = std::max(peakKb, run.peakKb);
-        basePeakKb = std::max(basePeakKb, base.peakKb);
+        state.SetIterationTime(r.ms / 1000.0);
+        totalMs += r.ms;
+        baseMs += b.ms;
+        peakKb = std::max(peakKb, r.peakKb);
+        basePeakKb = std::max(basePeakKb, b.peakKb);
     }
     const double n = static_cast<double>(state.iterations());
     if (n > 0) {
@@ -113,6 +116,17 @@ void BM_DemoStartUp(benchmark::State& state) {
         state.counters["peak_MB"] = static_cast<double>(peakKb) / 1024.0;
         state.counters["base_peak_MB"] = static_cast<double>(basePeakKb) / 1024.0;
     }
+}
+
+void BM_DemoStartUp(benchmark::State& state) {
+    ScratchFolder folder;
+    const std::string script = (folder.Path() / "close.txt").string();
+    std::ofstream(script) << "close\n";
+    const std::vector<std::string> demo{DemoPath(), "--headless", "--profile", folder.Path().string(), "--script", script};
+    const std::vector<std::string> version{DemoPath(), "--version"};
+
+    TimePaired(state, [&] { return RunToExit(demo); }, [&] { return RunToExit(version); },
+               "the demo did not start and end cleanly");
 }
 BENCHMARK(BM_DemoStartUp)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
@@ -171,6 +185,95 @@ struct Xvfb {
     }
     ~Xvfb() { Stop(pid); }
 };
+
+// A private session bus; the accessibility bus and registry start on it when first asked.
+struct SessionBus {
+    pid_t pid = -1;
+    std::string address;
+
+    bool Start() {
+        int fds[2];
+        if (::pipe(fds) != 0) return false;
+        pid = Spawn({"dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=" + std::to_string(fds[1])},
+                    {}, -1);
+        ::close(fds[1]);
+        char c = 0;
+        while (::read(fds[0], &c, 1) == 1 && c != '\n') address += c;
+        ::close(fds[0]);
+        return pid >= 0 && !address.empty();
+    }
+    ~SessionBus() { Stop(pid); }
+};
+
+void BM_DemoStartUpOnTheBus(benchmark::State& state) {
+    Xvfb x;
+    SessionBus bus;
+    if (!x.Start() || !bus.Start()) {
+        state.SkipWithError("Xvfb or dbus-daemon is not installed or did not start");
+        return;
+    }
+    ScratchFolder folder;
+    const std::string script = (folder.Path() / "close.txt").string();
+    std::ofstream(script) << "close\n";
+    const std::vector<std::string> demo{DemoPath(), "--profile", folder.Path().string(), "--script", script};
+    const std::vector<std::string> withBridge{"DISPLAY=" + x.display, "DBUS_SESSION_BUS_ADDRESS=" + bus.address};
+    std::vector<std::string> without = withBridge;
+    without.push_back("NO_AT_BRIDGE=1");
+    // The first run starts the accessibility bus and its registry, which then stay.
+    if (!RunToExit(demo, withBridge).ok) {
+        state.SkipWithError("the demo did not start and end cleanly on the display");
+        return;
+    }
+    TimePaired(state, [&] { return RunToExit(demo, withBridge); }, [&] { return RunToExit(demo, without); },
+               "the demo did not start and end cleanly on the display");
+}
+BENCHMARK(BM_DemoStartUpOnTheBus)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+void BM_DemoIdleCpuOnTheBus(benchmark::State& state) {
+    Xvfb x;
+    SessionBus bus;
+    if (!x.Start() || !bus.Start()) {
+        state.SkipWithError("Xvfb or dbus-daemon is not installed or did not start");
+        return;
+    }
+    ScratchFolder folder;
+    const std::vector<std::string> env{"DISPLAY=" + x.display, "DBUS_SESSION_BUS_ADDRESS=" + bus.address};
+    for (auto _ : state) {
+        const pid_t demo = Spawn({DemoPath(), "--profile", folder.Path().string()}, env);
+        if (demo < 0) {
+            state.SkipWithError("the demo did not start");
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(2)); // start-up, the bus, first frames
+        // A reader walks the whole tree once, as a screen reader does when it starts.
+        if (::access("/usr/bin/python3", X_OK) == 0) {
+            const pid_t reader = Spawn({"/usr/bin/python3", "-c",
+                                        "import pyatspi\n"
+                                        "def walk(o):\n"
+                                        "    [walk(c) for c in o]\n"
+                                        "[walk(a) for a in pyatspi.Registry.getDesktop(0)]\n"},
+                                       env);
+            int status = 0;
+            if (reader > 0) ::waitpid(reader, &status, 0);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        const double demo0 = CpuSeconds(demo), x0 = CpuSeconds(x.pid);
+        const auto t0 = Clock::now();
+        std::this_thread::sleep_for(std::chrono::seconds(5));
+        const double demo1 = CpuSeconds(demo), x1 = CpuSeconds(x.pid);
+        const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
+        Stop(demo);
+        if (demo0 < 0 || demo1 < 0) {
+            state.SkipWithError("the demo ended by itself");
+            break;
+        }
+        state.SetIterationTime(demo1 - demo0);
+        state.counters["cpu_pct"] = 100.0 * (demo1 - demo0) / wall;
+        state.counters["base_cpu_pct"] = 100.0 * (x1 - x0) / wall;
+        state.counters["cpu_ms"] = 1000.0 * (demo1 - demo0);
+    }
+}
+BENCHMARK(BM_DemoIdleCpuOnTheBus)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_DemoIdleCpu(benchmark::State& state) {
     Xvfb x;

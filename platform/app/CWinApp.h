@@ -32,16 +32,19 @@ public:
     // an empty path returns to the default place.
     void SetProfilePath(const std::string& path);
     // Puts the profile below `configHome` instead of the user's configuration folder
-    // (<configHome>/<key>/<application>.ini); empty returns to the default place.
+    // (`<configHome>/<key>/<application>.ini`); empty returns to the default place.
     // An explicit profile path wins over this.
     void SetProfileFolder(const std::string& configHome);
     // The profile file in use; empty when no home folder can be found.
     std::string GetProfilePath() const;
 
+    // Stores `bytes` bytes under `section` and `entry` and saves the profile; FALSE when it
+    // cannot be saved.
     BOOL WriteProfileBinary(LPCTSTR section, LPCTSTR entry, const BYTE* data, UINT bytes);
     // On success *data holds a new[] array of *bytes bytes that the caller delete[]s;
     // on failure *data is null and *bytes 0.
     BOOL GetProfileBinary(LPCTSTR section, LPCTSTR entry, BYTE** data, UINT* bytes);
+    // A number under `section` and `entry`; reading gives `defaultValue` when there is none.
     BOOL WriteProfileInt(LPCTSTR section, LPCTSTR entry, int value);
     UINT GetProfileInt(LPCTSTR section, LPCTSTR entry, int defaultValue);
     // A null value deletes the entry; a null entry deletes the whole section.

@@ -1,20 +1,24 @@
 #pragma once
-// The text of a profile file: `[section]` headers and `entry=value` lines. Every line
-// is kept as it was read, including comments and lines that cannot be parsed, so
-// changing one entry rewrites only that line. Section and entry names compare without
-// regard to ASCII case; the first match wins.
+// The text of a profile file: `[section]` headers and `entry=value` lines. The text is
+// kept whole, exactly as it was read, including comments and lines that cannot be
+// parsed, so changing one entry rewrites only that line. Section and entry names
+// compare without regard to ASCII case; the first match wins.
+//
+// Nothing is indexed: every lookup is one pass over the text and a change is one
+// splice, so time and memory stay linear in the size of the file whatever it holds
+// (a file of millions of blank lines costs no more than one long line).
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 class IniDocument {
 public:
     IniDocument() = default;
     // Any bytes are accepted; what is not a header or an entry is carried along.
-    static IniDocument Parse(std::string_view text);
-    std::string Text() const;
+    static IniDocument Parse(std::string text);
+    const std::string& Text() const { return m_text; }
 
     std::optional<std::string> Get(std::string_view section, std::string_view entry) const;
     // False for a name that cannot be written back unchanged (see the checks below)
@@ -31,18 +35,15 @@ public:
     static bool IsValidEntryName(std::string_view name);
 
 private:
-    enum class Kind { Other, Section, Entry };
-    struct Line {
-        std::string raw;
-        Kind kind = Kind::Other;
-        std::string name;   // section or entry name, trimmed
-        std::size_t valueAt = 0;  // offset of the value in raw (entries)
+    static constexpr std::size_t npos = std::string::npos;
+    // What one pass over the text found for a section and an entry.
+    struct Place {
+        std::size_t entryBegin = npos, entryEnd = npos;  // the entry's line, without its '\n'
+        std::size_t valueAt = 0;                          // offset of the value in that line
+        std::size_t sectionBegin = npos;                  // the first header of the section
+        std::size_t insertAt = npos;  // where a new entry of that section goes: after its last entry
     };
-    static Line Classify(std::string raw);
-    // Index of the entry line, or npos.
-    std::size_t FindEntry(std::string_view section, std::string_view entry) const;
-    std::size_t FindSection(std::string_view section) const;
+    Place Locate(std::string_view section, std::string_view entry) const;
 
-    std::vector<Line> m_lines;
-    bool m_endsWithNewline = true;
+    std::string m_text;
 };

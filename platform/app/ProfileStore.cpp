@@ -2,20 +2,26 @@
 
 #include "platform/app/IniDocument.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <map>
 #include <mutex>
 #include <pwd.h>
+#include <set>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
-
-// Larger files are not profiles written by this program; they are left alone.
-constexpr off_t kMaxFileBytes = 16 * 1024 * 1024;
 
 struct Faults {
     std::mutex mutex;
@@ -39,6 +45,39 @@ bool Injected(ProfileStore::SaveStep step) {
     return true;
 }
 
+// The profiles' texts while they are kept in memory, by path.
+struct MemoryFiles {
+    std::mutex mutex;
+    bool on = false;
+    std::map<std::string, std::string, std::less<>> texts;
+};
+
+MemoryFiles& TheMemoryFiles() {
+    static MemoryFiles m;
+    return m;
+}
+
+struct Reports {
+    std::mutex mutex;
+    std::set<std::string> said;
+};
+
+Reports& TheReports() {
+    static Reports r;
+    return r;
+}
+
+// Why a save of `path` did not happen, on stderr, each distinct reason once: the
+// program goes on, and a user who looks sees what to fix.
+bool Refuse(const std::string& path, const std::string& why) {
+    const std::string line = std::string(program_invocation_short_name) +
+                             ": the settings are not saved in " + path + ": " + why + "\n";
+    Reports& r = TheReports();
+    std::lock_guard lock(r.mutex);
+    if (r.said.insert(line).second) std::fputs(line.c_str(), stderr);
+    return false;
+}
+
 class Fd {
 public:
     explicit Fd(int fd = -1) : m_fd(fd) {}
@@ -48,6 +87,10 @@ public:
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
     int get() const { return m_fd; }
+    void reset(int fd) {
+        if (m_fd >= 0) ::close(m_fd);
+        m_fd = fd;
+    }
     int release() {
         const int fd = m_fd;
         m_fd = -1;
@@ -78,15 +121,119 @@ std::string BaseOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Creates the missing folders of `dir`, each 0700.
-bool MakeFolders(const std::string& dir) {
-    if (Injected(ProfileStore::SaveStep::CreateFolder)) return false;
+std::string Octal(mode_t mode) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%04o", static_cast<unsigned>(mode & 07777));
+    return buf;
+}
+
+// Why the folder open as `fd` cannot hold the profile, or null when it can: it must
+// belong to the user and be writable by nobody else, or another user could swap the
+// file or plant a link in it.
+std::optional<std::string> FolderProblem(int fd, const std::string& dir) {
     struct stat st {};
-    if (::stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
-    if (errno != ENOENT) return false;
+    if (::fstat(fd, &st) != 0) return dir + ": " + std::strerror(errno);
+    if (st.st_uid != ::geteuid())
+        return "the folder " + dir + " belongs to another user (uid " + std::to_string(st.st_uid) + ")";
+    if (st.st_mode & (S_IWGRP | S_IWOTH))
+        return "other users may write to the folder " + dir + " (mode " + Octal(st.st_mode) + ")";
+    return std::nullopt;
+}
+
+bool SyncFolder(const std::string& dir) {
+    Fd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return fd.get() >= 0 && ::fsync(fd.get()) == 0;
+}
+
+// Creates the missing folders of `dir`, each 0700 and synced into its parent so that
+// it survives a crash as the file in it will. A folder that appears meanwhile must
+// pass the same checks as one made here.
+bool MakeFolders(const std::string& dir, std::string* why) {
+    const auto fail = [&](const std::string& what) {
+        *why = what + ": " + std::strerror(errno);
+        return false;
+    };
+    if (Injected(ProfileStore::SaveStep::CreateFolder)) return fail(dir);
+    struct stat st {};
+    if (::stat(dir.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return true;
+        errno = ENOTDIR;
+        return fail(dir);
+    }
+    if (errno != ENOENT) return fail(dir);
     const std::string parent = ParentOf(dir);
-    if (parent != dir && !MakeFolders(parent)) return false;
-    return ::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST;
+    if (parent != dir && !MakeFolders(parent, why)) return false;
+    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return fail(dir);
+    Fd made(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (made.get() < 0) return fail(dir);
+    if (auto problem = FolderProblem(made.get(), dir)) {
+        *why = *problem;
+        return false;
+    }
+    return SyncFolder(parent) || fail(parent);
+}
+
+enum class Lock { Taken, Unsupported, Busy };
+
+// Another program's save takes milliseconds; a lock held for longer is someone
+// holding every save hostage, so the wait ends and this save fails.
+Lock LockFolder(int fd) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(ProfileStore::kLockWaitMilliseconds);
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return Lock::Taken;
+        if (errno == EINTR) continue;
+        if (errno != EWOULDBLOCK) return Lock::Unsupported;
+        if (Clock::now() >= deadline) return Lock::Busy;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+// The temporary files of a save of `name`: ".<name>." and six letters or digits.
+constexpr std::size_t kTempSuffix = 6;
+
+bool IsTempOf(std::string_view candidate, const std::string& name) {
+    if (candidate.size() != name.size() + 2 + kTempSuffix || candidate[0] != '.' ||
+        candidate.substr(1, name.size()) != name || candidate[name.size() + 1] != '.')
+        return false;
+    for (char c : candidate.substr(name.size() + 2))
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
+    return true;
+}
+
+std::string TempNameOf(const std::string& name) {
+    static const char letters[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    unsigned char random[kTempSuffix] = {};
+    if (::getrandom(random, sizeof random, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof random)) {
+        static unsigned counter = 0;
+        const auto seed = static_cast<unsigned long long>(::getpid()) * 1000003u + ++counter +
+                          static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count());
+        for (std::size_t i = 0; i < kTempSuffix; ++i) random[i] = static_cast<unsigned char>(seed >> (8 * i));
+    }
+    std::string temp = "." + name + ".";
+    for (unsigned char r : random) temp += letters[r % (sizeof letters - 1)];
+    return temp;
+}
+
+// Saves killed between creating their temporary file and the rename leave it behind;
+// under the lock no other save has one open, so every such file of ours is left over.
+void RemoveLeftovers(int dirFd, const std::string& name) {
+    const int copy = ::fcntl(dirFd, F_DUPFD_CLOEXEC, 0);
+    if (copy < 0) return;
+    DIR* dir = ::fdopendir(copy);
+    if (!dir) {
+        ::close(copy);
+        return;
+    }
+    const uid_t me = ::geteuid();
+    while (const dirent* e = ::readdir(dir)) {
+        if (!IsTempOf(e->d_name, name)) continue;
+        struct stat st {};
+        if (::fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+            st.st_uid == me)
+            ::unlinkat(dirFd, e->d_name, 0);
+    }
+    ::closedir(dir);
 }
 
 bool WriteAll(int fd, const std::string& text) {
@@ -140,53 +287,111 @@ std::string ProfileStore::PathIn(std::string_view configHome, std::string_view r
     return std::string(configHome) + "/" + folder + "/" + app + ".ini";
 }
 
-ProfileStore::ReadResult ProfileStore::ReadText(std::string* text) const {
+ProfileStore::ReadResult ProfileStore::ReadOpen(int fd, std::string* text) {
     text->clear();
-    if (m_path.empty()) return ReadResult::Unreadable;
-    Fd fd(::open(m_path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (fd.get() < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Unreadable;
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxFileBytes)
+    if (::fstat(fd, &st) != 0) return ReadResult::Unreadable;
+    if (!S_ISREG(st.st_mode)) {
+        errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
         return ReadResult::Unreadable;
-    char buf[8192];
+    }
+    if (static_cast<std::uintmax_t>(st.st_size) > kMaxFileBytes) return ReadResult::TooLarge;
+    // One allocation of the file's size (and one byte to see it grow while read).
+    text->resize(static_cast<std::size_t>(st.st_size) + 1);
+    std::size_t have = 0;
     for (;;) {
-        const ssize_t n = ::read(fd.get(), buf, sizeof buf);
+        if (have == text->size()) {
+            if (have > ProfileStore::kMaxFileBytes) {
+                text->clear();
+                return ReadResult::TooLarge;
+            }
+            text->resize(std::min(2 * have + 4096, ProfileStore::kMaxFileBytes + 1));
+        }
+        const ssize_t n = ::read(fd, text->data() + have, text->size() - have);
         if (n < 0) {
             if (errno == EINTR) continue;
+            text->clear();
             return ReadResult::Unreadable;
         }
         if (n == 0) break;
-        text->append(buf, static_cast<std::size_t>(n));
-        if (text->size() > static_cast<std::size_t>(kMaxFileBytes)) return ReadResult::Unreadable;
+        have += static_cast<std::size_t>(n);
     }
+    text->resize(have);
     return ReadResult::Ok;
 }
 
-std::optional<std::string> ProfileStore::SaveTarget() const {
-    // Through a symbolic link to the file it names, so the link survives the save.
+ProfileStore::ReadResult ProfileStore::ReadText(std::string* text) const {
+    text->clear();
+    if (m_path.empty()) return ReadResult::Unreadable;
+    if (MemoryFiles& memory = TheMemoryFiles(); memory.on) {
+        std::lock_guard lock(memory.mutex);
+        const auto it = memory.texts.find(m_path);
+        if (it == memory.texts.end()) return ReadResult::Missing;
+        *text = it->second;
+        return ReadResult::Ok;
+    }
+    // Reading may go through any link: what is read is only ever a proposal to check.
+    Fd fd(::open(m_path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (fd.get() < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Unreadable;
+    return ReadOpen(fd.get(), text);
+}
+
+ProfileStore::ReadResult ProfileStore::ReadAt(int dirFd, const std::string& name, std::string* text) {
+    text->clear();
+    Fd fd(::openat(dirFd, name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
+    if (fd.get() < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Unreadable;
+    return ReadOpen(fd.get(), text);
+}
+
+std::optional<std::string> ProfileStore::SaveTarget(std::string* why) const {
+    // Through a symbolic link to the file it names, so the link survives the save; but
+    // only a link of the user's own to a file of the user's own, or the save would
+    // write wherever someone else points it.
     struct stat st {};
     if (::lstat(m_path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return m_path;
+    const uid_t me = ::geteuid();
+    if (st.st_uid != me) {
+        *why = "it is a symbolic link made by another user (uid " + std::to_string(st.st_uid) + ")";
+        return std::nullopt;
+    }
     char* real = ::realpath(m_path.c_str(), nullptr);
-    if (!real) return std::nullopt;
+    if (!real) {
+        *why = std::string("it is a symbolic link to nothing (") + std::strerror(errno) + ")";
+        return std::nullopt;
+    }
     std::string target = real;
     std::free(real);
+    if (::stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        *why = "it is a symbolic link to " + target + ", which is not a file";
+        return std::nullopt;
+    }
+    if (st.st_uid != me) {
+        *why = "it is a symbolic link to " + target + ", which belongs to another user (uid " +
+               std::to_string(st.st_uid) + ")";
+        return std::nullopt;
+    }
     return target;
 }
 
-bool ProfileStore::SaveText(const std::string& target, int dirFd, const std::string& text) const {
-    const std::string dir = ParentOf(target);
-    std::string temp = dir + "/." + BaseOf(target) + ".XXXXXX";
+bool ProfileStore::SaveText(int dirFd, const std::string& name, const std::string& text) {
     if (Injected(SaveStep::CreateTemp)) return false;
-    Fd fd(::mkostemp(temp.data(), O_CLOEXEC));
+    // A fresh name each try, created exclusively and never through a link.
+    std::string temp;
+    Fd fd;
+    for (int attempt = 0; attempt < 100 && fd.get() < 0; ++attempt) {
+        temp = TempNameOf(name);
+        fd.reset(::openat(dirFd, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (fd.get() < 0 && errno != EEXIST) return false;
+    }
     if (fd.get() < 0) return false;
     bool ok = ::fchmod(fd.get(), 0600) == 0 && WriteAll(fd.get(), text);
     ok = ok && !Injected(SaveStep::Sync) && ::fsync(fd.get()) == 0;
     const int raw = fd.release();
     ok = (::close(raw) == 0) && ok && !Injected(SaveStep::Close);
-    ok = ok && !Injected(SaveStep::Rename) && ::rename(temp.c_str(), target.c_str()) == 0;
+    ok = ok && !Injected(SaveStep::Rename) && ::renameat(dirFd, temp.c_str(), dirFd, name.c_str()) == 0;
     if (!ok) {
         const int err = errno;
-        ::unlink(temp.c_str());
+        ::unlinkat(dirFd, temp.c_str(), 0);
         errno = err;
         return false;
     }
@@ -197,30 +402,65 @@ bool ProfileStore::SaveText(const std::string& target, int dirFd, const std::str
 
 template <class Change>
 bool ProfileStore::Modify(Change change) {
-    const auto target = SaveTarget();
-    if (!target) return false;  // a link to nothing: not followed into creating files
+    if (m_path.empty()) return false;  // no home folder to keep a profile in
+    if (MemoryFiles& memory = TheMemoryFiles(); memory.on) {
+        std::lock_guard lock(memory.mutex);
+        std::string& stored = memory.texts[m_path];
+        IniDocument doc = IniDocument::Parse(std::move(stored));
+        const std::optional<bool> changed = change(doc);
+        stored = doc.Text();
+        return changed.has_value();
+    }
+    const auto failed = [this](const std::string& what) {
+        return Refuse(m_path, what + std::strerror(errno));
+    };
+    // The folder holding the path first: in a folder others control, a link checked
+    // now could point elsewhere a moment later.
+    const std::string home = ParentOf(m_path);
+    std::string why;
+    if (!MakeFolders(home, &why)) return Refuse(m_path, why);
+    Fd homeFd(::open(home.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (homeFd.get() < 0) return failed(home + ": ");
+    if (auto problem = FolderProblem(homeFd.get(), home)) return Refuse(m_path, *problem);
+
+    const auto target = SaveTarget(&why);
+    if (!target) return Refuse(m_path, why);
     const std::string dir = ParentOf(*target);
-    if (!MakeFolders(dir)) return false;
-    Fd dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dirFd.get() < 0) return false;
+    const std::string name = BaseOf(*target);
+    Fd dirFd(*target == m_path ? homeFd.release()
+                               : ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dirFd.get() < 0) return failed(dir + ": ");
+    if (auto problem = FolderProblem(dirFd.get(), dir)) return Refuse(m_path, *problem);
+
     // Two programs saving at once would otherwise each rewrite the file from what they
     // read and lose the other's entry; the lock on the folder makes the read-change-
-    // write step one at a time. Best effort: where locks are not supported it is skipped.
-    while (::flock(dirFd.get(), LOCK_EX) != 0 && errno == EINTR) {
-    }
+    // write step one at a time. Where locks are not supported it is skipped.
+    const Lock lock = LockFolder(dirFd.get());
+    if (lock == Lock::Busy)
+        return Refuse(m_path, "another program kept the folder " + dir + " locked for " +
+                                  std::to_string(kLockWaitMilliseconds / 1000) + " seconds");
     std::string text;
-    if (ReadText(&text) == ReadResult::Unreadable) return false;
-    IniDocument doc = IniDocument::Parse(text);
+    switch (ReadAt(dirFd.get(), name, &text)) {
+    case ReadResult::Ok:
+    case ReadResult::Missing: break;
+    case ReadResult::TooLarge:
+        return Refuse(m_path, "the file is larger than " + std::to_string(kMaxFileBytes >> 20) +
+                                  " MB, so it is not a profile of this program; it is left as it is");
+    case ReadResult::Unreadable: return failed("");
+    }
+    if (lock == Lock::Taken) RemoveLeftovers(dirFd.get(), name);
+    IniDocument doc = IniDocument::Parse(std::move(text));
     const std::optional<bool> changed = change(doc);
     if (!changed) return false;
-    return !*changed || SaveText(*target, dirFd.get(), doc.Text());
+    if (!*changed) return true;
+    return SaveText(dirFd.get(), name, doc.Text()) || failed("");
 }
 
 std::optional<std::string> ProfileStore::GetRaw(std::string_view section,
                                                 std::string_view entry) const {
     std::string text;
     if (ReadText(&text) != ReadResult::Ok) return std::nullopt;
-    return IniDocument::Parse(text).Get(section, entry);
+    return IniDocument::Parse(std::move(text)).Get(section, entry);
 }
 
 std::optional<std::string> ProfileStore::GetString(std::string_view section,
@@ -300,6 +540,19 @@ void ProfileStore::ClearFaults() {
     Faults& f = TheFaults();
     std::lock_guard lock(f.mutex);
     f.armed = false;
+}
+
+void ProfileStore::KeepInMemory(bool on) {
+    MemoryFiles& memory = TheMemoryFiles();
+    std::lock_guard lock(memory.mutex);
+    memory.on = on;
+    memory.texts.clear();
+}
+
+void ProfileStore::ClearReports() {
+    Reports& r = TheReports();
+    std::lock_guard lock(r.mutex);
+    r.said.clear();
 }
 
 std::string ProfileStore::EscapeString(std::string_view value) {

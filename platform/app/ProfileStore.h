@@ -9,11 +9,20 @@
 // own entry; every other line of the file, including ones that cannot be parsed,
 // stays as it was. A file that cannot be read is never replaced: writes then fail.
 //
-// Saves by several programs at once are taken one at a time (a lock on the folder).
-// Folders created here get mode 0700, the file 0600. When the profile path is a
-// symbolic link, reads and writes go through it to the file it names (the link stays,
-// the file is replaced next to its target); a link to nothing makes writes fail.
+// Saves by several programs at once are taken one at a time (a lock on the folder,
+// waited for at most about two seconds). Folders created here get mode 0700 and are
+// synced into their parents, the file 0600. A save also removes the temporary files
+// that interrupted saves of the same file left behind.
+//
+// A save trusts only what the user alone controls, the way ssh checks its files: the
+// folder of the profile (and of the file a link names) must belong to the user and
+// be writable by nobody else. When the profile path is a symbolic link, writes go
+// through it to the file it names (the link stays, the file is replaced next to its
+// target) only when both the link and that file belong to the user; a link to nothing
+// makes writes fail. A refused or failed save writes nothing and says why on stderr,
+// once per reason.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -54,6 +63,17 @@ public:
     // Test hook: the next save fails at `step` as the system would (the error is `err`).
     static void InjectFault(SaveStep step, int err);
     static void ClearFaults();
+    // Test hook: forget which problems were already reported, so they are said again.
+    static void ClearReports();
+    // Fuzzing hook: while on, every profile's text lives in this process's memory
+    // instead of its file (read and changed by the same code, never synced to disk), so
+    // millions of loads and saves cost what the code under test costs.
+    static void KeepInMemory(bool on);
+
+    // Larger files are not profiles written by this program; they are left alone.
+    static constexpr std::size_t kMaxFileBytes = 16 * 1024 * 1024;
+    // How long a save waits for another program's save to finish.
+    static constexpr int kLockWaitMilliseconds = 2000;
 
     static std::string EscapeString(std::string_view value);
     static std::string UnescapeString(std::string_view text);
@@ -61,15 +81,20 @@ public:
     static std::optional<std::vector<std::uint8_t>> DecodeHex(std::string_view text);
 
 private:
-    enum class ReadResult { Ok, Missing, Unreadable };
+    enum class ReadResult { Ok, Missing, Unreadable, TooLarge };
     ReadResult ReadText(std::string* text) const;
+    // Reads the whole of an open file: one allocation of its size, no copies.
+    static ReadResult ReadOpen(int fd, std::string* text);
+    // Reads the file `name` in the folder `dirFd` without following a link.
+    static ReadResult ReadAt(int dirFd, const std::string& name, std::string* text);
     // The entry's text as stored, before unescaping or decoding.
     std::optional<std::string> GetRaw(std::string_view section, std::string_view entry) const;
     template <class Change>
     bool Modify(Change change);
-    // Where a save writes: the path itself, or the file a symbolic link there names.
-    std::optional<std::string> SaveTarget() const;
-    bool SaveText(const std::string& target, int dirFd, const std::string& text) const;
+    // Where a save writes: the path itself, or the file a symbolic link there names
+    // when the link may be followed; null (with the reason in *why) when not.
+    std::optional<std::string> SaveTarget(std::string* why) const;
+    static bool SaveText(int dirFd, const std::string& name, const std::string& text);
 
     std::string m_path;
 };

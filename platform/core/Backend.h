@@ -23,8 +23,9 @@ enum class TopLevelKind {
     Tooltip, // a tooltip
 };
 
+// What a backend is told about a new top-level window.
 struct TopLevelInfo {
-    TopLevelKind kind = TopLevelKind::Frame;
+    TopLevelKind kind = TopLevelKind::Frame; // what the desktop is to treat it as
     // Where the window's whole pixel buffer goes on the screen.
     RECT screenRect{};
     bool resizable = false;
@@ -40,22 +41,26 @@ enum class MouseButton { Left, Right, Middle };
 
 // What a cursor looks like: a system shape, or an image with a hot spot.
 struct CursorShape {
+    // The standard shapes a desktop draws itself.
     enum class System { None, Arrow, IBeam, Wait, Cross, SizeNS, SizeWE, SizeNWSE, SizeNESW, SizeAll, No, Hand };
     System system = System::Arrow; // None when the cursor is an image
-    int width = 0;
-    int height = 0;
-    POINT hotSpot{};
+    int width = 0;   // the image's size in pixels
+    int height = 0;  // the image's size in pixels
+    POINT hotSpot{}; // the pixel of the image that points
     std::vector<std::uint32_t> argb; // straight 0xAARRGGBB, row after row
 };
 
 // Where a backend delivers input; the window system implements it. All points are screen points.
 class InputSink {
 public:
+    // The pointer moved to `screen`; a button went down or up there.
     virtual void MouseMoved(POINT screen) = 0;
     virtual void MouseButtonChanged(MouseButton button, bool down, POINT screen) = 0;
     // delta in WHEEL_DELTA units (120 a notch), positive away from the user.
     virtual void MouseWheel(int delta, POINT screen) = 0;
+    // A key (VK_ code) went down, auto-repeated, or up.
     virtual void KeyChanged(UINT virtualKey, bool down, bool repeat) = 0;
+    // A character the keys typed.
     virtual void CharTyped(char32_t codePoint) = 0;
     // The user asked to close a top-level window (its close box or the window manager).
     virtual void CloseRequested(HWND topLevel) = 0;
@@ -65,9 +70,24 @@ public:
     virtual void Exposed(HWND topLevel) = 0;
     // The desktop gave `topLevel` the keyboard (a window manager, the user switching windows).
     virtual void TopLevelActivated(HWND topLevel) = 0;
+    // The desktop gave the keyboard to a window that is not ours: none of ours is active.
+    virtual void DesktopFocusLeft() = 0;
 
 protected:
     ~InputSink() = default;
+};
+
+// Work another thread asks the main thread to do: the accessibility bus's main loop waits
+// for its connections on a thread of its own and has the main thread handle what arrived.
+class WakeHandler {
+public:
+    // On the main thread, soon after Backend::Wake was called on any thread.
+    virtual void Woken() = 0;
+    // On the main thread, each time before the backend blocks waiting for input.
+    virtual void BeforeWait() = 0;
+
+protected:
+    ~WakeHandler() = default;
 };
 
 class Backend {
@@ -77,12 +97,18 @@ public:
     // True when the desktop draws captions and frames itself: top-level windows then have
     // no non-client area of their own and their buffer is their client area.
     virtual bool DecoratesTopLevels() const = 0;
+    // The screen's size in pixels.
     virtual SIZE ScreenSize() const = 0;
+    // Device pixels per logical pixel on this desktop (see DisplayScale); everything the
+    // window system is told and tells is in logical pixels.
+    virtual double Scale() const = 0;
 
+    // A top-level window of the window system begins (hidden) and ends.
     virtual void CreateTopLevel(HWND hwnd, const TopLevelInfo& info) = 0;
     virtual void DestroyTopLevel(HWND hwnd) = 0;
     // Showing a window leaves the keyboard where it was; ActivateTopLevel moves it.
     virtual void ShowTopLevel(HWND hwnd, bool show) = 0;
+    // The window system moved or sized the window; it retitled it.
     virtual void MoveTopLevel(HWND hwnd, const RECT& screenRect) = 0;
     virtual void SetTitle(HWND hwnd, const std::string& title) = 0;
     // Z-order changed: `hwnd` is now above every other top-level window.
@@ -93,6 +119,7 @@ public:
     // keeps the surface alive until the next Present or DestroyTopLevel of that window.
     virtual void Present(HWND hwnd, cairo_surface_t* surface) = 0;
 
+    // The pointer's look and its place on the screen.
     virtual void SetCursorShape(const CursorShape& shape) = 0;
     virtual POINT CursorPos() const = 0;
     virtual void SetCursorPos(POINT screen) = 0;
@@ -109,6 +136,12 @@ public:
     // false when nothing can ever arrive (a headless screen with nobody driving it), so
     // that loops waiting for input can give up instead of hanging.
     virtual bool WaitForEvents(std::optional<std::uint64_t> deadlineMs, InputSink& sink) = 0;
+
+    // Installs the handler of wake-ups (null removes it). False, and nothing installed, when
+    // this backend cannot be woken from another thread (the headless screen).
+    virtual bool SetWakeHandler(WakeHandler* /*handler*/) { return false; }
+    // Safe on any thread: the wait for input ends and the handler's Woken runs.
+    virtual void Wake() {}
 };
 
 // The backend the window system uses; installing one replaces the previous one (which must

@@ -6,6 +6,7 @@
 
 class CClientDC : public CDC {
 public:
+    // Releases the DC when the object ends.
     explicit CClientDC(CWnd* wnd);
     ~CClientDC() override;
 

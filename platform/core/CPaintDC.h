@@ -6,8 +6,10 @@
 
 class CPaintDC : public CDC {
 public:
+    // Only while `wnd` handles WM_PAINT.
     explicit CPaintDC(CWnd* wnd);
     ~CPaintDC() override;
+    // What BeginPaint filled in: the part to repaint and whether to erase it.
     PAINTSTRUCT m_ps{};
 
 private:

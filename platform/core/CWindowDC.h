@@ -7,6 +7,7 @@
 
 class CWindowDC : public CDC {
 public:
+    // `wnd` null: the screen. Releases the DC when the object ends.
     explicit CWindowDC(CWnd* wnd);
     ~CWindowDC() override;
 

@@ -4,6 +4,14 @@
 #include "platform/core/WindowSystem.h"
 
 #include <algorithm>
+#include <utility>
+
+namespace {
+
+// A thread message (no window) that runs the posted task numbered in wParam.
+constexpr UINT kRunTask = WM_APP + 0x3FF0;
+
+} // namespace
 
 MessageLoop& MessageLoop::Instance() {
     static MessageLoop* loop = new MessageLoop();
@@ -22,6 +30,12 @@ bool MessageLoop::Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     msg.pt = GetBackend().CursorPos();
     posted_.push_back(msg);
     return true;
+}
+
+void MessageLoop::PostTask(std::function<void()> task) {
+    const WPARAM id = ++nextTask_;
+    tasks_.emplace(id, std::move(task));
+    Post(nullptr, kRunTask, id, 0);
 }
 
 void MessageLoop::PostQuit(int exitCode) {
@@ -113,6 +127,15 @@ LRESULT MessageLoop::Dispatch(const MSG& msg) {
     }
     if (msg.message == WM_TIMER && !HasTimer(msg.hwnd, msg.wParam))
         return 0; // killed after it was taken from the queue
+    if (!msg.hwnd && msg.message == kRunTask) {
+        auto it = tasks_.find(msg.wParam);
+        if (it == tasks_.end())
+            return 0;
+        std::function<void()> task = std::move(it->second);
+        tasks_.erase(it);
+        task();
+        return 0;
+    }
     if (!msg.hwnd)
         return 0;
     if (msg.message == WM_PAINT) {
@@ -208,6 +231,7 @@ bool MessageLoop::PumpMessages() {
 
 void MessageLoop::Reset() {
     posted_.clear();
+    tasks_.clear();
     timers_.clear();
     quitPending_ = false;
     exitCode_ = 0;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -18,6 +19,10 @@ public:
 
     bool Post(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     void PostQuit(int exitCode);
+    // Runs `task` from the loop in its turn among the posted messages: for work that must
+    // not run where it is asked for (an action from the accessibility bus may open a modal
+    // loop, which cannot run inside the bus's own dispatch).
+    void PostTask(std::function<void()> task);
     // The next message; false when none is available (and `wait` is false) or it is WM_QUIT
     // (then msg->message is WM_QUIT).
     bool Get(MSG* msg, bool wait, bool remove = true);
@@ -59,6 +64,8 @@ private:
     bool NextDueTimer(MSG* msg, bool remove);
 
     std::deque<MSG> posted_;
+    std::map<WPARAM, std::function<void()>> tasks_;
+    WPARAM nextTask_ = 0;
     std::vector<Timer> timers_;
     std::uint64_t timerOrder_ = 0;
     UINT_PTR nextThreadTimerId_ = 0x7F00;

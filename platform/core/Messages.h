@@ -115,6 +115,10 @@ constexpr UINT WM_CAPTURECHANGED = 0x0215;
 constexpr UINT WM_MOUSEHOVER = 0x02A1;
 constexpr UINT WM_MOUSELEAVE = 0x02A3;
 constexpr UINT WM_PRINTCLIENT = 0x0318;
+// Asks a window for its node on the accessibility bus (lParam OBJID_CLIENT): the answer is
+// an AccessibleNode* owned by the window, or 0 for the window system's plain node.
+constexpr UINT WM_GETOBJECT = 0x003D;
+constexpr LPARAM OBJID_CLIENT = -4;
 constexpr UINT WM_USER = 0x0400;
 constexpr UINT WM_APP = 0x8000;
 

@@ -3,6 +3,7 @@
 
 #include "platform/base/BaseTypes.h"
 #include "platform/base/Geometry.h"
+#include "platform/core/AccessibleNode.h"
 #include "platform/core/Messages.h"
 
 #include <cairo.h>
@@ -30,11 +31,15 @@ using SurfacePtr = std::unique_ptr<cairo_surface_t, CairoSurfaceDeleter>;
 
 struct WindowRecord {
     HWND handle = nullptr;
+    std::uint64_t serial = 0; // order of creation
     std::shared_ptr<WindowClassRecord> cls;
     WNDPROC proc = nullptr; // the class procedure (subclassing by CWnd keeps it as the default)
     CWnd* attached = nullptr;
     std::unique_ptr<CWnd> factoryObject; // the object the class factory made, owned here
     std::unique_ptr<CWnd> standIn; // FromHandle's object for a window without an attached one
+    // The plain accessible node, made when first asked for (windows that answer
+    // WM_GETOBJECT keep their own).
+    std::unique_ptr<AccessibleNode> accessible;
 
     HWND parent = nullptr; // child windows only
     HWND owner = nullptr;  // top-level windows only

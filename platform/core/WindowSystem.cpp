@@ -1,5 +1,6 @@
 #include "platform/core/WindowSystem.h"
 
+#include "platform/core/Accessibility.h"
 #include "platform/core/CWnd.h"
 #include "platform/core/MessageLoop.h"
 
@@ -179,6 +180,8 @@ HWND WindowSystem::Create(DWORD exStyle, const char* className, const char* text
         return nullptr;
 
     auto record = std::make_unique<WindowRecord>();
+    static std::uint64_t created = 0;
+    record->serial = ++created;
     record->cls = cls;
     record->proc = cls->wc.lpfnWndProc;
     record->style = style & ~WS_VISIBLE;
@@ -243,6 +246,8 @@ HWND WindowSystem::Create(DWORD exStyle, const char* className, const char* text
         const RECT client = ClientRect(*now);
         Send(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(static_cast<WORD>(client.right), static_cast<WORD>(client.bottom)));
     }
+    if (child && Accessibility::Active() && Find(hwnd))
+        Accessibility::RefreshWindow(parent);
     if (Find(hwnd) && (style & WS_VISIBLE))
         Show(hwnd, SW_SHOW);
     return Find(hwnd) ? hwnd : nullptr;
@@ -344,6 +349,9 @@ void WindowSystem::NcDestroyRecursive(HWND hwnd) {
     if (!r)
         return;
     MessageLoop::Instance().KillTimersOf(hwnd);
+    // The node reports itself gone from every parent the bus has seen it in.
+    std::unique_ptr<AccessibleNode> node = std::move(r->accessible);
+    node.reset();
     Unlink(*r);
     if (IsTopLevel(*r))
         GetBackend().DestroyTopLevel(hwnd);
@@ -605,6 +613,12 @@ bool WindowSystem::Show(HWND hwnd, int command) {
             r->frameDirty = true;
         }
         InvalidateTree(hwnd, true);
+        // The window joins the application's children before it is activated.
+        if (IsTopLevel(*r) && Accessibility::Active()) {
+            Accessibility::Refresh(nullptr);
+            if (!(r = Find(hwnd)))
+                return was;
+        }
         if (IsTopLevel(*r) && command != SW_SHOWNA && command != SW_SHOWNOACTIVATE &&
             !(r->exStyle & WS_EX_NOACTIVATE) && InfoFor(*r).kind == TopLevelKind::Frame) {
             // Made active while hidden, it gets the keyboard only now that it shows.
@@ -620,6 +634,12 @@ bool WindowSystem::Show(HWND hwnd, int command) {
         else
             ParentExpose(*r, r->rect);
         LoseCaptureIfWithin(hwnd);
+    }
+    if (Accessibility::Active() && Find(hwnd)) {
+        if (IsTopLevel(*Find(hwnd)) && !show)
+            Accessibility::Refresh(nullptr);
+        Accessibility::RefreshWindowTree(hwnd);
+        Accessibility::FocusMayHaveMoved();
     }
     return was;
 }
@@ -652,6 +672,7 @@ bool WindowSystem::Enable(HWND hwnd, bool enable) {
     }
     Send(hwnd, WM_ENABLE, enable ? TRUE : FALSE, 0);
     Invalidate(hwnd, nullptr, true);
+    Accessibility::RefreshWindow(hwnd);
     return wasDisabled;
 }
 
@@ -668,6 +689,7 @@ void WindowSystem::SetStyle(HWND hwnd, DWORD style) {
     r->style = (style & ~WS_VISIBLE) | visible;
     if ((style & WS_DISABLED) && capture_ && IsSameOrDescendant(hwnd, capture_))
         LoseCaptureIfWithin(hwnd);
+    Accessibility::RefreshWindow(hwnd);
 }
 
 void WindowSystem::SetText(HWND hwnd, const std::string& text) {
@@ -679,6 +701,7 @@ void WindowSystem::SetText(HWND hwnd, const std::string& text) {
         GetBackend().SetTitle(hwnd, text);
         InvalidateFrame(hwnd);
     }
+    Accessibility::RefreshWindow(hwnd);
 }
 
 // --- Capture, focus, activation ---
@@ -718,6 +741,7 @@ HWND WindowSystem::SetFocus(HWND hwnd) {
         focus_ = nullptr;
         if (Find(previous))
             Send(previous, WM_KILLFOCUS, 0, 0);
+        Accessibility::FocusMayHaveMoved();
         return previous;
     }
     WindowRecord* r = Find(hwnd);
@@ -739,6 +763,7 @@ HWND WindowSystem::SetFocus(HWND hwnd) {
         Send(previous, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
     if (Find(hwnd) && focus_ == hwnd)
         Send(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(previous), 0);
+    Accessibility::FocusMayHaveMoved();
     return previous;
 }
 
@@ -770,6 +795,12 @@ HWND WindowSystem::SetActive(HWND hwnd) {
         InvalidateFrame(root);
         Send(root, WM_NCACTIVATE, TRUE, 0);
         Send(root, WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(previous));
+    }
+    if (Accessibility::Active()) {
+        if (Find(previous))
+            Accessibility::Activated(previous, false);
+        if (Find(root) && active_ == root)
+            Accessibility::Activated(root, true);
     }
     return previous;
 }

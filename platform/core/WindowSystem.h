@@ -106,6 +106,7 @@ public:
     void TopLevelMoved(HWND topLevel, const RECT& screenRect) override;
     void Exposed(HWND topLevel) override;
     void TopLevelActivated(HWND topLevel) override;
+    void DesktopFocusLeft() override;
 
     // Destroys every window (tests, and the end of a program).
     void DestroyAll();
@@ -142,6 +143,9 @@ private:
     void RecomputeInsets(WindowRecord& r);
     void AfterGeometryChange(HWND hwnd, const RECT& oldRect, bool repaint);
     void InvalidateTree(HWND hwnd, bool erase);
+    // The children of `hwnd` under `area` (its client coordinates), and theirs, whatever
+    // they clip: a window that does not clip its children paints over all of them there.
+    void InvalidateCoveredChildren(HWND hwnd, const RECT& area, bool erase);
     void ParentExpose(const WindowRecord& r, const RECT& rectInParent);
     // The visible part of a window's client area (or whole window) in its top-level
     // surface's coordinates; `area` limits it (client coordinates), null for all.

@@ -116,6 +116,17 @@ void WindowSystem::TopLevelActivated(HWND topLevel) {
         GetBackend().ActivateTopLevel(target);
 }
 
+void WindowSystem::DesktopFocusLeft() {
+    const HWND previous = active_;
+    if (!Find(previous))
+        return;
+    // The focus window keeps its place: it has the keyboard again when we are activated.
+    active_ = nullptr;
+    InvalidateFrame(previous);
+    Send(previous, WM_NCACTIVATE, FALSE, 0);
+    Send(previous, WM_ACTIVATE, WA_INACTIVE, 0);
+}
+
 HWND WindowSystem::DeepestAt(HWND container, POINT screen, const std::vector<HWND>& excluded) const {
     const WindowRecord* r = Find(container);
     if (!r)

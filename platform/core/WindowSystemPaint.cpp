@@ -65,20 +65,31 @@ void WindowSystem::Invalidate(HWND hwnd, const RECT* clientRect, bool erase) {
     r->erase = r->erase || erase;
     r->paintDeferred = false;
     // A parent that does not clip its children paints over them, so they are drawn again too.
-    if (!(r->style & WS_CLIPCHILDREN)) {
-        for (HWND c : r->children) {
-            const WindowRecord* cr = Find(c);
-            if (!cr || !(cr->style & WS_VISIBLE))
-                continue;
-            RECT inChild;
-            if (!IntersectRect(&inChild, &area, &cr->rect))
-                continue;
-            const RECT in = NonClientInsets(*cr);
-            OffsetRect(&inChild, -cr->rect.left - in.left, -cr->rect.top - in.top);
-            Invalidate(c, &inChild, erase);
-            if (WindowRecord* again = Find(c))
-                again->frameDirty = true;
-        }
+    if (!(r->style & WS_CLIPCHILDREN))
+        InvalidateCoveredChildren(hwnd, area, erase);
+}
+
+void WindowSystem::InvalidateCoveredChildren(HWND hwnd, const RECT& area, bool erase) {
+    const WindowRecord* r = Find(hwnd);
+    if (!r)
+        return;
+    const std::vector<HWND> children = r->children;
+    for (HWND c : children) {
+        const WindowRecord* cr = Find(c);
+        if (!cr || !(cr->style & WS_VISIBLE))
+            continue;
+        RECT inChild;
+        if (!IntersectRect(&inChild, &area, &cr->rect))
+            continue;
+        const RECT in = NonClientInsets(*cr);
+        OffsetRect(&inChild, -cr->rect.left - in.left, -cr->rect.top - in.top);
+        const bool clips = (cr->style & WS_CLIPCHILDREN) != 0;
+        Invalidate(c, &inChild, erase);
+        if (WindowRecord* again = Find(c))
+            again->frameDirty = true;
+        // A child that clips its own children spares them, but the paint above did not.
+        if (clips)
+            InvalidateCoveredChildren(c, inChild, erase);
     }
 }
 

@@ -11,12 +11,18 @@ class CBitmap;
 class CBrush : public CGdiObject {
 public:
     CBrush() = default;
+    // A brush of one colour.
     explicit CBrush(COLORREF color) { CreateSolidBrush(color); }
+    BOOL CreateSolidBrush(COLORREF color);
+    // A brush that repeats `bitmap` (copied), starting at the DC's brush origin.
+    BOOL CreatePatternBrush(CBitmap* bitmap);
+    // Borrows the brush of system colour `index` (COLOR_WINDOW, COLOR_BTNFACE, ...).
+    BOOL CreateSysColorBrush(int index);
+    // The wrapper of a live brush handle, or null.
     static CBrush* FromHandle(HBRUSH handle);
 
-    BOOL CreateSolidBrush(COLORREF color);
-    BOOL CreatePatternBrush(CBitmap* bitmap);
-    BOOL CreateSysColorBrush(int index);
+    // The brush's description; returns the bytes copied, 0 without a brush.
     int GetLogBrush(LOGBRUSH* logBrush) const;
+    // For the functions that take an HBRUSH.
     operator HBRUSH() const { return m_hObject; }
 };

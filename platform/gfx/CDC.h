@@ -36,6 +36,7 @@ public:
 
     // The live device context behind a handle, or null for an unknown or released handle.
     static CDC* FromHandle(HDC hdc);
+    // The handle; null while the DC draws nowhere.
     HDC GetSafeHdc() const { return m_hDC; }
     operator HDC() const { return m_hDC; }
 
@@ -50,6 +51,7 @@ public:
     void Detach();
     // A DC for the whole screen, used for measuring text; drawing on it has no visible effect.
     bool AttachToScreen();
+    // The surface behind such screen DCs.
     static cairo_surface_t* ScreenSurface();
     // The cairo context of this DC with the origin applied as translation and the current
     // clip set; null when the DC has no surface. Callers bracket their drawing with
@@ -57,6 +59,7 @@ public:
     cairo_t* GetCairoContext();
     // The surface drawn on (a memory DC's is its selected bitmap's), or null.
     cairo_surface_t* GetTargetSurface() const;
+    // Where this DC's (0, 0) lies on that surface.
     POINT GetSurfaceOrigin() const;
 
     // 96 pixels per inch, 32 bits per pixel; HORZRES/VERTRES are the surface's size.
@@ -66,6 +69,7 @@ public:
     // A memory DC; `compatible` may be null. Its surface is the bitmap selected into it
     // (a 1 x 1 bitmap until then).
     BOOL CreateCompatibleDC(CDC* compatible);
+    // Ends a memory DC: its selections go back and the handle stops being valid.
     BOOL DeleteDC();
 
     // --- Selection ---
@@ -77,25 +81,33 @@ public:
     CBitmap* SelectObject(CBitmap* bitmap);
     // Same as SelectClipRgn.
     int SelectObject(CRgn* region);
+    // Any of the above by handle; returns the handle selected before.
     HGDIOBJ SelectObject(HGDIOBJ object);
+    // Selects the stock object `index` (NULL_BRUSH, BLACK_PEN, DEFAULT_GUI_FONT, ...).
     CGdiObject* SelectStockObject(int index);
+    // What is selected now.
     CFont* GetCurrentFont() const;
     CPen* GetCurrentPen() const;
     CBrush* GetCurrentBrush() const;
     CBitmap* GetCurrentBitmap() const;
 
     // --- Saved states: colours, modes, selections, clip, positions ---
+    // Saves the current state and returns its level (0 on failure).
     int SaveDC();
     // `saved` > 0 restores that level; < 0 goes back that many levels.
     BOOL RestoreDC(int saved);
 
     // --- Colours and modes ---
+    // The colour of text; the setter returns the previous one.
     COLORREF SetTextColor(COLORREF color);
     COLORREF GetTextColor() const;
+    // The colour behind text and hatches in OPAQUE mode; the setter returns the previous one.
     COLORREF SetBkColor(COLORREF color);
     COLORREF GetBkColor() const;
+    // OPAQUE or TRANSPARENT: whether text fills its cells with the background colour.
     int SetBkMode(int mode);
     int GetBkMode() const;
+    // Where pattern brushes start, in DC coordinates; the setter returns the previous origin.
     CPoint SetBrushOrg(int x, int y);
     CPoint SetBrushOrg(POINT pt) { return SetBrushOrg(pt.x, pt.y); }
     CPoint GetBrushOrg() const;
@@ -108,20 +120,25 @@ public:
     int SelectClipRgn(CRgn* region, int mode) { return ExtSelectClipRgn(region, mode); }
     int ExtSelectClipRgn(CRgn* region, int mode);
     int ExtSelectClipRgn(HRGN region, int mode);
+    // The clip becomes its overlap with the rectangle.
     int IntersectClipRect(int left, int top, int right, int bottom);
     int IntersectClipRect(const RECT* rect);
     // The bounding box of everything this DC may paint, in DC coordinates.
     int GetClipBox(RECT* rect) const;
+    // Whether painting at the point would show.
     BOOL PtVisible(int x, int y) const;
 
     // --- Filling and frames ---
     // Fills with one colour and leaves that colour as the background colour.
     void FillSolidRect(const RECT* rect, COLORREF color);
     void FillSolidRect(int x, int y, int cx, int cy, COLORREF color);
+    // Fills with the brush; nothing else changes.
     void FillRect(const RECT* rect, CBrush* brush);
     // `brush` may also be a system colour index plus one (COLOR_WINDOW + 1).
     void FillRect(const RECT* rect, HBRUSH brush);
+    // A one-pixel frame just inside the rectangle, in the brush.
     void FrameRect(const RECT* rect, CBrush* brush);
+    // Inverts every pixel of the rectangle.
     void InvertRect(const RECT* rect);
     // Top row and left column in `topLeft`, right column and bottom row in `bottomRight`.
     void Draw3dRect(const RECT* rect, COLORREF topLeft, COLORREF bottomRight);
@@ -135,19 +152,25 @@ public:
     BOOL Ellipse(const RECT* rect) { return rect && Ellipse(rect->left, rect->top, rect->right, rect->bottom); }
     BOOL RoundRect(int left, int top, int right, int bottom, int width, int height);
     BOOL Polygon(const POINT* points, int count);
+    // Lines from point to point in the pen; nothing is filled.
     BOOL Polyline(const POINT* points, int count);
 
     // --- Lines: the end point is not drawn ---
+    // Sets the current position without drawing and returns the previous one.
     CPoint MoveTo(int x, int y);
     CPoint MoveTo(POINT pt) { return MoveTo(pt.x, pt.y); }
+    // Draws with the current pen from the current position to the point, which becomes the
+    // current position.
     BOOL LineTo(int x, int y);
     BOOL LineTo(POINT pt) { return LineTo(pt.x, pt.y); }
+    // Where the next LineTo starts.
     CPoint GetCurrentPosition() const;
 
     // --- Pixels ---
     // CLR_INVALID outside the surface or the visible part of it.
     COLORREF GetPixel(int x, int y) const;
     COLORREF GetPixel(POINT pt) const { return GetPixel(pt.x, pt.y); }
+    // Sets one pixel and returns the colour it got; CLR_INVALID where it cannot be set.
     COLORREF SetPixel(int x, int y, COLORREF color);
     COLORREF SetPixel(POINT pt, COLORREF color) { return SetPixel(pt.x, pt.y, color); }
 
@@ -157,12 +180,14 @@ public:
     // is given, "&x" underlines x and "&&" shows "&". Returns the height of the text.
     int DrawText(LPCTSTR text, int count, LPRECT rect, UINT format);
     int DrawText(std::string_view text, LPRECT rect, UINT format);
+    // One line of text with its top-left corner at (x, y), in the text colour.
     BOOL TextOut(int x, int y, LPCTSTR text, int count);
     BOOL TextOut(int x, int y, std::string_view text);
     // cx is the advance width, cy the font's height.
     CSize GetTextExtent(LPCTSTR text, int count) const;
     CSize GetTextExtent(std::string_view text) const;
     CSize GetOutputTextExtent(std::string_view text) const { return GetTextExtent(text); }
+    // The selected font's ascent, descent, height and average width.
     BOOL GetTextMetrics(TEXTMETRIC* metrics) const;
 
     // --- Copies between surfaces ---
@@ -179,6 +204,7 @@ public:
     BOOL GradientFill(const TRIVERTEX* vertices, ULONG vertexCount, const void* mesh, ULONG meshCount,
                       ULONG mode);
 
+    // The handle of this device context, for the functions that take an HDC.
     HDC m_hDC = nullptr;
 
 private:

@@ -19,6 +19,7 @@ public:
     // The wrapper of a live handle, or null.
     static CGdiObject* FromHandle(HGDIOBJ handle);
 
+    // The handle; null while there is none.
     HGDIOBJ GetSafeHandle() const { return m_hObject; }
     operator HGDIOBJ() const { return m_hObject; }
 
@@ -26,10 +27,15 @@ public:
     BOOL Attach(HGDIOBJ handle);
     // Gives up ownership; the handle stays alive.
     HGDIOBJ Detach();
+    // Deletes the owned handle (a borrowed one is only let go); the object can be created anew.
     BOOL DeleteObject();
+    // Copies the object's description (LOGPEN, LOGBRUSH, LOGFONT, BITMAP) into `buffer`;
+    // returns the bytes copied, 0 on failure.
     int GetObject(int size, void* buffer) const;
+    // Borrows the stock object `index` (WHITE_BRUSH, BLACK_PEN, DEFAULT_GUI_FONT, ...).
     BOOL CreateStockObject(int index);
 
+    // The handle this object owns or borrows.
     HGDIOBJ m_hObject = nullptr;
 
 protected:

@@ -1,5 +1,6 @@
 #include "platform/widgets/ButtonControl.h"
 
+#include "platform/core/Accessibility.h"
 #include "platform/gfx/CDC.h"
 #include "platform/gfx/CFont.h"
 #include "platform/gfx/GdiFunctions.h"
@@ -148,6 +149,7 @@ LRESULT ButtonControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         if (check != check_) {
             check_ = check;
             Redraw();
+            if (node_) Accessibility::Refresh(node_.get());
         }
         return 0;
     }
@@ -166,6 +168,10 @@ LRESULT ButtonControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case BM_CLICK:
         Click();
         return 0;
+    case WM_GETOBJECT:
+        if (lParam != OBJID_CLIENT) break;
+        if (!node_) node_ = std::make_unique<ButtonAccessible>(hwnd_);
+        return reinterpret_cast<LRESULT>(node_.get());
     default: break;
     }
     return ::DefWindowProc(hwnd_, message, wParam, lParam);

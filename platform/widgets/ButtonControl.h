@@ -6,6 +6,9 @@
 // the others of its group, then sends WM_COMMAND (BN_CLICKED) to the parent.
 
 #include "platform/core/WindowApi.h"
+#include "platform/widgets/ButtonAccessible.h"
+
+#include <memory>
 
 class ButtonControl {
 public:
@@ -30,4 +33,5 @@ private:
     bool spaceDown_ = false;
     bool hover_ = false;
     HFONT font_ = nullptr;
+    std::unique_ptr<ButtonAccessible> node_;  // made when the accessibility bus first asks
 };

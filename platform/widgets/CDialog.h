@@ -20,6 +20,7 @@
 
 class CDialog : public CWnd {
 public:
+    // The window class of dialogs, registered by RegisterClass (safe to repeat).
     static constexpr const char* kClassName = "#32770";
     static void RegisterClass();
 
@@ -40,19 +41,32 @@ public:
     virtual BOOL Create(UINT templateId, CWnd* parent = nullptr);
     BOOL CreateFromTemplate(CWnd* parent = nullptr);
 
+    // After the controls exist (WM_INITDIALOG); TRUE lets the dialog focus its first
+    // control. The base version only returns TRUE.
     virtual BOOL OnInitDialog();
+    // IDOK and IDCANCEL (Enter, Escape, the close box); the base versions end the dialog
+    // with that result.
     virtual void OnOK();
     virtual void OnCancel();
+    // Ends the modal loop with `result` once the current message is handled; a modeless
+    // dialog is hidden at once.
     void EndDialog(int result);
+    // True while DoModal's loop runs.
     bool IsModalLoopRunning() const { return running_; }
 
+    // Dialog units to pixels with the template font, as the controls were placed.
     void MapDialogRect(LPRECT rect) const;
+    // The base units that mapping uses.
     const DialogUnits& GetDialogUnits() const { return units_; }
+    // The template's font, null when the template names none.
     CFont* GetDialogFont() { return font_.GetSafeHandle() ? &font_ : nullptr; }
 
+    // The focus to the next or the previous tab stop, or to `control` (a child).
     void NextDlgCtrl();
     void PrevDlgCtrl();
     void GotoDlgCtrl(CWnd* control);
+    // The default push button: DC_HASDEFID in the high word and its id in the low word.
+    // SetDefID makes `id` the default.
     DWORD GetDefID() const;
     void SetDefID(UINT id);
 

@@ -20,28 +20,39 @@ public:
     // The menu object for a handle; the object lives as long as the menu. Null for
     // an unknown handle.
     static CMenu* FromHandle(HMENU menu);
+    // The menu held; null while there is none.
     HMENU GetSafeHmenu() const { return m_hMenu; }
     operator HMENU() const { return m_hMenu; }
 
+    // Takes a menu to hold (and destroy); Detach gives it up and returns it.
     BOOL Attach(HMENU menu);
     HMENU Detach();
 
+    // The menu template `id` (or `name`) from the resource store; FALSE when there is none.
     BOOL LoadMenu(UINT id);
     BOOL LoadMenu(LPCTSTR name);
+    // An empty menu bar or popup menu to fill with AppendMenu.
     BOOL CreateMenu();
     BOOL CreatePopupMenu();
+    // Destroys the menu held and its popups.
     BOOL DestroyMenu();
+    // Adds a command (MF_STRING with its id), a separator (MF_SEPARATOR) or a popup
+    // (MF_POPUP with the popup's HMENU) at the end; MF_GRAYED and MF_CHECKED may join.
     BOOL AppendMenu(UINT flags, UINT_PTR idOrPopup = 0, LPCTSTR text = nullptr);
 
+    // The popup at `position`, null when the item there is none.
     CMenu* GetSubMenu(int position) const;
+    // How many items the menu has, separators and popups included; -1 without a menu.
     int GetMenuItemCount() const;
     // The command id at `position`; 0 for a separator, -1 for a popup or no item.
     UINT GetMenuItemID(int position) const;
+    // The item's text (by command id, or by position with MF_BYPOSITION); returns its length.
     int GetMenuString(UINT item, LPTSTR text, int maxCount, UINT flags) const;
     // The previous state (MF_GRAYED, MF_CHECKED bits), or 0xFFFFFFFF when there is no
     // such item.
     UINT EnableMenuItem(UINT item, UINT enable);
     UINT CheckMenuItem(UINT item, UINT check);
+    // The item's MF_ state bits now.
     UINT GetMenuState(UINT item, UINT flags) const;
 
     // Shows the menu at the screen point and runs until it closes. A chosen command
@@ -49,6 +60,7 @@ public:
     // returned instead. Returns FALSE (or 0) when nothing was chosen.
     BOOL TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, LPCRECT rect = nullptr);
 
+    // The menu held; null while there is none.
     HMENU m_hMenu = nullptr;
 
 private:

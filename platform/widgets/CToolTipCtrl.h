@@ -19,15 +19,23 @@ public:
     // Registers (or replaces) the tool for `wnd` and `id`; a null rect covers the
     // window's whole client area. FALSE without a tool window or a tooltip window.
     BOOL AddTool(CWnd* wnd, LPCTSTR text, LPCRECT rect = nullptr, UINT_PTR id = 0);
+    // Removes that tool; nothing happens when there is none.
     void DelTool(CWnd* wnd, UINT_PTR id = 0);
+    // How many tools are registered.
     int GetToolCount() const;
+    // Fills `info` with that tool's window, id, rectangle and text; FALSE when there is none.
     BOOL GetToolInfo(TOOLINFO* info, CWnd* wnd, UINT_PTR id = 0) const;
+    // The tool's rectangle and text, changed in place.
     void SetToolRect(CWnd* wnd, UINT_PTR id, LPCRECT rect);
     void UpdateTipText(LPCTSTR text, CWnd* wnd, UINT_PTR id = 0);
+    // Shows the tooltip the mouse message `msg` calls for (hand it every mouse message of
+    // the tools' windows, from PreTranslateMessage).
     void RelayEvent(MSG* msg);
+    // Turns tips on or off; off hides a tip that shows.
     void Activate(BOOL activate);
     // TTDT_INITIAL, TTDT_AUTOPOP, TTDT_RESHOW, or TTDT_AUTOMATIC (all from one value).
     void SetDelayTime(DWORD which, int ms);
+    // Hides the tip that shows now.
     void Pop();
 
 private:

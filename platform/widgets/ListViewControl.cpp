@@ -1,5 +1,6 @@
 #include "platform/widgets/ListViewControl.h"
 
+#include "platform/core/Accessibility.h"
 #include "platform/core/Messages.h"
 #include "platform/gfx/CDC.h"
 #include "platform/gfx/CFont.h"
@@ -270,6 +271,10 @@ ListViewLayout ListViewControl::Layout() const {
 
 void ListViewControl::Changed() {
     ::InvalidateRect(hwnd_, nullptr, FALSE);
+    if (node_) {
+        Accessibility::RefreshTree(node_.get());
+        Accessibility::FocusMayHaveMoved();
+    }
 }
 
 void ListViewControl::Paint() {
@@ -418,6 +423,10 @@ LRESULT ListViewControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT: Paint(); return 0;
     case WM_ERASEBKGND: return TRUE;
     case WM_SIZE: Changed(); break;
+    case WM_GETOBJECT:
+        if (lParam != OBJID_CLIENT) break;
+        if (!node_) node_ = std::make_unique<ListViewAccessible>(hwnd_, *this);
+        return reinterpret_cast<LRESULT>(node_.get());
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_SETFOCUS:
     case WM_KILLFOCUS: Changed(); break;

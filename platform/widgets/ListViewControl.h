@@ -8,11 +8,13 @@
 
 #include "platform/core/WindowApi.h"
 #include "platform/gfx/ImageListFunctions.h"
+#include "platform/widgets/ListViewAccessible.h"
 #include "platform/widgets/ListViewItem.h"
 #include "platform/widgets/ListViewLayout.h"
 #include "platform/widgets/ListViewModel.h"
 #include "platform/widgets/ScrollBarGeometry.h"
 
+#include <memory>
 #include <string>
 
 class CFont;
@@ -30,6 +32,7 @@ public:
     const ListViewModel& Model() const { return model_; }
 
 private:
+    friend class ListViewAccessible;
     DWORD Style() const;
     void EnsureReady();
     LRESULT OnListMessage(UINT message, WPARAM wParam, LPARAM lParam, bool* handled);
@@ -84,4 +87,5 @@ private:
     ScrollBarGeometry::Part scrollPressed_ = ScrollBarGeometry::Part::None;
     ScrollBarGeometry::Part scrollHover_ = ScrollBarGeometry::Part::None;
     int dragOffset_ = 0;  // cursor y minus thumb top while dragging the thumb
+    std::unique_ptr<ListViewAccessible> node_;  // made when the accessibility bus first asks
 };

@@ -1,6 +1,7 @@
 #include "platform/widgets/MessageBoxDialog.h"
 
 #include "platform/app/CWinApp.h"
+#include "platform/core/Accessibility.h"
 #include "platform/gfx/CDC.h"
 #include "platform/widgets/ButtonControl.h"
 #include "platform/widgets/ControlConstants.h"
@@ -155,7 +156,14 @@ BOOL MessageBoxDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT MessageBoxDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_GETOBJECT && lParam == OBJID_CLIENT) {
+        if (!node_) node_ = std::make_unique<MessageBoxAccessible>(m_hWnd, text_);
+        return reinterpret_cast<LRESULT>(node_.get());
+    }
+    if (message == WM_NCDESTROY) node_.reset();
     if (message == kNotifyObservers) {
+        // The box shows now: screen readers speak it.
+        if (Accessibility::Active()) Accessibility::Alert(Accessibility::NodeOf(m_hWnd));
         if (auto answer = MessageBoxLog::Notify(record_)) EndDialog(*answer);
         return 0;
     }

@@ -5,6 +5,9 @@
 // Cancel (OK when there is no Cancel).
 
 #include "platform/widgets/CDialog.h"
+#include "platform/widgets/MessageBoxAccessible.h"
+
+#include <memory>
 
 #include <string>
 
@@ -32,6 +35,7 @@ private:
     std::string caption_;
     UINT type_;
     std::size_t record_ = static_cast<std::size_t>(-1);  // none until the box shows
+    std::unique_ptr<MessageBoxAccessible> node_;  // made when the accessibility bus first asks
 };
 
 // Shows a message box owned by the application's main window, with the

@@ -1,5 +1,6 @@
 #include "platform/widgets/PopupMenuWindow.h"
 
+#include "platform/core/Accessibility.h"
 #include "platform/gfx/CDC.h"
 #include "platform/gfx/CFont.h"
 #include "platform/gfx/GdiFunctions.h"
@@ -126,6 +127,10 @@ void PopupMenuWindow::Highlight(int index) {
     if (index == highlighted_) return;
     highlighted_ = index;
     Invalidate(FALSE);
+    if (node_) {
+        Accessibility::RefreshTree(node_.get());
+        Accessibility::FocusMayHaveMoved();
+    }
 }
 
 void PopupMenuWindow::Choose(int index) {
@@ -266,6 +271,11 @@ LRESULT PopupMenuWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
         return 0;
     }
     case WM_NCHITTEST: return HTCLIENT;
+    case WM_GETOBJECT:
+        if (lParam != OBJID_CLIENT) break;
+        if (!node_) node_ = std::make_unique<MenuAccessible>(m_hWnd, *this);
+        return reinterpret_cast<LRESULT>(node_.get());
+    case WM_NCDESTROY: node_.reset(); break;
     default: break;
     }
     return CWnd::WindowProc(message, wParam, lParam);

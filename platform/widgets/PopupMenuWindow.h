@@ -8,6 +8,7 @@
 // when hovered or on Right or Enter; Left or Escape closes it again.
 
 #include "platform/core/CWnd.h"
+#include "platform/widgets/MenuAccessible.h"
 #include "platform/widgets/MenuLayout.h"
 #include "platform/widgets/MenuPainter.h"
 
@@ -34,6 +35,7 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    friend class MenuAccessible;
     PopupMenuWindow(HMENU menu, UINT flags, PopupMenuWindow* parent);
     bool Open(POINT at, HWND owner, const RECT* besides);
     PopupMenuWindow& Root();
@@ -61,4 +63,5 @@ private:
     int highlighted_ = -1;
     bool done_ = false;
     UINT chosen_ = 0;
+    std::unique_ptr<MenuAccessible> node_;  // made when the accessibility bus first asks
 };

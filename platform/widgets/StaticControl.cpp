@@ -31,6 +31,10 @@ LRESULT StaticControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         if (lParam) ::InvalidateRect(hwnd_, nullptr, FALSE);
         return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(font_);
+    case WM_GETOBJECT:
+        if (lParam != OBJID_CLIENT) break;
+        if (!node_) node_ = std::make_unique<StaticAccessible>(hwnd_);
+        return reinterpret_cast<LRESULT>(node_.get());
     default: break;
     }
     return ::DefWindowProc(hwnd_, message, wParam, lParam);

@@ -4,6 +4,9 @@
 // SS_BLACKRECT. They take no input: the mouse passes through them.
 
 #include "platform/core/WindowApi.h"
+#include "platform/widgets/StaticAccessible.h"
+
+#include <memory>
 
 class StaticControl {
 public:
@@ -17,4 +20,5 @@ private:
     void Paint();
     HWND hwnd_;
     HFONT font_ = nullptr;
+    std::unique_ptr<StaticAccessible> node_;  // made when the accessibility bus first asks
 };

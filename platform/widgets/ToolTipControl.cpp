@@ -1,5 +1,7 @@
 #include "platform/widgets/ToolTipControl.h"
 
+#include "platform/core/Accessibility.h"
+
 #include "platform/gfx/CDC.h"
 #include "platform/gfx/CFont.h"
 #include "platform/gfx/GdiFunctions.h"
@@ -123,6 +125,10 @@ LRESULT ToolTipControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         Paint();
         return 0;
     case WM_ERASEBKGND: return TRUE;
+    case WM_GETOBJECT:
+        if (lParam != OBJID_CLIENT) break;
+        if (!node_) node_ = std::make_unique<ToolTipAccessible>(hwnd_);
+        return reinterpret_cast<LRESULT>(node_.get());
     case WM_NCHITTEST: return HTTRANSPARENT;  // a tip never takes the mouse
     case WM_DESTROY:
         if (timer_) ::KillTimer(hwnd_, kTimerId);
@@ -174,6 +180,7 @@ void ToolTipControl::Sync() {
                        SWP_NOACTIVATE | SWP_SHOWWINDOW);
         visible_ = true;
         ::InvalidateRect(hwnd_, nullptr, FALSE);
+        if (node_) Accessibility::Refresh(node_.get());
     } else if (!shown && visible_) {
         ::ShowWindow(hwnd_, SW_HIDE);
         visible_ = false;

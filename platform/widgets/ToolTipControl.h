@@ -7,7 +7,10 @@
 // the window system's clock and timers, so tests use the virtual clock.
 
 #include "platform/core/WindowApi.h"
+#include "platform/widgets/ToolTipAccessible.h"
 #include "platform/widgets/ToolTipTracker.h"
+
+#include <memory>
 
 #include <string>
 
@@ -36,4 +39,5 @@ private:
     bool visible_ = false;
     std::string shownText_;
     UINT_PTR timer_ = 0;
+    std::unique_ptr<ToolTipAccessible> node_;  // made when the accessibility bus first asks
 };

@@ -100,6 +100,31 @@ TEST(Keyboard, WithoutButtonsOrMenuButtonTheWalkStaysInTheStripes) {
     EXPECT_EQ(Name(h.ctrl.GetFocusElement()), "Item 2");
 }
 
+// Moving the focus asks for the two elements' pixels only, and only while the cue shows.
+TEST(Keyboard, AFocusMoveRepaintsTheOldAndTheNewElement) {
+    CtrlWindowHarness h;
+    h.ctrl.SetFocus();
+    h.screen->Key(VK_SHIFT); // cues on
+    h.Pump();
+    auto pending = [&] {
+        RECT r{};
+        return ::GetUpdateRect(h.ctrl.GetSafeHwnd(), &r, FALSE) ? ctrltest::RectText(r) : std::string("none");
+    };
+    ASSERT_EQ(pending(), "none");
+    h.ctrl.SetFocusElement(h.Item(2));
+    RECT both{};
+    ::UnionRect(&both, &h.Item(0)->rect, &h.Item(2)->rect);
+    EXPECT_EQ(pending(), ctrltest::RectText(both));
+    h.Pump();
+    h.ctrl.SetFocusElement(h.Item(2));
+    EXPECT_EQ(pending(), "none") << "no move, no repaint";
+
+    h.parent.SetFocus();
+    h.Pump();
+    h.ctrl.SetFocusElement(h.Item(3));
+    EXPECT_EQ(pending(), "none") << "no cue without the focus";
+}
+
 // --- Enter and Space: the click's path ---
 
 TEST(Keyboard, EnterAndSpaceActAsAClickOnTheFocusElement) {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -33,6 +34,38 @@ TEST(LoadStateFault, CommittedInputsKeepEveryItem) {
         ++replayed;
     }
     EXPECT_GE(replayed, 10); // the corpus folder was found
+}
+
+// Accepted values that each change something else: a load that ignored the order, the
+// flags or the selection, or let an item in twice, fails the check.
+TEST(LoadStateFault, AcceptedValuesAreAppliedAsTheyDecode) {
+    ctrltest::LoadStateFuzzer fuzzer;
+    const auto start = StateValue::Decode(fuzzer.Baseline());
+    ASSERT_TRUE(start);
+    std::vector<StateValue> values;
+    StateValue reversed = *start;
+    std::reverse(reversed.entries.begin(), reversed.entries.end());
+    reversed.selectedIndex = 0;
+    values.push_back(reversed);
+    StateValue buttons = *start;  // every item a shown button, the disabled one selected
+    for (auto& e : buttons.entries) e = {e.id, true, true};
+    buttons.selectedIndex = 2;
+    values.push_back(buttons);
+    StateValue stripes = *start;  // every item a shown stripe, the last selected
+    for (auto& e : stripes.entries) e = {e.id, false, true};
+    stripes.selectedIndex = 7;
+    values.push_back(stripes);
+    StateValue none = reversed;  // no selection, the first two hidden
+    none.selectedIndex = -1;
+    none.entries[0].visible = none.entries[1].visible = false;
+    values.push_back(none);
+    StateValue twice = *start;  // one item named twice, another left out: refused
+    twice.entries[5].id = twice.entries[4].id;
+    values.push_back(twice);
+    for (const StateValue& v : values) {
+        const auto bytes = v.Encode();
+        EXPECT_TRUE(fuzzer.Check(bytes.data(), bytes.size())) << "selection " << v.selectedIndex;
+    }
 }
 
 TEST(LoadStateFault, MutationsOfAValidValueKeepEveryItem) {

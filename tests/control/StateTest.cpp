@@ -121,16 +121,23 @@ TEST(LoadState, HiddenOrDisabledSelectionFallsToTheFirstSelectable) {
     EXPECT_TRUE(h.Item(2)->disabled) << "the disabled flag is not stored";
 }
 
+// The stored format reads every negative selectedIndex as "no selection": values
+// written elsewhere may carry any of them.
 TEST(LoadState, NoSelectionStoredSelectsTheFirstSelectable) {
-    Bytes none = kExample;
-    for (int i = 4; i < 8; ++i) none[static_cast<std::size_t>(i)] = 0xFF;
-    TestProfile profile;
-    CtrlWindowHarness h(3, 3);
-    h.ctrl.SelectItem(h.Item(2));
-    profile.Write(none);
-    ASSERT_TRUE(h.ctrl.LoadState(&profile.app));
-    EXPECT_EQ(h.SelectedText(), "Item 0");
-    EXPECT_FALSE(::IsWindowVisible(h.Item(2)->wnd));
+    for (const std::int32_t none : {-1, -2, -1000, INT32_MIN}) {
+        SCOPED_TRACE(none);
+        Bytes value = kExample;
+        for (int i = 0; i < 4; ++i)
+            value[static_cast<std::size_t>(4 + i)] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(none) >> (8 * i));
+        TestProfile profile;
+        CtrlWindowHarness h(3, 3);
+        h.ctrl.SelectItem(h.Item(2));
+        profile.Write(value);
+        ASSERT_TRUE(h.ctrl.LoadState(&profile.app));
+        EXPECT_EQ(h.SelectedText(), "Item 0");
+        EXPECT_FALSE(::IsWindowVisible(h.Item(2)->wnd));
+        EXPECT_FALSE(h.Item(1)->visible);
+    }
 }
 
 TEST(LoadState, IgnoresBytesAfterTheLastEntry) {
@@ -185,7 +192,6 @@ const RefusedCase kRefused[] = {
     {"countZero", Entries(0, -1, {})},
     {"countNegative", Entries(-1, -1, {})},
     {"selectionPastTheList", Entries(3, 3, {{100, 0}, {101, 0}, {102, 0}})},
-    {"selectionBelowMinusOne", Entries(3, -2, {{100, 0}, {101, 0}, {102, 0}})},
 };
 
 class LoadStateRefuses : public testing::TestWithParam<RefusedCase> {};

@@ -88,8 +88,8 @@ const DecodeCase kDecodeCases[] = {
     {"hugeCountNoOverflow", WithHeader(0x7FFFFFFF, 0, kOneEntry), false, 0},
     {"countOverflowingSixfold", WithHeader(0x2AAAAAAB, 0, kOneEntry), false, 0},
     {"selectionPastTheEnd", WithHeader(1, 1, kOneEntry), false, 0},
-    {"selectionBelowMinusOne", WithHeader(1, 0xFFFFFFFE, kOneEntry), false, 0},
-    {"selectionHugeNegative", WithHeader(1, 0x80000000, kOneEntry), false, 0},
+    {"selectionBelowMinusOne", WithHeader(1, 0xFFFFFFFE, kOneEntry), true, 1},
+    {"selectionHugeNegative", WithHeader(1, 0x80000000, kOneEntry), true, 1},
     {"oneEntryNoSelection", WithHeader(1, 0xFFFFFFFF, kOneEntry), true, 1},
     {"oneEntrySelected", WithHeader(1, 0, kOneEntry), true, 1},
 };
@@ -102,6 +102,10 @@ TEST_P(StateValueDecode, AcceptsOnlyCompleteValues) {
     ASSERT_EQ(decoded.has_value(), c.ok);
     if (decoded) {
         EXPECT_EQ(decoded->entries.size(), c.entries);
+        // Any negative selection reads as none, and is written back as -1.
+        const auto stored = static_cast<std::int32_t>(c.bytes[4] | c.bytes[5] << 8 | c.bytes[6] << 16 |
+                                                      static_cast<std::uint32_t>(c.bytes[7]) << 24);
+        EXPECT_EQ(decoded->selectedIndex, stored < 0 ? -1 : stored);
     }
 }
 

@@ -35,6 +35,10 @@ TEST(CommandLine, RejectsUnknownOptionsAndMissingValues) {
         EXPECT_FALSE(CommandLine::Parse(c.args, &error));
         EXPECT_EQ(error, c.message);
     }
+    // Ten megabytes of one word give a message of a line.
+    std::string error;
+    EXPECT_FALSE(Script::Parse(std::string(10'000'000, 'A') + " 1 2\n", &error));
+    EXPECT_EQ(error, "line 1: unknown step '" + std::string(Script::kQuotedBytes, 'A') + "'...");
 }
 
 TEST(Script, ParsesStepsAndSkipsCommentsAndBlankLines) {
@@ -99,12 +103,19 @@ TEST(Script, ReportsTheFirstBadLineWithItsNumber) {
         {"type\n", "line 1: 'type' needs UTF-8 text"},
         {"type \xC3(\n", "line 1: 'type' needs UTF-8 text"},
         {"close now\n", "line 1: 'close' takes nothing"},
+        // A hostile word is quoted short, with what a terminal would obey escaped.
+        {"\x1b]0;owned\x07\\x\n", "line 1: unknown step '\\x1B]0;owned\\x07\\x5Cx'"},
+        {"key \xff\xfe\n", "line 1: unknown key '\\xFF\\xFE'; the keys are " + KeyChord::NameList()},
     };
     for (const auto& c : cases) {
         std::string error;
         EXPECT_FALSE(Script::Parse(c.text, &error)) << c.text;
         EXPECT_EQ(error, c.message);
     }
+    // Ten megabytes of one word give a message of a line.
+    std::string error;
+    EXPECT_FALSE(Script::Parse(std::string(10'000'000, 'A') + " 1 2\n", &error));
+    EXPECT_EQ(error, "line 1: unknown step '" + std::string(Script::kQuotedBytes, 'A') + "'...");
 }
 
 } // namespace

@@ -377,6 +377,32 @@ TEST_P(DesktopTest, EveryWindowTellsTheWindowManagerWhoseItIsAndWhatItIs) {
     });
 }
 
+// Another program takes the keyboard: no window of ours is active any more; a click on
+// the dialog makes it active again, with the keyboard.
+TEST_P(DesktopTest, AnotherProgramTakesTheKeyboardAndAClickBringsItBack) {
+    if (XvfbDisplay::FindProgram("xlogo").empty()) GTEST_SKIP() << "xlogo is not installed";
+    pid_t other = -1;
+    Run(Join({
+        {WaitFor("the dialog is up", [] { return Main() && ::IsWindowVisible(MainHwnd()); }),
+         {"another program", [&] {
+              other = server_->Spawn({"xlogo", "-geometry", "100x100+5+5"});
+              EXPECT_GT(other, 0);
+              return true;
+          }},
+         Tool("it has the keyboard", {"search", "--sync", "--class", "xlogo", "windowfocus", "--sync", "%1"}),
+         WaitFor("none of ours is active", [] { return ::GetActiveWindow() == nullptr; }),
+         Pause(),
+         Click("a click on the dialog", [] {
+             RECT r{};
+             ::GetWindowRect(::GetDlgItem(MainHwnd(), demo_ids::kStyle1), &r);
+             return POINT{r.left - 8, r.top};
+         })},
+        KeyboardReachesTheDialog("clicked back"),
+        {Keys({"Escape"})},
+    }));
+    if (other > 0) XvfbDisplay::Wait(other, 0ms);
+}
+
 // A drag of the splitter released below the window, after a message box closed with the
 // mouse: the capture ends there, and hovering and pressing a button show again.
 TEST_P(DesktopTest, AfterAReleaseOutsideTheWindowHoverAndPressShowAgain) {

@@ -3,6 +3,8 @@
 
 #include "tests/demo/DemoHarness.h"
 
+#include "demo/ScriptFile.h"
+
 #include "support/XvfbDisplay.h"
 
 #include <sys/wait.h>
@@ -73,6 +75,7 @@ protected:
 
 TEST_F(ProgramTest, CommandLineFaultsGetAMessageAndAFailingExit) {
     TempFolder::Write(profile / "bad.txt", "move 1 2\njump 3 4\n");
+    TempFolder::Write(profile / "huge.txt", std::string(ScriptFile::kMaxBytes, '#') + "\nclose\n");
     const struct {
         std::string args;
         int status;
@@ -83,6 +86,9 @@ TEST_F(ProgramTest, CommandLineFaultsGetAMessageAndAFailingExit) {
         {"--frobnicate", 2, "pelmora_demo: unknown option '--frobnicate'"},
         {"--headless --screenshot", 2, "--screenshot needs a file name"},
         {"--script " + Quote(profile / "none.txt"), 2, "cannot read the script"},
+        {"--script /dev/zero", 2, "cannot read the script '/dev/zero': it is not a regular file"},
+        {"--script " + Quote(profile.Path()), 2, "': it is a folder"},
+        {"--script " + Quote(profile / "huge.txt"), 2, "huge.txt': it is larger than 1024 KB"},
         {"--script " + Quote(profile / "bad.txt"), 2, "bad.txt: line 2: unknown step 'jump'"},
     };
     for (const auto& c : cases) {
@@ -105,24 +111,71 @@ TEST_F(ProgramTest, HeadlessScreenshotIsWrittenAndTheArrangementSaved) {
     EXPECT_TRUE(fs::exists(ProfileFile())) << ProfileFile();
 }
 
+// The path the program prints after "Wrote a screenshot of the demo to ".
+std::string WrittenShot(const std::string& output) {
+    const std::string lead = "Wrote a screenshot of the demo to ";
+    const std::size_t at = output.find(lead);
+    if (at == std::string::npos)
+        return "";
+    const std::size_t from = at + lead.size();
+    return output.substr(from, output.find('\n', from) - from);
+}
+
 TEST_F(ProgramTest, WithoutADisplayItShowsWhatItLooksLike) {
-    const Outcome o = Shell("env -u DISPLAY -u WAYLAND_DISPLAY TMPDIR=" + Quote(profile.Path()) + " " +
-                            Quote(ProgramPath()) + " --profile " + Quote(profile.Path()));
+    const Outcome o = Shell("env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR TMPDIR=" + Quote(profile.Path()) +
+                            " " + Quote(ProgramPath()) + " --profile " + Quote(profile.Path()));
     ASSERT_EQ(o.status, 0) << o.output;
-    const std::string shot = profile / "pelmora-demo.png";
-    EXPECT_NE(o.output.find("Wrote a screenshot of the demo to " + shot), std::string::npos) << o.output;
+    const std::string shot = WrittenShot(o.output);
+    EXPECT_EQ(fs::path(shot).parent_path(), fs::path(profile.Path())) << o.output;
     EXPECT_NE(o.output.find("desktop session"), std::string::npos) << o.output;
     EXPECT_GT(PngSize(shot).cx, 0);
 }
 
 TEST_F(ProgramTest, AnUnreachableDisplayIsNamedAsUnreachable) {
-    // No server listens on this display number; nothing of SDL's own words comes out.
-    const Outcome o = Shell("env -u WAYLAND_DISPLAY DISPLAY=:9731 TMPDIR=" + Quote(profile.Path()) + " " +
-                            Quote(ProgramPath()) + " --profile " + Quote(profile.Path()));
-    ASSERT_EQ(o.status, 0) << o.output;
-    EXPECT_NE(o.output.find("the display named (DISPLAY=:9731) cannot be reached"), std::string::npos) << o.output;
-    EXPECT_EQ(o.output.find("desktop session"), std::string::npos) << o.output;
-    EXPECT_EQ(o.output.find("x11"), std::string::npos) << o.output;
+    // No server listens on these; nothing of SDL's or libwayland's own words comes out.
+    const struct {
+        std::string env;
+        std::string named;
+    } cases[] = {
+        {"env -u WAYLAND_DISPLAY DISPLAY=:9731", "DISPLAY=:9731"},
+        {"env -u DISPLAY -u XDG_RUNTIME_DIR WAYLAND_DISPLAY=pelmora-none-9731", "WAYLAND_DISPLAY=pelmora-none-9731"},
+    };
+    for (const auto& c : cases) {
+        const Outcome o = Shell(c.env + " TMPDIR=" + Quote(profile.Path()) + " " + Quote(ProgramPath()) +
+                                " --profile " + Quote(profile.Path()));
+        ASSERT_EQ(o.status, 0) << o.output;
+        EXPECT_NE(o.output.find("the display named (" + c.named + ") cannot be reached"), std::string::npos) << o.output;
+        EXPECT_EQ(o.output.find("desktop session"), std::string::npos) << o.output;
+        EXPECT_EQ(o.output.find("XDG_RUNTIME_DIR"), std::string::npos) << o.output;
+        EXPECT_EQ(o.output.find("x11"), std::string::npos) << o.output;
+    }
+}
+
+// Names planted in the shared folder, links among them, neither stop the picture nor
+// are written through; each run gets a file of its own, in the private runtime folder
+// when there is one.
+TEST_F(ProgramTest, TheUnnamedScreenshotIsANewFileOfItsOwnEachRun) {
+    TempFolder runtime;
+    const std::string victim = profile / "victim.txt";
+    TempFolder::Write(victim, "keep");
+    for (const char* planted : {"pelmora-demo.png", "pelmora-demo-XXXXXX.png"})
+        ASSERT_EQ(::symlink(victim.c_str(), (runtime / planted).c_str()), 0);
+    const std::string run = "env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR=" + Quote(runtime.Path()) +
+                            " TMPDIR=" + Quote(profile / "none") + " " + Quote(ProgramPath()) + " --profile " +
+                            Quote(profile.Path());
+    const Outcome first = Shell(run);
+    const Outcome second = Shell(run);
+    ASSERT_EQ(first.status, 0) << first.output;
+    ASSERT_EQ(second.status, 0) << second.output;
+    const std::string a = WrittenShot(first.output), b = WrittenShot(second.output);
+    EXPECT_NE(a, b);
+    for (const std::string& shot : {a, b}) {
+        EXPECT_EQ(fs::path(shot).parent_path(), fs::path(runtime.Path())) << shot;
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(shot))) << shot;
+        EXPECT_EQ(PngSize(shot).cx, 1280) << shot;
+    }
+    EXPECT_EQ(TempFolder::Read(victim), "keep");
+    EXPECT_EQ(TempFolder::List(runtime.Path()).size(), 4u);
 }
 
 // Where things are in the dialog's client area, from a run of the same dialog here.
@@ -132,6 +185,16 @@ struct Geometry {
     POINT clientAt{};    // the client area's top-left corner in the window
     POINT stripe{};  // the centre of "Business Affairs"
     RECT caption{};  // the control's caption
+};
+
+// The real program started on a private X server through SDL, found by its window.
+struct OnX {
+    std::unique_ptr<XvfbDisplay> x;
+    pid_t pid = -1;
+    std::string xdotool; // "DISPLAY=... xdotool "
+    int left = 0;        // the dialog's client area on the screen
+    int top = 0;
+    SIZE size{};         // the dialog's X window
 };
 
 class ProgramScriptTest : public ProgramTest {
@@ -158,6 +221,72 @@ protected:
         std::filesystem::remove_all(profile.Path() + "/" + App::kRegistryKey);
         return g;
     }
+    // Starts the program and waits for its dialog's window, laid out as `g` says; skips
+    // without Xvfb or xdotool.
+    void Start(OnX& on, const Geometry& g) {
+        if (XvfbDisplay::FindProgram("xdotool").empty())
+            GTEST_SKIP() << "xdotool is not installed";
+        std::string error;
+        on.x = XvfbDisplay::Start(1280, 800, &error);
+        if (!on.x)
+            GTEST_SKIP() << error;
+        on.pid = on.x->Spawn({ProgramPath(), "--profile", profile.Path()});
+        ASSERT_GT(on.pid, 0);
+        on.xdotool = "DISPLAY=" + on.x->Name() + " xdotool ";
+        Outcome where;
+        for (int i = 0; i < 100; ++i) {
+            where = Shell(on.xdotool + "search --name '^PelmoraTabCtrl$' getwindowgeometry --shell");
+            if (where.status == 0 && where.output.find("X=") != std::string::npos)
+                break;
+            std::this_thread::sleep_for(50ms);
+        }
+        ASSERT_NE(where.output.find("X="), std::string::npos) << where.output;
+        where.output = "\n" + where.output;
+        auto value = [&](const std::string& key) {
+            const std::size_t at = where.output.find("\n" + key + "=");
+            return at == std::string::npos ? -1 : std::stoi(where.output.substr(at + key.size() + 2));
+        };
+        // No window manager runs here: the window is the whole dialog, frame and all.
+        on.left = value("X") + g.clientAt.x;
+        on.top = value("Y") + g.clientAt.y;
+        on.size = SIZE{value("WIDTH"), value("HEIGHT")};
+    }
+    // The pixels of the control's caption on the X screen.
+    static std::vector<std::uint32_t> CaptionPixels(OnX& on, const Geometry& g) {
+        std::vector<std::uint32_t> px;
+        std::string error;
+        std::optional<XvfbDisplay::Screenshot> s = on.x->Capture(&error);
+        EXPECT_TRUE(s) << error;
+        if (!s)
+            return px;
+        for (int yy = g.caption.top; yy < g.caption.bottom; ++yy)
+            for (int xx = g.caption.left; xx < g.caption.right; ++xx)
+                px.push_back(s->At(on.left + xx, on.top + yy));
+        return px;
+    }
+    // Once the first frame has come: the caption's text is drawn.
+    static std::vector<std::uint32_t> FirstCaption(OnX& on, const Geometry& g) {
+        std::vector<std::uint32_t> before;
+        for (int i = 0; i < 50; ++i) {
+            before = CaptionPixels(on, g);
+            if (!before.empty() && std::count(before.begin(), before.end(), before.front()) !=
+                                       static_cast<std::ptrdiff_t>(before.size()))
+                break;
+            std::this_thread::sleep_for(50ms);
+        }
+        return before;
+    }
+    static std::vector<std::uint32_t> CaptionChangedFrom(OnX& on, const Geometry& g,
+                                                         const std::vector<std::uint32_t>& before) {
+        std::vector<std::uint32_t> after;
+        for (int i = 0; i < 50; ++i) {
+            after = CaptionPixels(on, g);
+            if (after != before)
+                break;
+            std::this_thread::sleep_for(50ms);
+        }
+        return after;
+    }
 };
 
 TEST_F(ProgramScriptTest, AScriptClicksAStripeAndTheNextRunStartsThere) {
@@ -183,82 +312,69 @@ TEST_F(ProgramScriptTest, AScriptClicksAStripeAndTheNextRunStartsThere) {
 // The real program on an X server through SDL: a click with xdotool on a stripe
 // changes the caption's pixels, and Escape ends the program normally.
 TEST_F(ProgramScriptTest, OnAnXDisplayAClickOnAStripeChangesTheCaption) {
-    if (XvfbDisplay::FindProgram("xdotool").empty())
-        GTEST_SKIP() << "xdotool is not installed";
-    std::string error;
-    std::unique_ptr<XvfbDisplay> x = XvfbDisplay::Start(1280, 800, &error);
-    if (!x)
-        GTEST_SKIP() << error;
     const Geometry g = Measure();
-
-    const pid_t pid = x->Spawn({ProgramPath(), "--profile", profile.Path()});
-    ASSERT_GT(pid, 0);
-    const std::string xdotool = "DISPLAY=" + x->Name() + " xdotool ";
-    // Wait for the dialog's window and read where it is.
-    Outcome where;
-    for (int i = 0; i < 100; ++i) {
-        where = Shell(xdotool + "search --name '^PelmoraTabCtrl$' getwindowgeometry --shell");
-        if (where.status == 0 && where.output.find("X=") != std::string::npos)
-            break;
-        std::this_thread::sleep_for(50ms);
-    }
-    ASSERT_NE(where.output.find("X="), std::string::npos) << where.output;
-    auto value = [&](const std::string& key) {
-        const std::size_t at = where.output.find("\n" + key + "=");
-        return at == std::string::npos ? -1 : std::stoi(where.output.substr(at + key.size() + 2));
-    };
-    where.output = "\n" + where.output;
-    // No window manager runs here: the window is the whole dialog, frame and all.
-    const int left = value("X") + g.clientAt.x;
-    const int top = value("Y") + g.clientAt.y;
-    EXPECT_EQ(value("WIDTH"), g.window.cx);
-    EXPECT_EQ(value("HEIGHT"), g.window.cy);
-
-    auto captionPixels = [&] {
-        std::vector<std::uint32_t> px;
-        std::optional<XvfbDisplay::Screenshot> s = x->Capture(&error);
-        EXPECT_TRUE(s) << error;
-        if (!s)
-            return px;
-        for (int yy = g.caption.top; yy < g.caption.bottom; ++yy)
-            for (int xx = g.caption.left; xx < g.caption.right; ++xx)
-                px.push_back(s->At(left + xx, top + yy));
-        return px;
-    };
-    // The first frame may take a moment to arrive.
-    std::vector<std::uint32_t> before;
-    for (int i = 0; i < 50; ++i) {
-        before = captionPixels();
-        if (!before.empty() && std::count(before.begin(), before.end(), before.front()) !=
-                                   static_cast<std::ptrdiff_t>(before.size()))
-            break; // the caption's text is drawn
-        std::this_thread::sleep_for(50ms);
-    }
+    OnX on;
+    Start(on, g);
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    EXPECT_EQ(on.size.cx, g.window.cx);
+    EXPECT_EQ(on.size.cy, g.window.cy);
+    const std::vector<std::uint32_t> before = FirstCaption(on, g);
     ASSERT_FALSE(before.empty());
 
-    const std::string at = std::to_string(left + g.stripe.x) + " " + std::to_string(top + g.stripe.y);
-    ASSERT_EQ(Shell(xdotool + "mousemove " + at + " click 1").status, 0);
-    std::vector<std::uint32_t> after;
-    for (int i = 0; i < 50; ++i) {
-        after = captionPixels();
-        if (after != before)
-            break;
-        std::this_thread::sleep_for(50ms);
-    }
-    EXPECT_NE(after, before) << "the caption did not change";
+    const std::string at = std::to_string(on.left + g.stripe.x) + " " + std::to_string(on.top + g.stripe.y);
+    ASSERT_EQ(Shell(on.xdotool + "mousemove " + at + " click 1").status, 0);
+    EXPECT_NE(CaptionChangedFrom(on, g, before), before) << "the caption did not change";
 
-    ASSERT_EQ(Shell(xdotool + "key Escape").status, 0);
-    const std::optional<int> status = XvfbDisplay::Wait(pid, 10s);
+    ASSERT_EQ(Shell(on.xdotool + "key Escape").status, 0);
+    const std::optional<int> status = XvfbDisplay::Wait(on.pid, 10s);
     EXPECT_EQ(status, std::optional<int>(0));
-    // On a desktop a screenshot shows the program's own windows: here the dialog alone.
+    // On a desktop a screenshot holds what one on the in-memory screen holds: the whole
+    // screen as the program shows it, here byte for byte.
+    // (With the pointer away from the dialog, as it is on the in-memory screen.)
+    ASSERT_EQ(Shell(on.xdotool + "mousemove 2 2").status, 0);
     const std::string shot = profile / "desktop.png";
-    ASSERT_TRUE(x->Run({ProgramPath(), "--profile", profile.Path(), "--screenshot", shot}, 10s));
-    EXPECT_EQ(PngSize(shot).cx, g.window.cx);
-    EXPECT_EQ(PngSize(shot).cy, g.window.cy);
+    ASSERT_TRUE(on.x->Run({ProgramPath(), "--profile", profile.Path(), "--screenshot", shot}, 10s));
+    EXPECT_EQ(PngSize(shot).cx, 1280);
+    EXPECT_EQ(PngSize(shot).cy, 800);
+    const std::string headless = profile / "headless.png";
+    ASSERT_EQ(RunProgram("--headless --profile " + Quote(profile.Path()) + " --screenshot " + Quote(headless)).status, 0);
+    auto bytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_EQ(bytes(shot), bytes(headless)) << "the desktop's and the headless screenshot differ";
 
     // It saved on the way out: the next run starts with the stripe selected.
     profileFile = ProfileFile();
     Run({[&] { EXPECT_EQ(SelectedText(), "Business Affairs"); }});
+}
+
+// The keyboard alone through real X key events: Ctrl+5 selects the fifth item, Shift+Tab
+// goes back to the pane, Ctrl+Up moves the splitter, Down and Enter select a stripe, and
+// Escape closes; the saved arrangement shows every step took effect.
+TEST_F(ProgramScriptTest, OnAnXDisplayTheKeyboardAloneSelectsAndMovesTheSplitter) {
+    const Geometry g = Measure();
+    OnX on;
+    Start(on, g);
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    const std::vector<std::uint32_t> before = FirstCaption(on, g);
+    ASSERT_FALSE(before.empty());
+
+    ASSERT_EQ(Shell(on.xdotool + "key --delay 60 ctrl+5").status, 0);
+    const std::vector<std::uint32_t> selected = CaptionChangedFrom(on, g, before);
+    EXPECT_NE(selected, before) << "Ctrl+5 changed nothing";
+    ASSERT_EQ(Shell(on.xdotool + "key --delay 60 shift+Tab ctrl+Up Down Down Return").status, 0);
+    EXPECT_NE(CaptionChangedFrom(on, g, selected), selected) << "Enter in the pane selected nothing";
+    ASSERT_EQ(Shell(on.xdotool + "key Escape").status, 0);
+    EXPECT_EQ(XvfbDisplay::Wait(on.pid, 10s), std::optional<int>(0));
+
+    profileFile = ProfileFile();
+    Run({[&] {
+        EXPECT_EQ(SelectedText(), "Folder List");
+        EXPECT_EQ(Ctrl().GetStripeCount(), 7);
+    }});
 }
 
 } // namespace

@@ -7,13 +7,12 @@
 #include "platform/widgets/DialogTemplate.h"
 #include "platform/widgets/MenuTemplate.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 bool CheckPngDecoder(const std::uint8_t* data, std::size_t size) {
-    PngLimits limits;
-    limits.maxWidth = 2048;
-    limits.maxHeight = 2048;
-    limits.maxPixels = 1u << 20;  // keeps each run small enough for fast fuzzing
+    const PngLimits limits;  // the ones the program decodes its image strips with
     PngImage img;
     const PngStatus status = DecodePng({data, size}, img, limits);
     if (status != PngStatus::Ok) return img.width == 0 && img.height == 0 && img.argb.empty();
@@ -41,12 +40,58 @@ bool CheckCursorFile(const std::uint8_t* data, std::size_t size) {
     return true;
 }
 
+namespace {
+
+// The lines of a text, without their '\n' (a '\r' before it stays part of the line).
+std::vector<std::string> LinesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+// `after` is `before` with the entry `line` changed in place or added: every other line
+// kept byte for byte, in order, comments and unknown sections included.
+bool OnlyTheEntryChanged(const std::string& before, const std::string& after, const std::string& entry,
+                         const std::string& value, const std::string& section) {
+    const std::vector<std::string> old = LinesOf(before), now = LinesOf(after);
+    const std::string line = entry + "=" + value;
+    std::size_t i = 0;
+    while (i < old.size() && i < now.size() && old[i] == now[i]) ++i;
+    if (i == old.size() && i == now.size()) return true;  // it already held the value
+    if (now.size() == old.size()) {
+        // Changed in place: the same name, up to its '=', the new value, the line's own ending.
+        const std::string& was = old[i];
+        const std::size_t eq = was.find('=');
+        const bool crlf = !was.empty() && was.back() == '\r';
+        if (eq == std::string::npos || now[i] != was.substr(0, eq + 1) + value + (crlf ? "\r" : "")) return false;
+        return std::equal(old.begin() + static_cast<std::ptrdiff_t>(i) + 1, old.end(),
+                          now.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+    }
+    if (now.size() == old.size() + 1 && now[i] == line)  // added to its section
+        return std::equal(old.begin() + static_cast<std::ptrdiff_t>(i), old.end(),
+                          now.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+    if (i != old.size()) return false;
+    // A new section at the end, after a blank line unless the text ended in one.
+    const std::vector<std::string> tail(now.begin() + static_cast<std::ptrdiff_t>(i), now.end());
+    const std::string header = "[" + section + "]";
+    return tail == std::vector<std::string>{header, line} || tail == std::vector<std::string>{"", header, line};
+}
+
+} // namespace
+
 bool CheckProfileText(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     IniDocument doc = IniDocument::Parse(text);
     if (doc.Text() != text) return false;
     const auto otherBefore = doc.Get("Window", "Left");
     if (!doc.Set("PelmoraTabCtrl", "State", "0A0B")) return false;
+    if (!OnlyTheEntryChanged(text, doc.Text(), "State", "0A0B", "PelmoraTabCtrl")) return false;
     const IniDocument reread = IniDocument::Parse(doc.Text());
     return reread.Get("PelmoraTabCtrl", "State") == std::optional<std::string>("0A0B") &&
            reread.Get("Window", "Left") == otherBefore;

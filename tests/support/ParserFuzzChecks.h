@@ -14,7 +14,8 @@ bool CheckPngDecoder(const std::uint8_t* data, std::size_t size);
 // A parsed cursor is sane, and writing it as a monochrome file and reading that back
 // keeps its size, hot spot and which pixels show.
 bool CheckCursorFile(const std::uint8_t* data, std::size_t size);
-// Profile text survives parsing unchanged, and setting one entry changes only that entry.
+// Profile text survives parsing unchanged, and setting one entry changes only that entry:
+// every other line stays byte for byte.
 bool CheckProfileText(const std::uint8_t* data, std::size_t size);
 
 // A parsed dialog template stays within its limits (control count, coordinate range,

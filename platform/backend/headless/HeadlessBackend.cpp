@@ -34,7 +34,7 @@ std::vector<char32_t> DecodeUtf8(const std::string& s) {
 
 }  // namespace
 
-HeadlessBackend::HeadlessBackend(SIZE screen) : screen_(screen) {}
+HeadlessBackend::HeadlessBackend(SIZE screen, double scale) : screen_(screen), scale_(scale) {}
 
 HeadlessBackend::~HeadlessBackend() {
     if (&GetBackend() == this) {
@@ -260,16 +260,22 @@ COLORREF HeadlessBackend::Pixel(HWND hwnd, POINT client) const {
 }
 
 bool HeadlessBackend::SaveScreenshot(const std::string& path) const {
-    gfx::SurfacePtr screen(cairo_image_surface_create(CAIRO_FORMAT_RGB24, screen_.cx, screen_.cy));
+    std::vector<ScreenLayer> layers;
+    for (const TopLevel& t : windows_)
+        if (t.visible && t.surface) layers.push_back(ScreenLayer{t.surface, t.info.screenRect});
+    return WriteScreen(screen_, layers, path);
+}
+
+bool HeadlessBackend::WriteScreen(SIZE size, const std::vector<ScreenLayer>& layers, const std::string& path) {
+    gfx::SurfacePtr screen(cairo_image_surface_create(CAIRO_FORMAT_RGB24, size.cx, size.cy));
     if (cairo_surface_status(screen.get()) != CAIRO_STATUS_SUCCESS) return false;
     {
         gfx::ContextPtr cr(cairo_create(screen.get()));
         cairo_set_source_rgb(cr.get(), kDesktop[0], kDesktop[1], kDesktop[2]);
         cairo_paint(cr.get());
         // Back to front, so the front window ends on top.
-        for (auto it = windows_.rbegin(); it != windows_.rend(); ++it) {
-            if (!it->visible || !it->surface) continue;
-            const RECT& r = it->info.screenRect;
+        for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
+            const RECT& r = it->screenRect;
             cairo_surface_flush(it->surface);
             cairo_set_source_surface(cr.get(), it->surface, r.left, r.top);
             cairo_rectangle(cr.get(), r.left, r.top, RectWidth(r), RectHeight(r));

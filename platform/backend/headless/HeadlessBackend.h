@@ -18,19 +18,26 @@
 
 class HeadlessBackend : public Backend {
 public:
-    explicit HeadlessBackend(SIZE screen = SIZE{1280, 800});
+    // An empty screen of `screen` pixels with the pointer at (0, 0) and the clock stopped;
+    // `scale` is the device pixels per logical pixel the screen claims (tests of HiDPI).
+    explicit HeadlessBackend(SIZE screen = SIZE{1280, 800}, double scale = 1.0);
     ~HeadlessBackend() override;
     HeadlessBackend(const HeadlessBackend&) = delete;
     HeadlessBackend& operator=(const HeadlessBackend&) = delete;
 
     // --- Input (screen coordinates) ---
+    // Queues the pointer's move, or a button going down or up where the pointer is; the
+    // window system sees them at its next look at the input.
     void MoveMouse(POINT screen);
     void Press(MouseButton button = MouseButton::Left);
     void Release(MouseButton button = MouseButton::Left);
     // Move there, press and release.
     void Click(POINT screen, MouseButton button = MouseButton::Left);
+    // Two clicks there, close enough in time to count as a double click.
     void DoubleClick(POINT screen, MouseButton button = MouseButton::Left);
+    // A wheel turn where the pointer is, in WHEEL_DELTA units (120 a notch).
     void Wheel(int delta);
+    // A key (VK_ code) going down (an auto-repeat with `repeat`), going up, or both.
     void KeyDown(UINT virtualKey, bool repeat = false);
     void KeyUp(UINT virtualKey);
     void Key(UINT virtualKey);
@@ -54,25 +61,35 @@ public:
     COLORREF Pixel(HWND hwnd, POINT client) const;
     // The screen as a user would see it: every visible top-level window over the desktop.
     bool SaveScreenshot(const std::string& path) const;
+    // One window's pixels where they lie on a screen.
+    struct ScreenLayer {
+        cairo_surface_t* surface = nullptr; // the window's buffer, not owned
+        RECT screenRect{};                  // where its top-left pixel and its size go
+    };
+    // A PNG of a `size` screen: the desktop's colour under `layers`, the front one first.
+    static bool WriteScreen(SIZE size, const std::vector<ScreenLayer>& layers, const std::string& path);
     // One window, frame included, as it looks inside its top-level window.
     bool SaveWindowScreenshot(HWND hwnd, const std::string& path) const;
     // The cursor shown now.
     const CursorShape& CurrentCursor() const { return cursor_; }
+    // Whether a window holds the mouse capture.
     bool MouseCaptured() const { return captured_; }
     // Top-level windows as the backend knows them, front first.
     struct TopLevel {
-        HWND hwnd = nullptr;
-        TopLevelInfo info;
-        bool visible = false;
-        int presents = 0;
+        HWND hwnd = nullptr;       // the window system's window
+        TopLevelInfo info;         // as created, with later moves and titles
+        bool visible = false;      // shown
+        int presents = 0;          // how often its pixels were handed over
         cairo_surface_t* surface = nullptr;  // referenced while held
     };
+    // One window, null when the backend does not know it; every window, front first.
     const TopLevel* FindTopLevel(HWND hwnd) const;
     std::vector<const TopLevel*> TopLevels() const;
 
     // --- Backend ---
     bool DecoratesTopLevels() const override { return false; }
     SIZE ScreenSize() const override { return screen_; }
+    double Scale() const override { return scale_; }
     void CreateTopLevel(HWND hwnd, const TopLevelInfo& info) override;
     void DestroyTopLevel(HWND hwnd) override;
     void ShowTopLevel(HWND hwnd, bool show) override;
@@ -108,6 +125,7 @@ private:
     TopLevel* Find(HWND hwnd);
 
     SIZE screen_;
+    double scale_ = 1.0;
     std::uint64_t now_ = 1000;  // not 0, so that no event ever carries time 0
     POINT pointer_{};
     bool captured_ = false;

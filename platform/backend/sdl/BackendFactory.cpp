@@ -2,6 +2,10 @@
 
 #include "platform/backend/sdl/SdlBackend.h"
 
+#if PELMORA_WITH_ATK_BRIDGE
+#include "platform/atk/AtkBridge.h"
+#endif
+
 namespace {
 
 BackendSelection Headless(std::string message) {
@@ -21,6 +25,9 @@ BackendSelection BackendFactory::Create(BackendChoice choice) {
     std::unique_ptr<SdlBackend> sdl = SdlBackend::Create(&error);
     if (sdl) {
         BackendSelection selection;
+#if PELMORA_WITH_ATK_BRIDGE
+        selection.accessibility = AtkBridge::Start(*sdl);
+#endif
         selection.backend = std::move(sdl);
         return selection;
     }

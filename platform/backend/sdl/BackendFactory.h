@@ -15,6 +15,7 @@ enum class BackendChoice {
     Sdl,       // a display or nothing
 };
 
+// What BackendFactory::Create chose.
 struct BackendSelection {
     // Null only when SDL was demanded and could not start.
     std::unique_ptr<Backend> backend;
@@ -22,9 +23,13 @@ struct BackendSelection {
     HeadlessBackend* headless = nullptr;
     // Why no display was used when one was asked for (Auto falling back, or Sdl failing).
     std::string message;
+    // On a desktop with an accessibility bus, the bridge to it (platform/atk/AtkBridge.h),
+    // which must go before the backend.
+    std::shared_ptr<void> accessibility;
 };
 
 class BackendFactory {
 public:
+    // The backend for `choice`; install it with SetBackend.
     static BackendSelection Create(BackendChoice choice);
 };

@@ -1,6 +1,7 @@
 #include "platform/backend/sdl/SdlBackend.h"
 
 #include "platform/backend/sdl/SdlX11.h"
+#include "platform/core/DisplayScale.h"
 
 #include <SDL.h>
 
@@ -71,11 +72,12 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(std::string* error) {
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool x11 = driver != nullptr && std::strcmp(driver, "x11") == 0;
     return std::make_unique<SdlBackend>(CreateTag{}, std::move(session),
-                                        !x11 || SdlX11::WindowManagerRunning());
+                                        !x11 || SdlX11::WindowManagerRunning(),
+                                        DisplayScale::FromEnvironment(x11 ? SdlX11::XftDpi() : std::nullopt));
 }
 
-SdlBackend::SdlBackend(CreateTag, std::unique_ptr<SdlSession> session, bool managed)
-    : session_(std::move(session)), managed_(managed) {}
+SdlBackend::SdlBackend(CreateTag, std::unique_ptr<SdlSession> session, bool managed, double scale)
+    : session_(std::move(session)), managed_(managed), scale_(scale) {}
 
 SdlBackend::~SdlBackend() = default;
 
@@ -319,6 +321,11 @@ bool SdlBackend::Deliver(const std::vector<SdlInput>& inputs, InputSink& sink) {
             sink.TopLevelMoved(hwnd, now);
             break;
         }
+        case SdlInputKind::Wake:
+            if (wakeHandler_ == nullptr) continue;
+            // What it handled may have queued messages: the loop must look again.
+            wakeHandler_->Woken();
+            break;
         case SdlInputKind::FocusGained: {
             SdlWindow* window = WindowOf(hwnd);
             if (window == nullptr) continue;
@@ -330,10 +337,13 @@ bool SdlBackend::Deliver(const std::vector<SdlInput>& inputs, InputSink& sink) {
             sink.TopLevelActivated(hwnd);
             break;
         }
-        case SdlInputKind::FocusLost:
+        case SdlInputKind::FocusLost: {
+            if (!KeyboardLeftUs()) continue;
+            sink.DesktopFocusLeft();
+            break;
+        }
         case SdlInputKind::Quit:
-            // Losing the keyboard to another program changes nothing of ours, and with
-            // signal handling left alone SDL only asks to quit when all is over.
+            // With signal handling left alone SDL only asks to quit when all is over.
             continue;
         }
         delivered = true;
@@ -341,10 +351,33 @@ bool SdlBackend::Deliver(const std::vector<SdlInput>& inputs, InputSink& sink) {
     return delivered;
 }
 
+bool SdlBackend::KeyboardLeftUs() const {
+    SdlWindow* any = nullptr;
+    for (const auto& [hwnd, top] : topLevels_)
+        if ((any = session_->Find(top.id)) != nullptr) break;
+    if (any == nullptr) return false;
+    const std::optional<SdlX11::Focus> focus = SdlX11::CurrentFocus(any->Handle());
+    if (!focus) return SDL_GetKeyboardFocus() == nullptr;
+    // Asked now, not when the event was queued: it may have come back to us since.
+    for (const auto& [hwnd, top] : topLevels_)
+        if (SdlWindow* w = session_->Find(top.id); w && SdlX11::XWindowOf(w->Handle()) == focus->window)
+            return false;
+    return true;
+}
+
 void SdlBackend::PollEvents(InputSink& sink) { Deliver(session_->Poll(), sink); }
+
+bool SdlBackend::SetWakeHandler(WakeHandler* handler) {
+    if (handler != nullptr && !session_->CanWake()) return false;
+    wakeHandler_ = handler;
+    return true;
+}
+
+void SdlBackend::Wake() { session_->Wake(); }
 
 bool SdlBackend::WaitForEvents(std::optional<std::uint64_t> deadlineMs, InputSink& sink) {
     for (;;) {
+        if (wakeHandler_ != nullptr) wakeHandler_->BeforeWait();
         std::optional<std::chrono::milliseconds> timeout;
         if (deadlineMs) {
             const std::uint64_t now = NowMs();

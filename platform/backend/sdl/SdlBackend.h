@@ -21,6 +21,7 @@ public:
     // that a dialog never blends into the window under it.
     bool DecoratesTopLevels() const override { return managed_; }
     SIZE ScreenSize() const override;
+    double Scale() const override { return scale_; }
 
     void CreateTopLevel(HWND hwnd, const TopLevelInfo& info) override;
     void DestroyTopLevel(HWND hwnd) override;
@@ -40,14 +41,18 @@ public:
 
     void PollEvents(InputSink& sink) override;
     bool WaitForEvents(std::optional<std::uint64_t> deadlineMs, InputSink& sink) override;
+    bool SetWakeHandler(WakeHandler* handler) override;
+    void Wake() override;
 
     // The SDL window showing `hwnd`, for tests; null when there is none.
     SdlWindow* WindowOf(HWND hwnd) const;
 
+    // For Create only: the constructor is public for make_unique, the tag keeps it to Create.
     struct CreateTag {
         explicit CreateTag() = default;
     };
-    SdlBackend(CreateTag, std::unique_ptr<SdlSession> session, bool managed);
+    // `managed`: a window manager runs (see DecoratesTopLevels); `scale`: see Scale.
+    SdlBackend(CreateTag, std::unique_ptr<SdlSession> session, bool managed, double scale);
 
 private:
     struct TopLevel {
@@ -70,6 +75,8 @@ private:
     // Releases the server no longer holds but that never reached us (released
     // outside our windows while SDL held no grab) are handed over before `input`.
     void DeliverMissedReleases(const SdlInput& input, InputSink& sink);
+    // True when the X server's keyboard focus is on no window of ours.
+    bool KeyboardLeftUs() const;
 
     std::unique_ptr<SdlSession> session_;
     std::map<HWND, TopLevel> topLevels_;
@@ -78,6 +85,8 @@ private:
     bool cursorHidden_ = false;
     // A window manager runs (or the display is not X11, whose compositors decorate).
     bool managed_ = true;
+    double scale_ = 1.0;
     // The buttons the window system was told are down (bits: left, middle, right).
     unsigned buttonsDown_ = 0;
+    WakeHandler* wakeHandler_ = nullptr;
 };

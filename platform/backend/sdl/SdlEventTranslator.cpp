@@ -32,6 +32,10 @@ std::optional<POINT> SdlEventTranslator::ToScreen(std::uint32_t windowId, int x,
 
 std::vector<SdlInput> SdlEventTranslator::Translate(const SDL_Event& event) const {
     std::vector<SdlInput> out;
+    if (wakeType_ != 0 && event.type == wakeType_) {
+        out.push_back(Make(SdlInputKind::Wake, 0));
+        return out;
+    }
     switch (event.type) {
     case SDL_MOUSEMOTION: {
         auto screen = ToScreen(event.motion.windowID, event.motion.x, event.motion.y);

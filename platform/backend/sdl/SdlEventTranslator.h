@@ -29,6 +29,7 @@ enum class SdlInputKind {
     FocusGained,
     FocusLost,
     Quit,
+    Wake,        // another thread asked the main thread to look at its work
 };
 
 enum class SdlMouseButton { None, Left, Middle, Right };
@@ -52,6 +53,9 @@ public:
 
     explicit SdlEventTranslator(OriginOf originOf) : originOf_(std::move(originOf)) {}
 
+    // The SDL event type that stands for a wake-up (0: none registered).
+    void SetWakeEventType(std::uint32_t type) { wakeType_ = type; }
+
     // Zero or more inputs for one SDL event, in the order they happened.
     std::vector<SdlInput> Translate(const SDL_Event& event) const;
 
@@ -59,4 +63,5 @@ private:
     std::optional<POINT> ToScreen(std::uint32_t windowId, int x, int y) const;
 
     OriginOf originOf_;
+    std::uint32_t wakeType_ = 0;
 };

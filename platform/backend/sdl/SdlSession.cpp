@@ -39,7 +39,20 @@ SdlSession::SdlSession(OpenTag, std::unique_ptr<SdlVideo> video)
           SdlWindow* window = Find(id);
           if (window == nullptr) return std::nullopt;
           return window->Position();
-      }) {}
+      }) {
+    const Uint32 type = SDL_RegisterEvents(1);
+    if (type != static_cast<Uint32>(-1)) {
+        wakeType_ = type;
+        translator_.SetWakeEventType(type);
+    }
+}
+
+void SdlSession::Wake() {
+    if (wakeType_ == 0) return;
+    SDL_Event event{};
+    event.type = wakeType_;
+    SDL_PushEvent(&event);
+}
 
 SdlSession::~SdlSession() {
     // Cursors and windows must go while the video subsystem is still open.

@@ -40,6 +40,11 @@ public:
     // What is pending now, without waiting.
     std::vector<SdlInput> Poll() { return Wait(std::chrono::milliseconds(0)); }
 
+    // Wakes Wait from any thread; it then reports SdlInputKind::Wake. CanWake is false when
+    // SDL has no event number left to give.
+    bool CanWake() const { return wakeType_ != 0; }
+    void Wake();
+
     // Milliseconds since SDL started; never goes back.
     std::uint64_t NowMs() const;
     // The pointer's position on the screen, over our windows or not.
@@ -77,4 +82,5 @@ private:
     // Where the last mouse event over one of our windows put the pointer; empty
     // once it has left them, when only the display server knows.
     std::optional<POINT> pointerOverUs_;
+    std::uint32_t wakeType_ = 0;
 };

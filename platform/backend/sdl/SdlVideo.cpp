@@ -4,6 +4,9 @@
 
 #include <SDL.h>
 
+#include <dlfcn.h>
+
+#include <cstdarg>
 #include <cstdlib>
 #include <string>
 
@@ -12,6 +15,18 @@ namespace {
 bool NonEmptyEnv(const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr && value[0] != '\0';
+}
+
+// libwayland prints its own complaints (a missing XDG_RUNTIME_DIR, say) to stderr when
+// SDL tries a Wayland display; the library SDL loads is this one, so its quiet handler
+// holds there too. Our own message says which display could not be reached.
+void QuietWayland() {
+    using Handler = void (*)(const char*, va_list);
+    using SetHandler = void (*)(Handler);
+    static void* const library = dlopen("libwayland-client.so.0", RTLD_LAZY);
+    if (library == nullptr) return;
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(library, "wl_log_set_handler_client")))
+        set([](const char*, va_list) {});
 }
 
 }  // namespace
@@ -47,8 +62,10 @@ std::unique_ptr<SdlVideo> SdlVideo::Open(std::string* error) {
     }
     if (NonEmptyEnv("DISPLAY")) SdlX11::TolerateEventsToGoneWindows();
     // SDL's own diagnostics are for whoever asks for them with SDL_LOGGING.
-    if (!NonEmptyEnv("SDL_LOGGING"))
+    if (!NonEmptyEnv("SDL_LOGGING")) {
         SDL_LogSetOutputFunction([](void*, int, SDL_LogPriority, const char*) {}, nullptr);
+        if (NonEmptyEnv("WAYLAND_DISPLAY")) QuietWayland();
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         // Which display could not be reached says more than the driver's words.
         if (error) {

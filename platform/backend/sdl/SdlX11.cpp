@@ -1,5 +1,7 @@
 #include "platform/backend/sdl/SdlX11.h"
 
+#include "platform/core/DisplayScale.h"
+
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
@@ -25,6 +27,7 @@ using InternAtomFn = Atom (*)(Display*, const char*, Bool);
 using ChangePropertyFn = int (*)(Display*, Window, Atom, Atom, int, int, const unsigned char*, int);
 using DeletePropertyFn = int (*)(Display*, Window, Atom);
 using SetTransientForHintFn = int (*)(Display*, Window, Window);
+using ResourceManagerStringFn = char* (*)(Display*);
 
 struct CloseLibrary {
     void operator()(void* handle) const { dlclose(handle); }
@@ -129,6 +132,19 @@ bool SdlX11::WindowManagerRunning() {
                          (root.all_event_masks & SubstructureRedirectMask) != 0;
     close(display);
     return managed;
+}
+
+std::optional<double> SdlX11::XftDpi() {
+    const auto open = Function<OpenDisplayFn>("XOpenDisplay");
+    const auto close = Function<CloseDisplayFn>("XCloseDisplay");
+    const auto resources = Function<ResourceManagerStringFn>("XResourceManagerString");
+    if (!open || !close || !resources) return std::nullopt;
+    Display* display = open(nullptr);
+    if (display == nullptr) return std::nullopt;
+    const char* text = resources(display);  // owned by the display
+    const std::optional<double> dpi = text ? DisplayScale::XftDpiFromResources(text) : std::nullopt;
+    close(display);
+    return dpi;
 }
 
 unsigned long SdlX11::XWindowOf(SDL_Window* window) {

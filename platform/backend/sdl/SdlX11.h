@@ -40,6 +40,10 @@ public:
     // manager runs on the display DISPLAY names. False without X11 or a display.
     static bool WindowManagerRunning();
 
+    // Xft.dpi from the resource database of the server DISPLAY names; nullopt when
+    // there is none (or no X11).
+    static std::optional<double> XftDpi();
+
     // The X window showing `window`; 0 when it is not an X11 window.
     static unsigned long XWindowOf(SDL_Window* window);
 

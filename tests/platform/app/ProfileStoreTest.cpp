@@ -5,8 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include <cerrno>
+#include <chrono>
 #include <climits>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,9 +26,22 @@ mode_t ModeOf(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
 
+// Somebody else, for the cases only the superuser can set up (files of another user).
+constexpr uid_t kOtherUser = 65534;
+
+std::size_t Count(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
 class ProfileStoreTest : public ::testing::Test {
 protected:
-    void TearDown() override { ProfileStore::ClearFaults(); }
+    void SetUp() override { ProfileStore::ClearReports(); }
+    void TearDown() override {
+        ProfileStore::ClearFaults();
+        ProfileStore::ClearReports();
+    }
     TempFolder dir;
 };
 
@@ -146,11 +165,32 @@ TEST_F(ProfileStoreTest, UnreadableProfilesAreLeftAlone) {
     ASSERT_EQ(::truncate(big.c_str(), 17 * 1024 * 1024), 0);
     ProfileStore tooBig(big);
     EXPECT_EQ(tooBig.GetString("a", "b"), std::nullopt);
+    ::testing::internal::CaptureStderr();
     EXPECT_FALSE(tooBig.WriteString("a", "b", "d"));
+    EXPECT_FALSE(tooBig.WriteString("a", "b", "e"));
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Count(said, "is larger than 16 MB"), 1u) << said;
     EXPECT_FALSE(tooBig.DeleteEntry("a", "b"));
     struct stat st {};
     ::stat(big.c_str(), &st);
     EXPECT_EQ(st.st_size, 17 * 1024 * 1024);
+}
+
+// Just under the limit, a file of nothing but blank lines (which once cost gigabytes):
+// read, saved into and read again, every one of its lines kept.
+TEST_F(ProfileStoreTest, AProfileJustUnderTheLimitIsReadAndSaved) {
+    const std::string path = dir / "app.ini";
+    const std::string blank(ProfileStore::kMaxFileBytes - 4096, '\n');
+    TempFolder::Write(path, blank);
+    ProfileStore store(path);
+    EXPECT_EQ(store.GetBinary("PelmoraTabCtrl", "State"), std::nullopt);
+    const std::vector<std::uint8_t> value(56, 0x42);
+    ASSERT_TRUE(store.WriteBinary("PelmoraTabCtrl", "State", value.data(), value.size()));
+    EXPECT_EQ(store.GetBinary("PelmoraTabCtrl", "State"), value);
+    const std::string after = TempFolder::Read(path);
+    EXPECT_EQ(after.substr(0, blank.size()), blank);
+    EXPECT_EQ(after.substr(blank.size()),
+              "[PelmoraTabCtrl]\nState=" + ProfileStore::EncodeHex(value.data(), value.size()) + "\n");
 }
 
 TEST_F(ProfileStoreTest, FoldersAndFileArePrivate) {
@@ -209,6 +249,144 @@ TEST_F(ProfileStoreTest, SymbolicLinksAreWrittenThrough) {
     EXPECT_FALSE(ProfileStore(dangling).WriteInt("s", "e", 1));
     EXPECT_EQ(TempFolder::List(dir.Path()),
               (std::vector<std::string>{"dangling.ini", "link.ini", "real"}));
+}
+
+// Folders and links other users control: the save writes nothing at all, through no
+// link, and says why once however often it is tried.
+TEST_F(ProfileStoreTest, FoldersAndLinksOthersControlAreNotWritten) {
+    const bool root = ::geteuid() == 0;
+    const std::string victim = dir / "victim/.bashrc";
+    ASSERT_EQ(::mkdir((dir / "victim").c_str(), 0700), 0);
+    struct Case {
+        const char* name;
+        bool needsRoot;
+        mode_t folderMode;
+        uid_t folderOwner;  // 0: this user
+        bool linkToVictim;
+        uid_t linkOwner;    // 0: this user
+        uid_t victimOwner;  // 0: this user
+        const char* reason;
+    } cases[] = {
+        {"folder writable by all", false, 0777, 0, false, 0, 0, "other users may write to the folder"},
+        {"folder writable by the group", false, 0770, 0, false, 0, 0, "(mode 0770)"},
+        {"attacker's folder with a link to the victim's file", true, 0777, kOtherUser, true, kOtherUser, 0,
+         "belongs to another user (uid 65534)"},
+        {"attacker's private folder", true, 0755, kOtherUser, false, 0, 0, "belongs to another user"},
+        {"attacker's link in the user's folder", true, 0700, 0, true, kOtherUser, 0,
+         "symbolic link made by another user"},
+        {"user's link to another user's file", true, 0700, 0, true, 0, kOtherUser,
+         "which belongs to another user"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsRoot && !root) continue;  // files of another user need the superuser to make
+        ProfileStore::ClearReports();
+        const std::string folder = dir / "shared";
+        TempFolder::Write(victim, "export PATH\n");
+        ASSERT_EQ(::chmod(victim.c_str(), 0644), 0);
+        if (c.victimOwner) {
+            ASSERT_EQ(::chown(victim.c_str(), c.victimOwner, c.victimOwner), 0);
+        }
+        ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+        const std::string path = folder + "/app.ini";
+        if (c.linkToVictim) {
+            ASSERT_EQ(::symlink(victim.c_str(), path.c_str()), 0);
+            if (c.linkOwner) {
+                ASSERT_EQ(::lchown(path.c_str(), c.linkOwner, c.linkOwner), 0);
+            }
+        }
+        ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
+        if (c.folderOwner) {
+            ASSERT_EQ(::chown(folder.c_str(), c.folderOwner, c.folderOwner), 0);
+        }
+
+        ProfileStore store(path);
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(store.WriteInt("PelmoraTabCtrl", "State", 1));
+        EXPECT_FALSE(store.WriteInt("PelmoraTabCtrl", "State", 2));
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(Count(said, "the settings are not saved in " + path), 1u) << said;
+        EXPECT_NE(said.find(c.reason), std::string::npos) << said;
+        EXPECT_EQ(TempFolder::Read(victim), "export PATH\n");
+        EXPECT_EQ(ModeOf(victim), 0644u);
+        const std::vector<std::string> left =
+            c.linkToVictim ? std::vector<std::string>{"app.ini"} : std::vector<std::string>{};
+        EXPECT_EQ(TempFolder::List(folder), left);
+        EXPECT_EQ(ModeOf(folder), c.folderMode);  // checked, never changed
+        ASSERT_EQ(::lchown(victim.c_str(), ::geteuid(), ::getegid()), 0);
+        std::filesystem::remove_all(folder);
+    }
+}
+
+// The same as the attacker did it: the user's configuration folder in a shared,
+// world-writable place, where another user already made the application's folder.
+TEST_F(ProfileStoreTest, AnotherUsersApplicationFolderIsRefused) {
+    if (::geteuid() != 0) GTEST_SKIP() << "making another user's folder needs the superuser";
+    const std::string shared = dir / "tmp";
+    ASSERT_EQ(::mkdir(shared.c_str(), 01777), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    const std::string appFolder = shared + "/Vendor";
+    ASSERT_EQ(::mkdir(appFolder.c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(appFolder.c_str(), 0777), 0);
+    const std::string victim = dir / "bashrc";
+    TempFolder::Write(victim, "alias ll='ls -l'\n");
+    ASSERT_EQ(::chmod(victim.c_str(), 0644), 0);
+    ASSERT_EQ(::symlink(victim.c_str(), (appFolder + "/demo.ini").c_str()), 0);
+    ASSERT_EQ(::lchown((appFolder + "/demo.ini").c_str(), kOtherUser, kOtherUser), 0);
+    ASSERT_EQ(::chown(appFolder.c_str(), kOtherUser, kOtherUser), 0);
+
+    ProfileStore store(ProfileStore::PathIn(shared, "Vendor", "demo"));
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(store.WriteBinary("PelmoraTabCtrl", "State", std::vector<std::uint8_t>{1}.data(), 1));
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("belongs to another user"), std::string::npos);
+    EXPECT_EQ(TempFolder::Read(victim), "alias ll='ls -l'\n");
+    EXPECT_EQ(ModeOf(victim), 0644u);
+    // A folder the save makes itself in the shared place is the user's own and private.
+    ProfileStore own(ProfileStore::PathIn(shared, "Mine", "demo"));
+    EXPECT_TRUE(own.WriteInt("s", "e", 1));
+    EXPECT_EQ(ModeOf(shared + "/Mine"), 0700u);
+}
+
+TEST_F(ProfileStoreTest, ALockHeldElsewhereEndsTheWaitAndFailsTheSave) {
+    const std::string path = dir / "app.ini";
+    TempFolder::Write(path, "[s]\ne=1\n");
+    // Any program that can open the folder can hold its lock.
+    const int holder = ::open(dir.Path().c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    ProfileStore store(path);
+    ::testing::internal::CaptureStderr();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(store.WriteInt("s", "e", 2));
+    const auto waited = std::chrono::steady_clock::now() - start;
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("kept the folder " + dir.Path() + " locked"), std::string::npos) << said;
+    EXPECT_GE(waited, std::chrono::milliseconds(ProfileStore::kLockWaitMilliseconds));
+    EXPECT_LT(waited, std::chrono::seconds(20));  // not forever
+    EXPECT_EQ(TempFolder::Read(path), "[s]\ne=1\n");
+    ::close(holder);  // let go: the next save goes through
+    EXPECT_TRUE(store.WriteInt("s", "e", 3));
+    EXPECT_EQ(store.GetInt("s", "e"), 3);
+}
+
+TEST_F(ProfileStoreTest, LeftoversOfInterruptedSavesAreRemoved) {
+    const std::string path = dir / "app.ini";
+    TempFolder::Write(path, "[s]\ne=1\n");
+    // What killed saves leave, and look-alikes that are not ours to remove.
+    for (const char* name : {".app.ini.a1B2c3", ".app.ini.ZZZZZZ", ".app.ini.000000"})
+        TempFolder::Write(dir / name, "[s]\ne=half");
+    const std::vector<std::string> kept = {".app.ini.bak", ".app.ini.a1B2c3d", ".app.ini.a1-2c3",
+                                           ".other.ini.a1B2c3", "app.ini.a1B2c3"};
+    for (const std::string& name : kept) TempFolder::Write(dir / name, "x");
+    ASSERT_EQ(::mkdir((dir / ".app.ini.folder").c_str(), 0700), 0);
+    ProfileStore store(path);
+    ASSERT_TRUE(store.WriteInt("s", "e", 2));
+    std::vector<std::string> expected = kept;
+    expected.push_back(".app.ini.folder");
+    expected.push_back("app.ini");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(TempFolder::List(dir.Path()), expected);
+    EXPECT_EQ(store.GetInt("s", "e"), 2);
 }
 
 TEST_F(ProfileStoreTest, ConcurrentSavesLoseNothing) {

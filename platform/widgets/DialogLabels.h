@@ -1,0 +1,17 @@
+#pragma once
+// Which text labels which control, read from how a dialog lays them out: a control inside a
+// group box is labelled by the box's title; a set of radio buttons (a WS_GROUP-bounded run)
+// is labelled by the nearest text above the set that overlaps it sideways ("Style:" above
+// "style 1" ... "style 4"). Screen readers speak the label before the control.
+
+#include "platform/base/BaseTypes.h"
+
+#include <vector>
+
+class DialogLabels {
+public:
+    // The group box or text labelling `control`; null when none does.
+    static HWND LabelOf(HWND control);
+    // The controls `label` labels.
+    static std::vector<HWND> LabelledBy(HWND label);
+};

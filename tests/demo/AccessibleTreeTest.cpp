@@ -1,0 +1,360 @@
+// The demonstration's accessible tree without a bus: what a screen reader finds after the
+// first start, and what it hears (in order) of a selection, a splitter step, "Show less"
+// and an item hidden through "Item's state", each done through the tree's own actions.
+
+#include "tests/demo/DemoHarness.h"
+
+#include "platform/core/MessageLoop.h"
+#include "support/AccessibleRecorder.h"
+
+
+#include <cmath>
+
+namespace {
+
+using namespace demo_ids;
+using Lines = std::vector<std::string>;
+using R = AccessibleRole;
+namespace S = AccessibleState;
+
+class AccessibleTreeTest : public DemoTest {
+protected:
+    static AccessibleNode* Pane() { return Accessibility::NodeOf(Ctrl().GetSafeHwnd()); }
+    static AccessibleNode* Node(R role, const std::string& name, AccessibleNode* below = nullptr) {
+        AccessibleNode* n = AccessibleRecorder::Find(below, role, name);
+        EXPECT_NE(n, nullptr) << AccessibleRecorder::RoleName(role) << " '" << name << "'";
+        return n;
+    }
+    static AccessibleNode* TopLevel(R role) {
+        for (AccessibleNode* n : Accessibility::TopLevels())
+            if (n->Role() == role) return n;
+        return nullptr;
+    }
+    // What the bridge does with an action from the bus: it runs from the message loop.
+    static void Later(AccessibleNode* node, std::size_t action = 0) {
+        ASSERT_NE(node, nullptr);
+        MessageLoop::Instance().PostTask([node, action] { EXPECT_TRUE(node->DoAction(action)); });
+    }
+    // The events about the pane, the windows and the focus, without the states of the
+    // list views, buttons and windows that come and go with them, nor the parts of windows
+    // that close.
+    Lines PaneEvents() {
+        Lines out;
+        for (std::string& line : bus.Take()) {
+            const bool noise = line.rfind("state Table", 0) == 0 || line.rfind("state Dialog", 0) == 0 ||
+                               line.rfind("state CheckBox", 0) == 0 || line.rfind("state Alert", 0) == 0 ||
+                               line.rfind("state PushButton", 0) == 0 || line.rfind("state Menu '", 0) == 0 ||
+                               line.rfind("remove Alert", 0) == 0 || line.rfind("remove Menu", 0) == 0 ||
+                               line.rfind("gone ", 0) == 0;
+            if (!noise) out.push_back(std::move(line));
+        }
+        return out;
+    }
+    static std::string Relation(AccessibleNode* node, AccessibleRelationType type) {
+        std::string out;
+        for (const AccessibleRelation& r : node->Relations())
+            if (r.type == type)
+                for (AccessibleNode* t : r.targets) {
+                    if (!out.empty()) out += ", ";
+                    out += AccessibleRecorder::Describe(t);
+                }
+        return out;
+    }
+
+    AccessibleRecorder bus;
+};
+
+TEST_F(AccessibleTreeTest, AfterTheFirstStartEveryControlAndPaneItemIsThere) {
+    Run({[&] {
+        bus.Walk();
+        ASSERT_EQ(Accessibility::TopLevels().size(), 1u);
+        AccessibleNode* dialog = Accessibility::TopLevels()[0];
+        EXPECT_EQ(AccessibleRecorder::Describe(dialog), "Dialog 'PelmoraTabCtrl'");
+        EXPECT_TRUE(dialog->States() & S::Active);
+        AccessibleNode* pane = Pane();
+        EXPECT_EQ(pane->Parent(), dialog);
+
+        // The pane's children: caption, the eight items in display order, splitter, menu button.
+        const Lines tree = AccessibleRecorder::Tree(pane);
+        Lines top;
+        for (const std::string& line : tree)
+            if (line.rfind("  ", 0) != 0) top.push_back(line);
+        const std::string shown = "enabled sensitive visible showing";
+        EXPECT_EQ(top, (Lines{"Label 'Mail' [" + shown + "]",
+                              "PageTab 'Mail' [" + shown + " focusable selectable selected]",
+                              "PageTab 'Calendar' [" + shown + " focusable selectable]",
+                              "PageTab 'Contacts' [visible showing focusable selectable]",
+                              "PageTab 'Tasks' [" + shown + " focusable selectable]",
+                              "PageTab 'Business Affairs' [" + shown + " focusable selectable]",
+                              "PageTab 'Notes' [" + shown + " focusable selectable]",
+                              "PageTab 'Folder List' [" + shown + " focusable selectable]",
+                              "PageTab 'Shortcuts' [" + shown + " focusable selectable]",
+                              "Separator 'Splitter' [" + shown + " horizontal]",
+                              "PushButton 'Menu' [" + shown + " focusable]"}));
+
+        // A tab lies where its stripe or button is; its content is the item's window.
+        for (const char* name : {"Mail", "Contacts", "Shortcuts"}) {
+            AccessibleNode* tab = Node(R::PageTab, name, pane);
+            const RECT& r = ItemNamed(name)->rect;
+            const POINT tl = OnScreen(Ctrl().GetSafeHwnd(), POINT{r.left, r.top});
+            const RECT got = tab->ScreenRect();
+            EXPECT_EQ(std::vector<LONG>({got.left, got.top, got.right - got.left, got.bottom - got.top}),
+                      std::vector<LONG>({tl.x, tl.y, r.right - r.left, r.bottom - r.top}))
+                << name;
+            ASSERT_EQ(tab->Children().size(), 1u);
+            EXPECT_EQ(tab->Children()[0]->Window(), ItemNamed(name)->wnd);
+            EXPECT_EQ(tab->Children()[0]->Parent(), tab);
+            EXPECT_EQ(tab->ActionNames(), Lines{"click"});
+        }
+        AccessibleNode* mailList = Node(R::PageTab, "Mail", pane)->Children()[0];
+        EXPECT_EQ(AccessibleRecorder::Tree(mailList),
+                  (Lines{"TableRow '33333333333' [" + shown + " focusable selectable]",
+                         "  TableCell '33333333333' [" + shown + " selectable]",
+                         "TableRow '22222222222' [" + shown + " focusable selectable]",
+                         "  TableCell '22222222222' [" + shown + " selectable]",
+                         "TableRow '11111111111' [" + shown + " focusable selectable]",
+                         "  TableCell '11111111111' [" + shown + " selectable]"}));
+
+        const auto value = Node(R::Separator, "Splitter", pane)->Value();
+        ASSERT_TRUE(value.has_value());
+        EXPECT_EQ(std::vector<double>({value->minimum, value->current, value->maximum}),
+                  std::vector<double>({0, 6, 8}));
+        EXPECT_EQ(Node(R::PushButton, "Menu", pane)->ActionNames(), Lines{"click"});
+
+        // The option controls, with the labels the dialog's layout gives them.
+        struct Option {
+            R role;
+            const char* name;
+            bool checked;
+            const char* label;
+        };
+        const Option options[] = {
+            {R::RadioButton, "style 1", false, "Label 'Style:'"},
+            {R::RadioButton, "style 2", true, "Label 'Style:'"},
+            {R::RadioButton, "style 4", false, "Label 'Style:'"},
+            {R::RadioButton, "top", true, "Label 'Caption:'"},
+            {R::RadioButton, "stripes|buttons|splitter|windows", false, "Label 'Layout (from top to bottom):'"},
+            {R::RadioButton, "left", false, "Label 'Buttons align:'"},
+            {R::CheckBox, "Show border", true, ""},
+            {R::CheckBox, "Hide empty button bar", true, ""},
+        };
+        for (const Option& o : options) {
+            AccessibleNode* n = Node(o.role, o.name, dialog);
+            ASSERT_NE(n, nullptr);
+            EXPECT_EQ((n->States() & S::Checked) != 0, o.checked) << o.name;
+            EXPECT_TRUE(n->States() & S::Checkable) << o.name;
+            EXPECT_EQ(Relation(n, AccessibleRelationType::LabelledBy), o.label) << o.name;
+            EXPECT_EQ(n->ActionNames(), Lines{"click"}) << o.name;
+        }
+        // Greyed while the menu button shows.
+        EXPECT_FALSE(Node(R::CheckBox, "Hide empty button bar", dialog)->States() & S::Sensitive);
+        EXPECT_EQ(Relation(Node(R::Label, "Caption:", dialog), AccessibleRelationType::LabelFor),
+                  "RadioButton 'hidden', RadioButton 'top', RadioButton 'bottom'");
+    }});
+}
+
+TEST_F(AccessibleTreeTest, ClickOnTasksSelectsItAndItsMessageBoxIsAnAlert) {
+    Run({[&] {
+             bus.Walk();
+             bus.Take();
+             Later(Node(R::PageTab, "Tasks", Pane()));
+         },
+         WaitUntil([] { return TopLevel(R::Alert) != nullptr; }),
+         [&] {
+             EXPECT_EQ(SelectedText(), "Tasks");
+             EXPECT_EQ(PaneEvents(),
+                       (Lines{"name Label 'Mail' -> 'Tasks'", "state PageTab 'Mail' selected off",
+                              "state PageTab 'Tasks' selected on", "selection PageTabList ''", "focus Table ''",
+                              "focus application", "add application 1 Alert 'PelmoraTabCtrl::Notify'",
+                              "deactivate Dialog 'PelmoraTabCtrl'", "activate Alert 'PelmoraTabCtrl::Notify'",
+                              "focus PushButton 'OK'",
+                              "alert Alert 'PelmoraTabCtrl::Notify' 'You selected item: \"Tasks\"'"}));
+             AccessibleNode* alert = TopLevel(R::Alert);
+             EXPECT_TRUE(alert->States() & S::Modal);
+             Later(Node(R::PushButton, "OK", alert));
+         },
+         WaitUntil([] { return TopLevel(R::Alert) == nullptr; }),
+         [&] {
+             EXPECT_EQ(PaneEvents(), (Lines{"remove application 1 Alert 'PelmoraTabCtrl::Notify'",
+                                           "focus Dialog 'PelmoraTabCtrl'", "activate Dialog 'PelmoraTabCtrl'",
+                                           "focus Table ''"}));
+             EXPECT_EQ(MessageTexts(), Lines{"PelmoraTabCtrl::Notify: You selected item: \"Tasks\""});
+             // Ability's veto holds for the bus too: Calendar answers with a box and stays unselected.
+             Later(Node(R::PageTab, "Calendar", Pane()));
+         },
+         WaitUntil([] { return TopLevel(R::Alert) != nullptr; }),
+         [&] { Later(Node(R::PushButton, "OK", TopLevel(R::Alert))); },
+         WaitUntil([] { return TopLevel(R::Alert) == nullptr; }),
+         [&] {
+             EXPECT_EQ(SelectedText(), "Tasks");
+             EXPECT_EQ(bus.Take("selected"), Lines{});
+             EXPECT_EQ(MessageTexts().back(), "PelmoraTabCtrl::Ability: You can not select this item.");
+             // A disabled item cannot be selected through the list either.
+             EXPECT_FALSE(Pane()->SelectChild(3)) << "Contacts";
+         }});
+}
+
+TEST_F(AccessibleTreeTest, SplitterValueMovesItemsAsDragStepsWould) {
+    struct Case {
+        double value;
+        bool accepted;
+        int stripes;
+        Lines events;
+    };
+    const Case cases[] = {
+        {5, true, 5,
+         {"remove PageTabList '' 6 PageTab 'Notes'", "add PageTabList '' 6 PageTab 'Notes'", "value Separator 'Splitter' 5"}},
+        {5, true, 5, {}},
+        {6.6, true, 7,
+         {"remove PageTabList '' 7 PageTab 'Folder List'", "remove PageTabList '' 6 PageTab 'Notes'",
+          "add PageTabList '' 6 PageTab 'Notes'", "add PageTabList '' 7 PageTab 'Folder List'",
+          "value Separator 'Splitter' 7"}},
+        {99, true, 8,
+         {"remove PageTabList '' 8 PageTab 'Shortcuts'", "add PageTabList '' 8 PageTab 'Shortcuts'",
+          "value Separator 'Splitter' 8"}},
+        {std::nan(""), false, 8, {}},
+    };
+    Run({[&] {
+        bus.Walk();
+        bus.Take();
+        AccessibleNode* splitter = Node(R::Separator, "Splitter", Pane());
+        for (const Case& c : cases) {
+            EXPECT_EQ(splitter->SetValue(c.value), c.accepted) << c.value;
+            EXPECT_EQ(Ctrl().GetStripeCount(), c.stripes) << c.value;
+            EXPECT_EQ(splitter->Value()->current, c.stripes) << c.value;
+            EXPECT_EQ(bus.Take(), c.events) << c.value;
+        }
+        // The moved item's tab follows it into the button bar.
+        splitter->SetValue(6);
+        const RECT& r = ItemNamed("Folder List")->rect;
+        EXPECT_EQ(Node(R::PageTab, "Folder List", Pane())->ScreenRect().top,
+                  OnScreen(Ctrl().GetSafeHwnd(), POINT{r.left, r.top}).y);
+        EXPECT_TRUE(ItemNamed("Folder List")->inButtonBar);
+        // Without an active splitter nothing can be dragged, from the bus neither.
+        Node(R::CheckBox, "Active splitter")->DoAction(0);
+        EXPECT_FALSE(Ctrl().GetActiveSplitter());
+        EXPECT_FALSE(splitter->SetValue(3));
+        EXPECT_EQ(Ctrl().GetStripeCount(), 6);
+    }});
+}
+
+TEST_F(AccessibleTreeTest, ShowLessFromTheMenuMovesTheLastStripe) {
+    Run({[&] {
+             bus.Walk();
+             bus.Take();
+             Later(Node(R::PushButton, "Menu", Pane()));
+         },
+         WaitUntil([] { return TopLevel(R::Menu) != nullptr; }),
+         [&] {
+             AccessibleNode* menu = TopLevel(R::Menu);
+             EXPECT_EQ(AccessibleRecorder::Tree(menu),
+                       (Lines{"MenuItem 'Show more' [enabled sensitive visible showing focusable selectable]",
+                              "MenuItem 'Show less' [enabled sensitive visible showing focusable selectable]",
+                              "MenuItem 'Item's state...' [enabled sensitive visible showing focusable selectable]"}));
+             EXPECT_EQ(PaneEvents(), (Lines{"add application 1 Menu ''", "focus Menu ''"}));
+             Later(Node(R::MenuItem, "Show less", menu));
+         },
+         WaitUntil([] { return TopLevel(R::Menu) == nullptr; }),
+         [&] {
+             EXPECT_EQ(PaneEvents(), (Lines{"state MenuItem 'Show less' focused on",
+                                           "state MenuItem 'Show less' selected on", "selection Menu ''",
+                                           "focus MenuItem 'Show less'", "remove application 1 Menu ''",
+                                           "focus CheckBox 'Show border'", "remove PageTabList '' 6 PageTab 'Notes'",
+                                           "add PageTabList '' 6 PageTab 'Notes'", "value Separator 'Splitter' 5"}));
+             EXPECT_EQ(Ctrl().GetStripeCount(), 5);
+         }});
+}
+
+TEST_F(AccessibleTreeTest, HidingAnItemThroughItemsStateRemovesItsTab) {
+    Run({[&] {
+             bus.Walk();
+             Later(Node(R::PushButton, "Menu", Pane()));
+         },
+         WaitUntil([] { return TopLevel(R::Menu) != nullptr; }),
+         [&] { Later(Node(R::MenuItem, "Item's state...", TopLevel(R::Menu))); },
+         WaitUntil([] { return OpenManageDialog() != nullptr; }),
+         [&] {
+             bus.Take();
+             AccessibleNode* manage = Accessibility::NodeOf(OpenManageDialog()->GetSafeHwnd());
+             EXPECT_EQ(AccessibleRecorder::Describe(manage), "Dialog 'Item's state'");
+             AccessibleNode* tasks = Node(R::TableRow, "Tasks", manage);
+             ASSERT_NE(tasks, nullptr);
+             EXPECT_EQ(tasks->States() & (S::Checkable | S::Checked), S::Checkable | S::Checked);
+             EXPECT_TRUE(Node(R::TableRow, "Mail", manage)->States() & S::Selected);
+             EXPECT_EQ(tasks->ActionNames(), Lines{"toggle"});
+             EXPECT_TRUE(tasks->DoAction(0));
+             EXPECT_EQ(bus.Take("TableRow"), Lines{"state TableRow 'Tasks' checked off"});
+             Later(Node(R::PushButton, "OK", manage));
+         },
+         WaitUntil([] { return OpenManageDialog() == nullptr; }),
+         [&] {
+             EXPECT_FALSE(ItemNamed("Tasks")->visible);
+             EXPECT_EQ(bus.Take("PageTab"), Lines{"remove PageTabList '' 4 PageTab 'Tasks'"});
+             EXPECT_EQ(AccessibleRecorder::Find(Pane(), R::PageTab, "Tasks"), nullptr);
+         }});
+}
+
+TEST_F(AccessibleTreeTest, ReorderedItemsAreReportedWhereTheyWentAndCame) {
+    Run({[&] {
+        bus.Walk();
+        bus.Take();
+        // Tasks goes first: everything from the start up to its old place went and came back.
+        std::vector<Item*> order;
+        for (const char* name : {"Tasks", "Mail", "Calendar", "Contacts", "Business Affairs", "Notes", "Folder List",
+                                 "Shortcuts"})
+            order.push_back(ItemNamed(name));
+        ASSERT_TRUE(Ctrl().SetItemOrder(order));
+        Ctrl().Update();
+        EXPECT_EQ(bus.Take("PageTabList"),
+                  (Lines{"remove PageTabList '' 4 PageTab 'Tasks'", "remove PageTabList '' 3 PageTab 'Contacts'",
+                         "remove PageTabList '' 2 PageTab 'Calendar'", "remove PageTabList '' 1 PageTab 'Mail'",
+                         "add PageTabList '' 1 PageTab 'Tasks'", "add PageTabList '' 2 PageTab 'Mail'",
+                         "add PageTabList '' 3 PageTab 'Calendar'", "add PageTabList '' 4 PageTab 'Contacts'"}));
+        EXPECT_EQ(Pane()->Children()[1], Node(R::PageTab, "Tasks", Pane()));
+    }});
+}
+
+TEST_F(AccessibleTreeTest, AButtonsTooltipIsAToolTipNamedByItsText) {
+    Run({[&] {
+             bus.Walk();
+             // Buttons without their text get tooltips.
+             EXPECT_TRUE(Node(R::CheckBox, "Show button text")->DoAction(0));
+             EXPECT_FALSE(Ctrl().GetShowButtonText());
+             bus.Take();
+             screen->MoveMouse(ItemPoint("Folder List"));
+         },
+         WaitUntil([&] {
+             screen->Advance(100);
+             return TopLevel(R::ToolTip) != nullptr;
+         }),
+         [&] {
+             EXPECT_EQ(AccessibleRecorder::Describe(TopLevel(R::ToolTip)), "ToolTip 'Folder List'");
+             EXPECT_EQ(bus.Take("application"), Lines{"add application 1 ToolTip 'Folder List'"});
+             screen->MoveMouse(ControlPoint(kShowBorder));
+         },
+         WaitUntil([&] {
+             screen->Advance(100);
+             return TopLevel(R::ToolTip) == nullptr;
+         }),
+         [&] { EXPECT_EQ(bus.Take("application"), Lines{"remove application 1 ToolTip 'Folder List'"}); }});
+}
+
+TEST_F(AccessibleTreeTest, TheFocusedTabIsTheControlsFocusElementWhileItHasTheFocus) {
+    Run({[&] {
+        bus.Walk();
+        Ctrl().SetFocus();
+        EXPECT_EQ(AccessibleRecorder::Describe(Accessibility::FocusedNode()), "PageTab 'Mail'");
+        bus.Take();
+        ASSERT_TRUE(Ctrl().SetFocusElement(ItemNamed("Tasks")));
+        EXPECT_EQ(bus.Take(), (Lines{"state PageTab 'Mail' focused off", "state PageTab 'Tasks' focused on",
+                                     "focus PageTab 'Tasks'"}));
+        ASSERT_TRUE(Ctrl().SetFocusElement(PelmoraTabCtrl::HitMenuButton));
+        EXPECT_EQ(bus.Take("focus "), Lines{"focus PushButton 'Menu'"});
+        // Elsewhere, the element is kept but has no focus to show.
+        ::SetFocus(MainDialog()->GetDlgItem(kShowBorder)->GetSafeHwnd());
+        EXPECT_FALSE(Node(R::PushButton, "Menu", Pane())->States() & S::Focused);
+        EXPECT_EQ(bus.Take("focus "), Lines{"focus CheckBox 'Show border'"});
+    }});
+}
+
+} // namespace
