@@ -29,6 +29,10 @@ public:
 
     // --- Records ---
     WindowRecord* Find(HWND hwnd) const; // null for null, dead or foreign handles
+    // The visible children of `r`, front (top) first. Kept until a window is shown, hidden,
+    // made, destroyed or restacked, so that paints and the paint search of a window with
+    // thousands of hidden children do not look at each of them every time.
+    const std::vector<HWND>& ShownChildren(const WindowRecord& r) const;
     HWND Create(DWORD exStyle, const char* className, const char* text, DWORD style, int x, int y,
                 int width, int height, HWND parent, HMENU idOrMenu, void* param, CWnd* attach);
     bool Destroy(HWND hwnd);
@@ -110,6 +114,9 @@ public:
     void BackendChanged(Backend* old);
 
 private:
+    // Counts changes of visibility and of the child lists; see ShownChildren.
+    std::uint64_t shownEpoch_ = 1;
+    void TreeChanged() { ++shownEpoch_; }
     WindowSystem() = default;
 
     struct Slot {

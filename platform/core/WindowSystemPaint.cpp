@@ -162,7 +162,7 @@ HWND WindowSystem::FirstToPaintWithin(HWND hwnd) const {
         return nullptr;
     if ((r->hasUpdate || r->frameDirty) && !r->paintDeferred)
         return hwnd;
-    for (HWND c : r->children)
+    for (HWND c : ShownChildren(*r))
         if (HWND found = FirstToPaintWithin(c))
             return found;
     return nullptr;
@@ -221,18 +221,18 @@ std::vector<RECT> WindowSystem::VisibleSurfaceRects(const WindowRecord& r, bool 
         const RECT pc = ClientRect(*p);
         Intersect(rects, RECT{po.x, po.y, po.x + pc.right, po.y + pc.bottom});
         if (n->style & WS_CLIPSIBLINGS) {
-            for (HWND s : p->children) {
+            for (HWND s : ShownChildren(*p)) {
                 if (s == n->handle)
                     break;
-                if (const WindowRecord* sr = Find(s); sr && (sr->style & WS_VISIBLE))
+                if (const WindowRecord* sr = Find(s))
                     Subtract(rects, WindowRectOnScreen(*sr));
             }
         }
         n = p;
     }
     if (r.style & WS_CLIPCHILDREN)
-        for (HWND c : r.children)
-            if (const WindowRecord* cr = Find(c); cr && (cr->style & WS_VISIBLE))
+        for (HWND c : ShownChildren(r))
+            if (const WindowRecord* cr = Find(c))
                 Subtract(rects, WindowRectOnScreen(*cr));
     const WindowRecord* root = Find(RootOf(r.handle));
     for (RECT& x : rects)
