@@ -89,27 +89,24 @@ RunResult RunToExit(const std::vector<std::string>& argv, const std::vector<std:
     return r;
 }
 
-void BM_DemoStartUp(benchmark::State& state) {
-    ScratchFolder folder;
-    const std::string script = (folder.Path() / "close.txt").string();
-    std::ofstream(script) << "close\n";
-    const std::vector<std::string> demo{DemoPath(), "--headless", "--profile", folder.Path().string(), "--script", script};
-    const std::vector<std::string> version{DemoPath(), "--version"};
-
+// Each iteration times `run` (the figure) and `base` (its baseline) once; the counters are
+// their mean times, the ratio and the peak resident memories.
+template <class Run, class Base>
+void TimePaired(benchmark::State& state, Run run, Base base, const char* failure) {
     double totalMs = 0, baseMs = 0;
     long peakKb = 0, basePeakKb = 0;
     for (auto _ : state) {
-        const RunResult run = RunToExit(demo);
-        const RunResult base = RunToExit(version);
-        if (!run.ok || !base.ok) {
-            state.SkipWithError("the demo did not start and end cleanly");
+        const RunResult r = run();
+        const RunResult b = base();
+        if (!r.ok || !b.ok) {
+            state.SkipWithError(failure);
             break;
         }
-        state.SetIterationTime(run.ms / 1000.0);
-        totalMs += run.ms;
-        baseMs += base.ms;
-        peakKb = std::max(peakKb, run.peakKb);
-        basePeakKb = std::max(basePeakKb, base.peakKb);
+        state.SetIterationTime(r.ms / 1000.0);
+        totalMs += r.ms;
+        baseMs += b.ms;
+        peakKb = std::max(peakKb, r.peakKb);
+        basePeakKb = std::max(basePeakKb, b.peakKb);
     }
     const double n = static_cast<double>(state.iterations());
     if (n > 0) {
@@ -119,6 +116,17 @@ void BM_DemoStartUp(benchmark::State& state) {
         state.counters["peak_MB"] = static_cast<double>(peakKb) / 1024.0;
         state.counters["base_peak_MB"] = static_cast<double>(basePeakKb) / 1024.0;
     }
+}
+
+void BM_DemoStartUp(benchmark::State& state) {
+    ScratchFolder folder;
+    const std::string script = (folder.Path() / "close.txt").string();
+    std::ofstream(script) << "close\n";
+    const std::vector<std::string> demo{DemoPath(), "--headless", "--profile", folder.Path().string(), "--script", script};
+    const std::vector<std::string> version{DemoPath(), "--version"};
+
+    TimePaired(state, [&] { return RunToExit(demo); }, [&] { return RunToExit(version); },
+               "the demo did not start and end cleanly");
 }
 BENCHMARK(BM_DemoStartUp)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
@@ -216,29 +224,8 @@ void BM_DemoStartUpOnTheBus(benchmark::State& state) {
         state.SkipWithError("the demo did not start and end cleanly on the display");
         return;
     }
-    double totalMs = 0, baseMs = 0;
-    long peakKb = 0, basePeakKb = 0;
-    for (auto _ : state) {
-        const RunResult run = RunToExit(demo, withBridge);
-        const RunResult base = RunToExit(demo, without);
-        if (!run.ok || !base.ok) {
-            state.SkipWithError("the demo did not start and end cleanly on the display");
-            break;
-        }
-        state.SetIterationTime(run.ms / 1000.0);
-        totalMs += run.ms;
-        baseMs += base.ms;
-        peakKb = std::max(peakKb, run.peakKb);
-        basePeakKb = std::max(basePeakKb, base.peakKb);
-    }
-    const double n = static_cast<double>(state.iterations());
-    if (n > 0) {
-        state.counters["ms"] = totalMs / n;
-        state.counters["base_ms"] = baseMs / n;
-        state.counters["x_base"] = baseMs > 0 ? totalMs / baseMs : 0;
-        state.counters["peak_MB"] = static_cast<double>(peakKb) / 1024.0;
-        state.counters["base_peak_MB"] = static_cast<double>(basePeakKb) / 1024.0;
-    }
+    TimePaired(state, [&] { return RunToExit(demo, withBridge); }, [&] { return RunToExit(demo, without); },
+               "the demo did not start and end cleanly on the display");
 }
 BENCHMARK(BM_DemoStartUpOnTheBus)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 

@@ -81,27 +81,6 @@ void InstallUtil() {
         (void)t;
 }
 
-AtkStateType AtkStateOf(AccessibleStates bit) {
-    switch (bit) {
-    case AccessibleState::Enabled: return ATK_STATE_ENABLED;
-    case AccessibleState::Sensitive: return ATK_STATE_SENSITIVE;
-    case AccessibleState::Visible: return ATK_STATE_VISIBLE;
-    case AccessibleState::Showing: return ATK_STATE_SHOWING;
-    case AccessibleState::Focusable: return ATK_STATE_FOCUSABLE;
-    case AccessibleState::Focused: return ATK_STATE_FOCUSED;
-    case AccessibleState::Selectable: return ATK_STATE_SELECTABLE;
-    case AccessibleState::Selected: return ATK_STATE_SELECTED;
-    case AccessibleState::Checkable: return ATK_STATE_CHECKABLE;
-    case AccessibleState::Checked: return ATK_STATE_CHECKED;
-    case AccessibleState::Active: return ATK_STATE_ACTIVE;
-    case AccessibleState::Modal: return ATK_STATE_MODAL;
-    case AccessibleState::Horizontal: return ATK_STATE_HORIZONTAL;
-    case AccessibleState::Vertical: return ATK_STATE_VERTICAL;
-    case AccessibleState::Default: return ATK_STATE_DEFAULT;
-    default: return ATK_STATE_INVALID;
-    }
-}
-
 std::string ProgramName() {
     std::string name = program_invocation_short_name ? program_invocation_short_name : "";
     return name.empty() ? "pelmora" : name;
@@ -152,7 +131,7 @@ public:
     void DescriptionChanged(AccessibleNode* node) override { Queue(Kind::Description, Find(node)); }
     void StateChanged(AccessibleNode* node, AccessibleStates state, bool on) override {
         Event e = Make(Kind::State, Find(node));
-        e.state = AtkStateOf(state);
+        e.state = AtkObjectRegistry::StateOf(state);
         e.on = on;
         if (e.object && e.state != ATK_STATE_INVALID) Push(e);
     }

@@ -4,6 +4,7 @@
 #include "platform/core/MessageLoop.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 // The object types. Every node object is a PelmoraAtkNode (AtkObject with AtkComponent);
@@ -59,6 +60,17 @@ const gchar* Keep(gchar*& field, const std::string& text) {
     field = g_strdup(text.c_str());
     return field;
 }
+
+constexpr std::pair<AccessibleStates, AtkStateType> kStates[] = {
+    {AccessibleState::Enabled, ATK_STATE_ENABLED},       {AccessibleState::Sensitive, ATK_STATE_SENSITIVE},
+    {AccessibleState::Visible, ATK_STATE_VISIBLE},       {AccessibleState::Showing, ATK_STATE_SHOWING},
+    {AccessibleState::Focusable, ATK_STATE_FOCUSABLE},   {AccessibleState::Focused, ATK_STATE_FOCUSED},
+    {AccessibleState::Selectable, ATK_STATE_SELECTABLE}, {AccessibleState::Selected, ATK_STATE_SELECTED},
+    {AccessibleState::Checkable, ATK_STATE_CHECKABLE},   {AccessibleState::Checked, ATK_STATE_CHECKED},
+    {AccessibleState::Active, ATK_STATE_ACTIVE},         {AccessibleState::Modal, ATK_STATE_MODAL},
+    {AccessibleState::Horizontal, ATK_STATE_HORIZONTAL}, {AccessibleState::Vertical, ATK_STATE_VERTICAL},
+    {AccessibleState::Default, ATK_STATE_DEFAULT},
+};
 
 AtkRole RoleOf(AccessibleRole role) {
     switch (role) {
@@ -134,16 +146,6 @@ AtkStateSet* NodeRefStateSet(AtkObject* object) {
         atk_state_set_add_state(set, ATK_STATE_DEFUNCT);
         return set;
     }
-    static const std::pair<AccessibleStates, AtkStateType> kStates[] = {
-        {AccessibleState::Enabled, ATK_STATE_ENABLED},       {AccessibleState::Sensitive, ATK_STATE_SENSITIVE},
-        {AccessibleState::Visible, ATK_STATE_VISIBLE},       {AccessibleState::Showing, ATK_STATE_SHOWING},
-        {AccessibleState::Focusable, ATK_STATE_FOCUSABLE},   {AccessibleState::Focused, ATK_STATE_FOCUSED},
-        {AccessibleState::Selectable, ATK_STATE_SELECTABLE}, {AccessibleState::Selected, ATK_STATE_SELECTED},
-        {AccessibleState::Checkable, ATK_STATE_CHECKABLE},   {AccessibleState::Checked, ATK_STATE_CHECKED},
-        {AccessibleState::Active, ATK_STATE_ACTIVE},         {AccessibleState::Modal, ATK_STATE_MODAL},
-        {AccessibleState::Horizontal, ATK_STATE_HORIZONTAL}, {AccessibleState::Vertical, ATK_STATE_VERTICAL},
-        {AccessibleState::Default, ATK_STATE_DEFAULT},
-    };
     const AccessibleStates states = node->States();
     for (const auto& [bit, state] : kStates)
         if (states & bit) atk_state_set_add_state(set, state);
@@ -567,6 +569,12 @@ AtkObject* AtkObjectRegistry::Detach(AccessibleNode* node) {
     objects_.erase(it);
     reinterpret_cast<PelmoraAtkNode*>(object)->node = nullptr;
     return object;
+}
+
+AtkStateType AtkObjectRegistry::StateOf(AccessibleStates bit) {
+    for (const auto& [b, state] : kStates)
+        if (b == bit) return state;
+    return ATK_STATE_INVALID;
 }
 
 AccessibleNode* AtkObjectRegistry::NodeOf(AtkObject* object) {

@@ -28,6 +28,8 @@ public:
     AtkObject* Detach(AccessibleNode* node);
     // The node an object stands for; null for the root and for objects of gone nodes.
     static AccessibleNode* NodeOf(AtkObject* object);
+    // The ATK state of one state bit; ATK_STATE_INVALID for none.
+    static AtkStateType StateOf(AccessibleStates bit);
 
 private:
     AtkObjectRegistry() = default;

@@ -294,6 +294,51 @@ TEST_F(AccessibleTreeTest, HidingAnItemThroughItemsStateRemovesItsTab) {
          }});
 }
 
+TEST_F(AccessibleTreeTest, ReorderedItemsAreReportedWhereTheyWentAndCame) {
+    Run({[&] {
+        bus.Walk();
+        bus.Take();
+        // Tasks goes first: everything from the start up to its old place went and came back.
+        std::vector<Item*> order;
+        for (const char* name : {"Tasks", "Mail", "Calendar", "Contacts", "Business Affairs", "Notes", "Folder List",
+                                 "Shortcuts"})
+            order.push_back(ItemNamed(name));
+        ASSERT_TRUE(Ctrl().SetItemOrder(order));
+        Ctrl().Update();
+        EXPECT_EQ(bus.Take("PageTabList"),
+                  (Lines{"remove PageTabList '' 4 PageTab 'Tasks'", "remove PageTabList '' 3 PageTab 'Contacts'",
+                         "remove PageTabList '' 2 PageTab 'Calendar'", "remove PageTabList '' 1 PageTab 'Mail'",
+                         "add PageTabList '' 1 PageTab 'Tasks'", "add PageTabList '' 2 PageTab 'Mail'",
+                         "add PageTabList '' 3 PageTab 'Calendar'", "add PageTabList '' 4 PageTab 'Contacts'"}));
+        EXPECT_EQ(Pane()->Children()[1], Node(R::PageTab, "Tasks", Pane()));
+    }});
+}
+
+TEST_F(AccessibleTreeTest, AButtonsTooltipIsAToolTipNamedByItsText) {
+    Run({[&] {
+             bus.Walk();
+             // Buttons without their text get tooltips.
+             EXPECT_TRUE(Node(R::CheckBox, "Show button text")->DoAction(0));
+             EXPECT_FALSE(Ctrl().GetShowButtonText());
+             bus.Take();
+             screen->MoveMouse(ItemPoint("Folder List"));
+         },
+         WaitUntil([&] {
+             screen->Advance(100);
+             return TopLevel(R::ToolTip) != nullptr;
+         }),
+         [&] {
+             EXPECT_EQ(AccessibleRecorder::Describe(TopLevel(R::ToolTip)), "ToolTip 'Folder List'");
+             EXPECT_EQ(bus.Take("application"), Lines{"add application 1 ToolTip 'Folder List'"});
+             screen->MoveMouse(ControlPoint(kShowBorder));
+         },
+         WaitUntil([&] {
+             screen->Advance(100);
+             return TopLevel(R::ToolTip) == nullptr;
+         }),
+         [&] { EXPECT_EQ(bus.Take("application"), Lines{"remove application 1 ToolTip 'Folder List'"}); }});
+}
+
 TEST_F(AccessibleTreeTest, TheFocusedTabIsTheControlsFocusElementWhileItHasTheFocus) {
     Run({[&] {
         bus.Walk();
