@@ -2,7 +2,9 @@
 
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/core/WindowSystem.h"
+#include "platform/core/DisplayScale.h"
 #include "platform/gfx/CairoPtr.h"
+#include "platform/gfx/SurfaceScale.h"
 
 #if PELMORA_HAVE_SDL2
 #include "platform/backend/sdl/BackendFactory.h"
@@ -31,7 +33,7 @@ DemoBackend::Kind DemoBackend::Install(Kind wanted, std::string* why) {
     reason = wanted == Kind::Desktop ? "built without SDL" : "";
 #endif
     if (!backend_) {
-        backend_ = std::make_unique<HeadlessBackend>();
+        backend_ = std::make_unique<HeadlessBackend>(SIZE{1280, 800}, DisplayScale::FromEnvironment(std::nullopt));
         kind_ = Kind::Headless;
     }
     if (why)
@@ -57,8 +59,8 @@ bool DemoBackend::Screenshot(const std::string& path) const {
         const RECT screen = ws.WindowRectOnScreen(*r);
         const POINT at = decorated ? ws.ClientOriginOnScreen(*r) : POINT{screen.left, screen.top};
         layers.push_back(HeadlessBackend::ScreenLayer{
-            r->surface.get(), RECT{at.x, at.y, at.x + cairo_image_surface_get_width(r->surface.get()),
-                                   at.y + cairo_image_surface_get_height(r->surface.get())}});
+            r->surface.get(), RECT{at.x, at.y, at.x + gfx::LogicalWidth(r->surface.get()),
+                                   at.y + gfx::LogicalHeight(r->surface.get())}});
     }
-    return HeadlessBackend::WriteScreen(GetBackend().ScreenSize(), layers, path);
+    return HeadlessBackend::WriteScreen(GetBackend().ScreenSize(), layers, path, GetBackend().Scale());
 }

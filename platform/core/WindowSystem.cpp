@@ -3,6 +3,7 @@
 #include "platform/core/Accessibility.h"
 #include "platform/core/CWnd.h"
 #include "platform/core/MessageLoop.h"
+#include "platform/gfx/SurfaceScale.h"
 
 #include <algorithm>
 #include <cstring>
@@ -489,10 +490,13 @@ POINT WindowSystem::ClientOriginOnScreen(const WindowRecord& r) const {
 void WindowSystem::EnsureSurface(WindowRecord& r) {
     const int w = std::max<LONG>(1, RectWidth(r.rect));
     const int h = std::max<LONG>(1, RectHeight(r.rect));
-    if (r.surface && cairo_image_surface_get_width(r.surface.get()) == w &&
-        cairo_image_surface_get_height(r.surface.get()) == h)
+    // Drawn at the desktop's scale: logical pixels for everything drawing on it, device
+    // pixels underneath, so text and lines come out sharp rather than stretched.
+    const double scale = GetBackend().Scale();
+    if (r.surface && gfx::LogicalWidth(r.surface.get()) == w && gfx::LogicalHeight(r.surface.get()) == h &&
+        gfx::SurfaceScale(r.surface.get()) == scale)
         return;
-    SurfacePtr fresh(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+    SurfacePtr fresh(gfx::CreateScaledSurface(CAIRO_FORMAT_ARGB32, w, h, scale).release());
     if (r.surface) {
         // Keep what was there until the repaint replaces it.
         cairo_t* cr = cairo_create(fresh.get());

@@ -1,5 +1,7 @@
 #include "platform/gfx/BitmapData.h"
 
+#include "platform/gfx/SurfaceScale.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -19,12 +21,12 @@ BitmapData::BitmapData(int width, int height, int bpp)
     : GdiObject(GdiKind::Bitmap), m_width(width), m_height(height), m_bpp(bpp) {}
 
 std::shared_ptr<BitmapData> BitmapData::Create(int width, int height, int bitsPerPixel,
-                                               const void* bits) {
+                                               const void* bits, double scale) {
     if (!SizeAllowed(width, height)) return nullptr;
     if (bitsPerPixel != 1 && bitsPerPixel != 32) return nullptr;
     auto bmp = std::make_shared<BitmapData>(width, height, bitsPerPixel);
     if (bitsPerPixel == 32) {
-        bmp->m_surface.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height));
+        bmp->m_surface = CreateScaledSurface(CAIRO_FORMAT_RGB24, width, height, scale);
         if (cairo_surface_status(bmp->m_surface.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
         // A new surface is zero-filled: black with a zero unused byte.
     } else {
@@ -36,7 +38,14 @@ std::shared_ptr<BitmapData> BitmapData::Create(int width, int height, int bitsPe
 
 std::shared_ptr<BitmapData> BitmapData::Clone() const {
     auto copy = std::make_shared<BitmapData>(m_width, m_height, m_bpp);
-    if (m_bpp == 32) {
+    if (m_bpp == 32 && Scaled()) {
+        copy->m_surface = CreateScaledSurface(CAIRO_FORMAT_RGB24, m_width, m_height, SurfaceScale(m_surface.get()));
+        if (cairo_surface_status(copy->m_surface.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+        ContextPtr cr(cairo_create(copy->m_surface.get()));
+        cairo_set_source_surface(cr.get(), m_surface.get(), 0, 0);
+        cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
+        cairo_paint(cr.get());
+    } else if (m_bpp == 32) {
         copy->m_surface.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, m_width, m_height));
         if (cairo_surface_status(copy->m_surface.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
         std::vector<unsigned char> bytes(ByteSize());
@@ -50,8 +59,10 @@ std::shared_ptr<BitmapData> BitmapData::Clone() const {
 
 int BitmapData::RowBytes() const { return m_bpp == 1 ? (m_width + 15) / 16 * 2 : m_width * 4; }
 
+bool BitmapData::Scaled() const { return m_surface && SurfaceScale(m_surface.get()) != 1.0; }
+
 long BitmapData::SetBits(const void* bits, std::size_t count) {
-    if (!bits) return 0;
+    if (!bits || Scaled()) return 0;
     count = std::min(count, ByteSize());
     const auto* src = static_cast<const unsigned char*>(bits);
     if (m_bpp == 1) {
@@ -72,7 +83,7 @@ long BitmapData::SetBits(const void* bits, std::size_t count) {
 }
 
 long BitmapData::GetBits(void* bits, std::size_t count) const {
-    if (!bits) return 0;
+    if (!bits || Scaled()) return 0;
     count = std::min(count, ByteSize());
     auto* dst = static_cast<unsigned char*>(bits);
     if (m_bpp == 1) {
@@ -98,6 +109,16 @@ bool BitmapData::MonoBit(int x, int y) const {
 }
 
 SurfacePtr BitmapData::Render(COLORREF zeroColor, COLORREF oneColor) const {
+    if (m_bpp == 32 && Scaled()) {
+        // Every device pixel, opaque: an RGB24 source paints with full alpha.
+        SurfacePtr out = CreateScaledSurface(CAIRO_FORMAT_ARGB32, m_width, m_height, SurfaceScale(m_surface.get()));
+        if (cairo_surface_status(out.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+        ContextPtr cr(cairo_create(out.get()));
+        cairo_set_source_surface(cr.get(), m_surface.get(), 0, 0);
+        cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
+        cairo_paint(cr.get());
+        return out;
+    }
     SurfacePtr out(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, m_width, m_height));
     if (cairo_surface_status(out.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
     unsigned char* data = cairo_image_surface_get_data(out.get());

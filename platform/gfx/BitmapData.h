@@ -25,9 +25,10 @@ public:
     }
 
     // Null when the size is not positive or too large, or the depth is not 1 or 32.
-    // `bits` may be null (the bitmap starts black / all zero bits).
+    // `bits` may be null (the bitmap starts black / all zero bits). A 32-bit bitmap made
+    // for a surface drawn at a device `scale` has that many device pixels per pixel.
     static std::shared_ptr<BitmapData> Create(int width, int height, int bitsPerPixel,
-                                              const void* bits);
+                                              const void* bits, double scale = 1.0);
     std::shared_ptr<BitmapData> Clone() const;
 
     int Width() const { return m_width; }
@@ -36,7 +37,10 @@ public:
     int RowBytes() const;
     std::size_t ByteSize() const { return static_cast<std::size_t>(RowBytes()) * m_height; }
 
-    // Copy bits in the layout described above; both return the number of bytes copied.
+    // Whether the bitmap has device pixels of its own (made at a device scale).
+    bool Scaled() const;
+    // Copy bits in the layout described above; both return the number of bytes copied
+    // (none for a scaled bitmap, whose pixels are not in that layout).
     long SetBits(const void* bits, std::size_t count);
     long GetBits(void* bits, std::size_t count) const;
 

@@ -16,6 +16,7 @@
 #include "platform/gfx/PreparedText.h"
 #include "platform/gfx/RegionData.h"
 #include "platform/gfx/RenderedTextCache.h"
+#include "platform/gfx/SurfaceScale.h"
 #include "platform/gfx/SysColors.h"
 #include "platform/gfx/TextLayoutCache.h"
 
@@ -52,8 +53,29 @@ RECT Normalized(int left, int top, int right, int bottom) {
 }
 
 // In doubles, so rectangles spanning most of the integer range do not overflow.
+// A rectangle of whole pixels. At a fractional device scale its edges would fall inside
+// device pixels and blur; they move to the nearest device pixel edge, so a 1-pixel line
+// stays one solid row of device pixels.
+void AddSnappedRect(cairo_t* cr, double left, double top, double width, double height) {
+    const double scale = gfx::SurfaceScale(cairo_get_target(cr));
+    if (scale == std::floor(scale)) {
+        cairo_rectangle(cr, left, top, width, height);
+        return;
+    }
+    double x0 = left, y0 = top, x1 = left + width, y1 = top + height;
+    cairo_user_to_device(cr, &x0, &y0);
+    cairo_user_to_device(cr, &x1, &y1);
+    x0 = std::round(x0), y0 = std::round(y0), x1 = std::round(x1), y1 = std::round(y1);
+    // Never thinner than a device pixel where it had any width.
+    if (width != 0 && x1 == x0) x1 += width > 0 ? 1 : -1;
+    if (height != 0 && y1 == y0) y1 += height > 0 ? 1 : -1;
+    cairo_device_to_user(cr, &x0, &y0);
+    cairo_device_to_user(cr, &x1, &y1);
+    cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+}
+
 void AddRect(cairo_t* cr, const RECT& r) {
-    cairo_rectangle(cr, r.left, r.top, static_cast<double>(r.right) - r.left, static_cast<double>(r.bottom) - r.top);
+    AddSnappedRect(cr, r.left, r.top, static_cast<double>(r.right) - r.left, static_cast<double>(r.bottom) - r.top);
 }
 
 // Sizes of caller-given rectangles, which may span more than the int range.
@@ -105,6 +127,10 @@ bool IsPixelSurface(cairo_surface_t* s) {
     const cairo_format_t f = cairo_image_surface_get_format(s);
     return f == CAIRO_FORMAT_ARGB32 || f == CAIRO_FORMAT_RGB24;
 }
+
+// A pixel surface whose pixels are the DC's own: the direct writes (fills, kept text) work
+// in DC pixels, so a surface drawn at a device scale takes cairo's path instead.
+bool IsDirectSurface(cairo_surface_t* s) { return IsPixelSurface(s) && gfx::SurfaceScale(s) == 1.0; }
 
 std::string_view CountedText(LPCTSTR text, int count) {
     if (!text) return {};
@@ -249,7 +275,7 @@ struct CDC::State {
     // (nothing done) when the target is not a plain pixel surface.
     bool FastFill(const RECT& r, COLORREF color) {
         cairo_surface_t* surface = target.get();
-        if (!IsPixelSurface(surface) || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return false;
+        if (!IsDirectSurface(surface) || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return false;
         const int sw = cairo_image_surface_get_width(surface), sh = cairo_image_surface_get_height(surface);
         RECT dest = r;
         OffsetRect(&dest, origin.x, origin.y);
@@ -280,7 +306,7 @@ struct CDC::State {
     // one rectangle of a pixel surface and small enough to keep; false otherwise.
     bool CachedTextBox(const RECT& box, RECT& out) const {
         cairo_surface_t* surface = target.get();
-        if (!IsPixelSurface(surface) || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return false;
+        if (!IsDirectSurface(surface) || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return false;
         RECT b = box;
         OffsetRect(&b, origin.x, origin.y);
         int parts = 0;
@@ -405,8 +431,8 @@ int CDC::GetDeviceCaps(int index) const {
     case LOGPIXELSY: return 96;
     case BITSPIXEL: return 32;
     case PLANES: return 1;
-    case HORZRES: return IsPixelSurface(surface) ? cairo_image_surface_get_width(surface) : 0;
-    case VERTRES: return IsPixelSurface(surface) ? cairo_image_surface_get_height(surface) : 0;
+    case HORZRES: return IsPixelSurface(surface) ? gfx::LogicalWidth(surface) : 0;
+    case VERTRES: return IsPixelSurface(surface) ? gfx::LogicalHeight(surface) : 0;
     default: return 0;
     }
 }
@@ -862,7 +888,7 @@ void CDC::StrokeLine(POINT from, POINT to) {
         // Horizontal and vertical lines are one rectangle: start pixel included, end excluded.
         const double x0 = to.x > from.x ? from.x : to.x + (dx ? 1 : 0);
         const double y0 = to.y > from.y ? from.y : to.y + (dy ? 1 : 0);
-        cairo_rectangle(cr, x0, y0, dx ? static_cast<double>(dx) : 1.0, dy ? static_cast<double>(dy) : 1.0);
+        AddSnappedRect(cr, x0, y0, dx ? static_cast<double>(dx) : 1.0, dy ? static_cast<double>(dy) : 1.0);
         cairo_fill(cr);
         return;
     }
@@ -914,12 +940,15 @@ COLORREF CDC::GetPixel(int x, int y) const {
     if (!IsPixelSurface(surface)) return CLR_INVALID;
     const int sx = Extend(x, S().origin.x);
     const int sy = Extend(y, S().origin.y);
-    if (sx < 0 || sy < 0 || sx >= cairo_image_surface_get_width(surface) ||
-        sy >= cairo_image_surface_get_height(surface) || !S().Visible(sx, sy))
+    if (sx < 0 || sy < 0 || sx >= gfx::LogicalWidth(surface) || sy >= gfx::LogicalHeight(surface) ||
+        !S().Visible(sx, sy))
         return CLR_INVALID;
+    // At a device scale, the device pixel at the logical pixel's top-left corner.
+    const double scale = gfx::SurfaceScale(surface);
+    const int dx = static_cast<int>(sx * scale), dy = static_cast<int>(sy * scale);
     cairo_surface_flush(surface);
-    const unsigned char* row = cairo_image_surface_get_data(surface) + sy * cairo_image_surface_get_stride(surface);
-    const std::uint32_t rgb = ToOpaqueRgb(reinterpret_cast<const std::uint32_t*>(row)[sx],
+    const unsigned char* row = cairo_image_surface_get_data(surface) + dy * cairo_image_surface_get_stride(surface);
+    const std::uint32_t rgb = ToOpaqueRgb(reinterpret_cast<const std::uint32_t*>(row)[dx],
                                           cairo_image_surface_get_format(surface) == CAIRO_FORMAT_ARGB32);
     return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
 }
@@ -1085,9 +1114,13 @@ namespace {
 gfx::SurfacePtr CopySourceRect(cairo_surface_t* surface, POINT origin, const RECT& r, COLORREF key, bool keyed) {
     if (!IsPixelSurface(surface) || IsRectEmpty(&r)) return nullptr;
     if (!gfx::BitmapData::SizeAllowed(ClampToInt(Width(r)), ClampToInt(Height(r)))) return nullptr;
-    const int w = ClampToInt(Width(r)), h = ClampToInt(Height(r));
-    gfx::SurfacePtr out(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+    // At a device scale the copy keeps every device pixel and the same scale.
+    const double scale = gfx::SurfaceScale(surface);
+    gfx::SurfacePtr out = gfx::CreateScaledSurface(CAIRO_FORMAT_ARGB32, ClampToInt(Width(r)), ClampToInt(Height(r)), scale);
     if (cairo_surface_status(out.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+    const int w = cairo_image_surface_get_width(out.get()), h = cairo_image_surface_get_height(out.get());
+    const int left = static_cast<int>(std::lround((r.left + origin.x) * scale));
+    const int top = static_cast<int>(std::lround((r.top + origin.y) * scale));
     cairo_surface_flush(surface);
     const unsigned char* src = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
@@ -1099,9 +1132,9 @@ gfx::SurfacePtr CopySourceRect(cairo_surface_t* surface, POINT origin, const REC
                                  (static_cast<std::uint32_t>(GetGValue(key)) << 8) | GetBValue(key);
     for (int y = 0; y < h; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(dst + y * dstStride);
-        const int syy = r.top + y + origin.y;
+        const int syy = top + y;
         for (int x = 0; x < w; ++x) {
-            const int sxx = r.left + x + origin.x;
+            const int sxx = left + x;
             if (sxx < 0 || syy < 0 || sxx >= sw || syy >= sh) {
                 row[x] = 0;
                 continue;
@@ -1134,7 +1167,7 @@ BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int xSource, 
     // Only the part of the source rectangle that lies on the source surface is copied.
     const LONG sx = Extend(xSource, so.x), sy = Extend(ySource, so.y);
     RECT src{sx, sy, Extend(sx, width), Extend(sy, height)};
-    const RECT bounds{0, 0, cairo_image_surface_get_width(srcSurface), cairo_image_surface_get_height(srcSurface)};
+    const RECT bounds{0, 0, gfx::LogicalWidth(srcSurface), gfx::LogicalHeight(srcSurface)};
     if (!IntersectRect(&src, &src, &bounds)) return TRUE;
     // Source surface to DC coordinates.
     const double dx = static_cast<double>(x) - sx, dy = static_cast<double>(y) - sy;
@@ -1144,8 +1177,8 @@ BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int xSource, 
     double fromX = dx, fromY = dy;
     if (srcSurface == GetTargetSurface()) {
         // Copying within one surface: take the source out first so overlaps copy correctly.
-        copy.reset(cairo_image_surface_create(cairo_image_surface_get_format(srcSurface), RectWidth(src),
-                                              RectHeight(src)));
+        copy = gfx::CreateScaledSurface(cairo_image_surface_get_format(srcSurface), RectWidth(src),
+                                        RectHeight(src), gfx::SurfaceScale(srcSurface));
         gfx::ContextPtr c(cairo_create(copy.get()));
         cairo_set_source_surface(c.get(), srcSurface, -src.left, -src.top);
         cairo_set_operator(c.get(), CAIRO_OPERATOR_SOURCE);

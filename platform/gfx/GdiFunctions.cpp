@@ -9,6 +9,7 @@
 #include "platform/gfx/GdiHandleTable.h"
 #include "platform/gfx/PenData.h"
 #include "platform/gfx/RegionData.h"
+#include "platform/gfx/SurfaceScale.h"
 
 #include <cstring>
 #include <map>
@@ -132,9 +133,13 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
     return data ? GdiHandleTable::Instance().Add(std::move(data)) : nullptr;
 }
 
-HBITMAP CreateCompatibleBitmap(HDC /*dc*/, int width, int height) {
-    // Every surface here is 32 bits deep, so any DC (or none) gets the same kind.
-    return CreateBitmap(width, height, 1, 32, nullptr);
+HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
+    // Every surface here is 32 bits deep; a DC drawing at a device scale gets a bitmap at
+    // that scale, so what is composed off screen is as sharp as what is drawn directly.
+    const CDC* compatible = dc ? CDC::FromHandle(dc) : nullptr;
+    const double scale = compatible ? gfx::SurfaceScale(compatible->GetTargetSurface()) : 1.0;
+    auto data = gfx::BitmapData::Create(width, height, 32, nullptr, scale);
+    return data ? GdiHandleTable::Instance().Add(std::move(data)) : nullptr;
 }
 
 LONG SetBitmapBits(HBITMAP bitmap, DWORD count, const void* bits) {

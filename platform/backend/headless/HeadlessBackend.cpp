@@ -3,8 +3,10 @@
 #include "platform/core/MessageLoop.h"
 #include "platform/core/WindowApi.h"
 #include "platform/gfx/CairoPtr.h"
+#include "platform/gfx/SurfaceScale.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -248,9 +250,11 @@ COLORREF HeadlessBackend::Pixel(HWND hwnd, POINT client) const {
     if (!top || !top->surface) return kNoPixel;
     POINT screen = client;
     ::ClientToScreen(hwnd, &screen);
-    const int x = screen.x - top->info.screenRect.left;
-    const int y = screen.y - top->info.screenRect.top;
+    // At a device scale, the device pixel at the logical pixel's top-left corner.
     cairo_surface_t* s = top->surface;
+    const double scale = gfx::SurfaceScale(s);
+    const int x = static_cast<int>((screen.x - top->info.screenRect.left) * scale);
+    const int y = static_cast<int>((screen.y - top->info.screenRect.top) * scale);
     cairo_surface_flush(s);
     if (x < 0 || y < 0 || x >= cairo_image_surface_get_width(s) || y >= cairo_image_surface_get_height(s))
         return kNoPixel;
@@ -263,12 +267,15 @@ bool HeadlessBackend::SaveScreenshot(const std::string& path) const {
     std::vector<ScreenLayer> layers;
     for (const TopLevel& t : windows_)
         if (t.visible && t.surface) layers.push_back(ScreenLayer{t.surface, t.info.screenRect});
-    return WriteScreen(screen_, layers, path);
+    return WriteScreen(screen_, layers, path, scale_);
 }
 
-bool HeadlessBackend::WriteScreen(SIZE size, const std::vector<ScreenLayer>& layers, const std::string& path) {
-    gfx::SurfacePtr screen(cairo_image_surface_create(CAIRO_FORMAT_RGB24, size.cx, size.cy));
+bool HeadlessBackend::WriteScreen(SIZE size, const std::vector<ScreenLayer>& layers, const std::string& path,
+                                  double scale) {
+    gfx::SurfacePtr screen = gfx::CreateScaledSurface(CAIRO_FORMAT_RGB24, size.cx, size.cy, scale);
     if (cairo_surface_status(screen.get()) != CAIRO_STATUS_SUCCESS) return false;
+    // Each window starts on a whole device pixel, so its pixels are copied one for one.
+    auto snap = [scale](LONG v) { return scale == 1.0 ? static_cast<double>(v) : std::round(v * scale) / scale; };
     {
         gfx::ContextPtr cr(cairo_create(screen.get()));
         cairo_set_source_rgb(cr.get(), kDesktop[0], kDesktop[1], kDesktop[2]);
@@ -277,8 +284,9 @@ bool HeadlessBackend::WriteScreen(SIZE size, const std::vector<ScreenLayer>& lay
         for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
             const RECT& r = it->screenRect;
             cairo_surface_flush(it->surface);
-            cairo_set_source_surface(cr.get(), it->surface, r.left, r.top);
-            cairo_rectangle(cr.get(), r.left, r.top, RectWidth(r), RectHeight(r));
+            const double x = snap(r.left), y = snap(r.top);
+            cairo_set_source_surface(cr.get(), it->surface, x, y);
+            cairo_rectangle(cr.get(), x, y, RectWidth(r), RectHeight(r));
             cairo_fill(cr.get());
         }
     }
@@ -290,7 +298,8 @@ bool HeadlessBackend::SaveWindowScreenshot(HWND hwnd, const std::string& path) c
     if (!::GetWindowRect(hwnd, &r) || IsRectEmpty(&r)) return false;
     const TopLevel* top = FindTopLevel(::GetAncestor(hwnd, GA_ROOT));
     if (!top || !top->surface) return false;
-    gfx::SurfacePtr shot(cairo_image_surface_create(CAIRO_FORMAT_RGB24, RectWidth(r), RectHeight(r)));
+    gfx::SurfacePtr shot =
+        gfx::CreateScaledSurface(CAIRO_FORMAT_RGB24, RectWidth(r), RectHeight(r), gfx::SurfaceScale(top->surface));
     if (cairo_surface_status(shot.get()) != CAIRO_STATUS_SUCCESS) return false;
     {
         cairo_surface_flush(top->surface);

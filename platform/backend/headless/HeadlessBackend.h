@@ -59,15 +59,18 @@ public:
     // --- Looking ---
     // A client pixel of a window as shown (0xFFFFFFFF outside the window or before it was shown).
     COLORREF Pixel(HWND hwnd, POINT client) const;
-    // The screen as a user would see it: every visible top-level window over the desktop.
+    // The screen as a user would see it: every visible top-level window over the desktop,
+    // Scale() device pixels per screen point.
     bool SaveScreenshot(const std::string& path) const;
     // One window's pixels where they lie on a screen.
     struct ScreenLayer {
         cairo_surface_t* surface = nullptr; // the window's buffer, not owned
         RECT screenRect{};                  // where its top-left pixel and its size go
     };
-    // A PNG of a `size` screen: the desktop's colour under `layers`, the front one first.
-    static bool WriteScreen(SIZE size, const std::vector<ScreenLayer>& layers, const std::string& path);
+    // A PNG of a `size` screen: the desktop's colour under `layers`, the front one first;
+    // at a device `scale` the picture has that many pixels per screen point.
+    static bool WriteScreen(SIZE size, const std::vector<ScreenLayer>& layers, const std::string& path,
+                            double scale = 1.0);
     // One window, frame included, as it looks inside its top-level window.
     bool SaveWindowScreenshot(HWND hwnd, const std::string& path) const;
     // The cursor shown now.

@@ -1,6 +1,7 @@
 #include "platform/backend/sdl/BackendFactory.h"
 
 #include "platform/backend/sdl/SdlBackend.h"
+#include "platform/core/DisplayScale.h"
 
 #if PELMORA_WITH_ATK_BRIDGE
 #include "platform/atk/AtkBridge.h"
@@ -10,7 +11,9 @@ namespace {
 
 BackendSelection Headless(std::string message) {
     BackendSelection selection;
-    auto headless = std::make_unique<HeadlessBackend>();
+    // The in-memory screen claims the scale a desktop would be given (PELMORA_SCALE or
+    // GDK_SCALE), so its screenshots show the program as drawn there.
+    auto headless = std::make_unique<HeadlessBackend>(SIZE{1280, 800}, DisplayScale::FromEnvironment(std::nullopt));
     selection.headless = headless.get();
     selection.backend = std::move(headless);
     selection.message = std::move(message);

@@ -1,0 +1,101 @@
+// The program on a screen with twice as many device pixels per point: the same state
+// drawn at scale 1 and 2, compared picture to picture and place to place.
+
+#include "tests/demo/DemoHarness.h"
+
+#include "platform/core/WindowSystem.h"
+#include "platform/gfx/CairoPtr.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Seen {
+    std::vector<RECT> items;          // every item's rectangle (control client points)
+    RECT caption{}, splitter{}, windows{}, menuButton{};
+    std::vector<std::string> hits;    // what lies under each item's centre, by screen point
+    POINT ctrlOrigin{};               // the control's client origin on the screen
+};
+
+class HiDpiTest : public DemoTest {
+protected:
+    // The program's first screen at `scale`, written to `path`, with where everything is.
+    Seen Look(double scale, const std::string& path) {
+        screen = std::make_unique<HeadlessBackend>(SIZE{1280, 800}, scale);
+        SetBackend(screen.get());
+        Seen seen;
+        Run({[&] {
+            PelmoraTabCtrl& c = Ctrl();
+            for (int i = 0; i < c.GetItemCount(); ++i) {
+                Item* item = c.GetItem(static_cast<unsigned>(i));
+                seen.items.push_back(item->rect);
+                if (!item->visible) continue;
+                const POINT at = ItemPoint(c.GetItemText(item));
+                POINT client = at;
+                ::ScreenToClient(c.GetSafeHwnd(), &client);
+                Item* under = ::WindowFromPoint(at) == c.GetSafeHwnd() ? c.GetItemFromPoint(client) : nullptr;
+                seen.hits.push_back(under ? c.GetItemText(under) : "-");
+            }
+            seen.caption = c.GetCaptionRect();
+            seen.splitter = c.GetSplitterRect();
+            seen.windows = c.GetWindowsRect();
+            seen.menuButton = c.GetMenuButtonRect();
+            seen.ctrlOrigin = OnScreen(c.GetSafeHwnd(), POINT{0, 0});
+            MainDialog()->UpdateWindow();
+            EXPECT_TRUE(screen->SaveScreenshot(path));
+        }});
+        return seen;
+    }
+};
+
+std::uint32_t At(cairo_surface_t* s, int x, int y) {
+    const unsigned char* row = cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
+    return reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFF;
+}
+
+TEST_F(HiDpiTest, TwiceTheScaleIsTwiceThePixelsWithSharperTextAndTheSameLayout) {
+    const std::string one = profile.Path() + "/scale1.png", two = profile.Path() + "/scale2.png";
+    const Seen a = Look(1.0, one);
+    const Seen b = Look(2.0, two);
+
+    // Everything the window system and the control know is in logical pixels: the same.
+    EXPECT_EQ(a.items, b.items);
+    EXPECT_TRUE(EqualRect(&a.caption, &b.caption) && EqualRect(&a.splitter, &b.splitter) &&
+                EqualRect(&a.windows, &b.windows) && EqualRect(&a.menuButton, &b.menuButton));
+    EXPECT_EQ(a.ctrlOrigin.x, b.ctrlOrigin.x);
+    EXPECT_EQ(a.ctrlOrigin.y, b.ctrlOrigin.y);
+    EXPECT_EQ(a.hits, b.hits);
+    EXPECT_EQ(a.hits.front(), "Mail");
+
+    gfx::SurfacePtr p1(cairo_image_surface_create_from_png(one.c_str()));
+    gfx::SurfacePtr p2(cairo_image_surface_create_from_png(two.c_str()));
+    ASSERT_EQ(cairo_surface_status(p1.get()), CAIRO_STATUS_SUCCESS);
+    ASSERT_EQ(cairo_surface_status(p2.get()), CAIRO_STATUS_SUCCESS);
+    const int w = cairo_image_surface_get_width(p1.get()), h = cairo_image_surface_get_height(p1.get());
+    ASSERT_EQ(cairo_image_surface_get_width(p2.get()), 2 * w);
+    ASSERT_EQ(cairo_image_surface_get_height(p2.get()), 2 * h);
+
+    // Against the 1x picture doubled pixel for pixel: text and glyph edges differ (drawn at
+    // the finer resolution), while flat areas, lines and frames are where they were, so
+    // the differences stay a small part of the picture.
+    long long differing = 0;
+    for (int y = 0; y < 2 * h; ++y)
+        for (int x = 0; x < 2 * w; ++x) differing += At(p2.get(), x, y) != At(p1.get(), x / 2, y / 2);
+    const long long total = 4LL * w * h;
+    EXPECT_GT(differing, 20000) << "the 2x picture is the 1x one stretched";
+    EXPECT_LT(differing, total / 20) << "the 2x picture is laid out differently";
+
+    // Each area's colour is at the same logical place: the top-left device pixel of each
+    // area's first logical pixel, and each item's.
+    std::vector<RECT> places = {a.caption, a.splitter, a.windows, a.menuButton};
+    places.insert(places.end(), a.items.begin(), a.items.end());
+    for (const RECT& r : places) {
+        if (IsRectEmpty(&r)) continue;
+        const int x = a.ctrlOrigin.x + r.left + 1, y = a.ctrlOrigin.y + r.top + 1;
+        EXPECT_EQ(At(p2.get(), 2 * x, 2 * y), At(p1.get(), x, y)) << r.left << "," << r.top;
+    }
+}
+
+}  // namespace
