@@ -5,6 +5,7 @@
 
 #include "demo/ScriptFile.h"
 
+#include "support/ScopedEnvVar.h"
 #include "support/XvfbDisplay.h"
 
 #include <sys/wait.h>
@@ -346,6 +347,32 @@ TEST_F(ProgramScriptTest, OnAnXDisplayAClickOnAStripeChangesTheCaption) {
     EXPECT_EQ(bytes(shot), bytes(headless)) << "the desktop's and the headless screenshot differ";
 
     // It saved on the way out: the next run starts with the stripe selected.
+    profileFile = ProfileFile();
+    Run({[&] { EXPECT_EQ(SelectedText(), "Business Affairs"); }});
+}
+
+// At 1.5 device pixels per point the dialog's window is 1.5 times as large on the X
+// screen, and a click at a device point selects the stripe lying under it.
+TEST_F(ProgramScriptTest, OnAnXDisplayAtScaleOneAndAHalfAClickAtADevicePointSelectsTheStripeUnderIt) {
+    const Geometry g = Measure();
+    OnX on;
+    {
+        ScopedEnvVar scale("PELMORA_SCALE", "1.5");
+        Start(on, g);
+    }
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    EXPECT_EQ(on.size.cx, (g.window.cx * 3 + 1) / 2);
+    EXPECT_EQ(on.size.cy, (g.window.cy * 3 + 1) / 2);
+    // Start took the window's device corner plus the client offset in points.
+    const int windowX = on.left - g.clientAt.x, windowY = on.top - g.clientAt.y;
+    const int x = windowX + (g.clientAt.x + g.stripe.x) * 3 / 2;
+    const int y = windowY + (g.clientAt.y + g.stripe.y) * 3 / 2;
+    std::this_thread::sleep_for(300ms);
+    ASSERT_EQ(Shell(on.xdotool + "mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1").status, 0);
+    std::this_thread::sleep_for(300ms);
+    ASSERT_EQ(Shell(on.xdotool + "key Escape").status, 0);
+    EXPECT_EQ(XvfbDisplay::Wait(on.pid, 10s), std::optional<int>(0));
     profileFile = ProfileFile();
     Run({[&] { EXPECT_EQ(SelectedText(), "Business Affairs"); }});
 }

@@ -2,10 +2,12 @@
 
 #include "platform/backend/sdl/SdlX11.h"
 #include "platform/core/DisplayScale.h"
+#include "platform/gfx/SurfaceScale.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -84,7 +86,34 @@ SdlBackend::~SdlBackend() = default;
 SIZE SdlBackend::ScreenSize() const {
     SDL_Rect bounds{};
     if (SDL_GetDisplayBounds(0, &bounds) != 0) return SIZE{0, 0};
-    return SIZE{bounds.w, bounds.h};
+    const POINT logical = ToLogical(POINT{bounds.w, bounds.h});
+    return SIZE{logical.x, logical.y};
+}
+
+// The window system's screen is in logical pixels, SDL's (X's) in device pixels: a window
+// starts on the device pixel nearest its logical corner and is as large as its buffer.
+POINT SdlBackend::ToDevice(POINT logical) const {
+    if (scale_ == 1.0) return logical;
+    return POINT{static_cast<LONG>(std::lround(logical.x * scale_)), static_cast<LONG>(std::lround(logical.y * scale_))};
+}
+
+RECT SdlBackend::ToDevice(const RECT& logical) const {
+    const POINT at = ToDevice(POINT{logical.left, logical.top});
+    return RECT{at.x, at.y, at.x + gfx::DeviceSize(logical.right - logical.left, scale_),
+                at.y + gfx::DeviceSize(logical.bottom - logical.top, scale_)};
+}
+
+// A device pixel belongs to the logical pixel it lies in.
+POINT SdlBackend::ToLogical(POINT device) const {
+    if (scale_ == 1.0) return device;
+    return POINT{static_cast<LONG>(std::floor(device.x / scale_)), static_cast<LONG>(std::floor(device.y / scale_))};
+}
+
+RECT SdlBackend::ToLogical(const RECT& device) const {
+    if (scale_ == 1.0) return device;
+    const POINT at = ToLogical(POINT{device.left, device.top});
+    return RECT{at.x, at.y, at.x + static_cast<LONG>(std::floor((device.right - device.left) / scale_ + 1e-9)),
+                at.y + static_cast<LONG>(std::floor((device.bottom - device.top) / scale_ + 1e-9))};
 }
 
 SdlBackend::TopLevel* SdlBackend::Find(HWND hwnd) {
@@ -107,7 +136,7 @@ void SdlBackend::CreateTopLevel(HWND hwnd, const TopLevelInfo& info) {
     DestroyTopLevel(hwnd);
     const std::uint32_t id = session_->OpenWindow(
         KindOf(info.kind), info.resizable ? SdlResize::Resizable : SdlResize::Fixed,
-        info.topmost ? SdlStacking::Topmost : SdlStacking::Normal, info.title, info.screenRect);
+        info.topmost ? SdlStacking::Topmost : SdlStacking::Normal, info.title, ToDevice(info.screenRect));
     // Without an SDL window the window lives on unseen; every later call is a no-op.
     if (id == 0) return;
     topLevels_[hwnd] = TopLevel{id, info.screenRect, info.owner};
@@ -153,8 +182,10 @@ void SdlBackend::ShowTopLevel(HWND hwnd, bool show) {
             if (!frame && owner != nullptr &&
                 SDL_GetWindowBordersSize(owner->Handle(), &frameTop, &frameLeft, nullptr, nullptr) == 0)
                 frame = RECT{frameLeft, frameTop, 0, 0};
-            if (frame)
-                window->SetPosition(POINT{top->screenRect.left - frame->left, top->screenRect.top - frame->top});
+            if (frame) {
+                const POINT at = ToDevice(POINT{top->screenRect.left, top->screenRect.top});
+                window->SetPosition(POINT{at.x - frame->left, at.y - frame->top});
+            }
         }
         window->Show();
         if (before) SdlX11::SetInputFocus(window->Handle(), *before);
@@ -171,11 +202,12 @@ void SdlBackend::MoveTopLevel(HWND hwnd, const RECT& screenRect) {
     const RECT old = top->screenRect;
     top->screenRect = screenRect;
     session_->ForgetPointer();
+    const RECT device = ToDevice(screenRect);
     if (old.left != screenRect.left || old.top != screenRect.top)
-        window->SetPosition(POINT{screenRect.left, screenRect.top});
+        window->SetPosition(POINT{device.left, device.top});
     if (old.right - old.left != screenRect.right - screenRect.left ||
         old.bottom - old.top != screenRect.bottom - screenRect.top)
-        window->SetSize(SIZE{screenRect.right - screenRect.left, screenRect.bottom - screenRect.top});
+        window->SetSize(SIZE{device.right - device.left, device.bottom - device.top});
 }
 
 void SdlBackend::SetTitle(HWND hwnd, const std::string& title) {
@@ -247,9 +279,9 @@ void SdlBackend::SetCursorShape(const CursorShape& shape) {
     session_->SetSystemCursor(SystemCursorOf(shape.system));
 }
 
-POINT SdlBackend::CursorPos() const { return session_->GlobalCursorPos(); }
+POINT SdlBackend::CursorPos() const { return ToLogical(session_->GlobalCursorPos()); }
 
-void SdlBackend::SetCursorPos(POINT screen) { session_->WarpCursor(screen); }
+void SdlBackend::SetCursorPos(POINT screen) { session_->WarpCursor(ToDevice(screen)); }
 
 void SdlBackend::SetMouseCapture(bool captured) {
     session_->CaptureMouse(captured ? SdlSession::Capture::Hold : SdlSession::Capture::Release);
@@ -264,12 +296,12 @@ void SdlBackend::DeliverMissedReleases(const SdlInput& in, InputSink& sink) {
     // A second press of a button we hold down means its release went past us.
     if (in.kind == SdlInputKind::ButtonDown && (buttonsDown_ & ButtonBit(ButtonOf(in.button))) != 0) {
         buttonsDown_ &= ~ButtonBit(ButtonOf(in.button));
-        sink.MouseButtonChanged(ButtonOf(in.button), false, in.point);
+        sink.MouseButtonChanged(ButtonOf(in.button), false, ToLogical(in.point));
     }
     SdlWindow* any = topLevels_.empty() ? nullptr : session_->Find(topLevels_.begin()->second.id);
     const std::optional<unsigned> held = any ? SdlX11::ButtonsDown(any->Handle()) : std::nullopt;
     if (!held) return;
-    const POINT at = session_->GlobalCursorPos();
+    const POINT at = ToLogical(session_->GlobalCursorPos());
     for (MouseButton b : {MouseButton::Left, MouseButton::Middle, MouseButton::Right}) {
         if ((buttonsDown_ & ButtonBit(b)) == 0 || (*held & ButtonBit(b)) != 0) continue;
         if (in.kind == SdlInputKind::ButtonDown && ButtonOf(in.button) == b) continue;
@@ -284,20 +316,20 @@ bool SdlBackend::Deliver(const std::vector<SdlInput>& inputs, InputSink& sink) {
         const HWND hwnd = HandleOf(in.windowId);
         DeliverMissedReleases(in, sink);
         switch (in.kind) {
-        case SdlInputKind::MouseMove: sink.MouseMoved(in.point); break;
+        case SdlInputKind::MouseMove: sink.MouseMoved(ToLogical(in.point)); break;
         case SdlInputKind::ButtonDown:
         case SdlInputKind::ButtonUp: {
             const MouseButton b = ButtonOf(in.button);
             const bool down = in.kind == SdlInputKind::ButtonDown;
             buttonsDown_ = down ? (buttonsDown_ | ButtonBit(b)) : (buttonsDown_ & ~ButtonBit(b));
-            sink.MouseButtonChanged(b, down, in.point);
+            sink.MouseButtonChanged(b, down, ToLogical(in.point));
             break;
         }
-        case SdlInputKind::Wheel: sink.MouseWheel(in.wheelDelta, in.point); break;
+        case SdlInputKind::Wheel: sink.MouseWheel(in.wheelDelta, ToLogical(in.point)); break;
         case SdlInputKind::MouseLeft:
             // The pointer is now over someone else's window: a move there ends
             // any hover and lets the window system route the next input right.
-            sink.MouseMoved(session_->GlobalCursorPos());
+            sink.MouseMoved(ToLogical(session_->GlobalCursorPos()));
             break;
         case SdlInputKind::KeyDown:
         case SdlInputKind::KeyUp:
@@ -321,7 +353,7 @@ bool SdlBackend::Deliver(const std::vector<SdlInput>& inputs, InputSink& sink) {
             // ago may still be in the queue and must not be sent back.
             const POINT at = window->Position();
             const SIZE size = window->Size();
-            const RECT now{at.x, at.y, at.x + size.cx, at.y + size.cy};
+            const RECT now = ToLogical(RECT{at.x, at.y, at.x + size.cx, at.y + size.cy});
             if (SameRect(now, top->screenRect)) continue;
             top->screenRect = now;
             sink.TopLevelMoved(hwnd, now);

@@ -68,6 +68,11 @@ private:
     };
 
     TopLevel* Find(HWND hwnd);
+    // Screen points and rectangles between the window system's logical pixels and SDL's.
+    POINT ToDevice(POINT logical) const;
+    RECT ToDevice(const RECT& logical) const;
+    POINT ToLogical(POINT device) const;
+    RECT ToLogical(const RECT& device) const;
     HWND HandleOf(std::uint32_t id) const;
     // Hands inputs to the sink; false when none of them meant anything to it.
     bool Deliver(const std::vector<SdlInput>& inputs, InputSink& sink);

@@ -309,3 +309,55 @@ TEST_F(SdlBackendTest, TheScaleComesFromXftDpiOrPelmoraScale) {
 }
 
 }  // namespace
+
+namespace {
+
+// At 1.5 device pixels per point, windows are 1.5 times as large on the X screen and the
+// pointer's device pixels come back as the points they lie in.
+TEST_F(SdlBackendTest, AtAFractionalScaleWindowsAreDeviceSizedAndThePointerIsInPoints) {
+    ScopedEnvVar scale("PELMORA_SCALE", "1.5");
+    backend_.reset();
+    backend_ = SdlBackend::Create();
+    ASSERT_TRUE(backend_);
+    ASSERT_DOUBLE_EQ(backend_->Scale(), 1.5);
+    const RECT logical{100, 100, 300, 250};
+    Open(FakeHandle(1), TopLevelKind::Popup, logical, "scaled");
+    // The buffer the window system keeps for it: 300 x 225 device pixels.
+    std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> buffer(
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 300, 225), &cairo_surface_destroy);
+    cairo_surface_set_device_scale(buffer.get(), 1.5, 1.5);
+    {
+        std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(buffer.get()), &cairo_destroy);
+        cairo_set_source_rgb(cr.get(), 1, 0, 0);
+        cairo_paint(cr.get());
+    }
+    backend_->Present(FakeHandle(1), buffer.get());
+    Settle();
+    auto shot = server_->Capture();
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->At(150, 150), 0xFF0000u);
+    EXPECT_EQ(shot->At(449, 374), 0xFF0000u);
+    EXPECT_EQ(shot->At(450, 374), 0u);
+    EXPECT_EQ(shot->At(449, 375), 0u);
+    EXPECT_EQ(shot->At(149, 150), 0u);
+
+    // Device pixel (301, 241) lies in point (200, 160).
+    Drive({"xdotool", "mousemove", "301", "241", "click", "1"}, [&] {
+        const Call* up = sink_.Last("left");
+        return up != nullptr && !up->down;
+    });
+    const Call* up = sink_.Last("left");
+    ASSERT_NE(up, nullptr);
+    EXPECT_EQ(up->pt.x, 200);
+    EXPECT_EQ(up->pt.y, 160);
+    const POINT at = backend_->CursorPos();
+    EXPECT_EQ(at.x, 200);
+    EXPECT_EQ(at.y, 160);
+    backend_->SetCursorPos(POINT{20, 30});
+    Settle();
+    const POINT warped = backend_->CursorPos();
+    EXPECT_EQ(warped.x, 20);
+    EXPECT_EQ(warped.y, 30);
+}
+
+}  // namespace
