@@ -141,15 +141,21 @@ void SdlBackend::ShowTopLevel(HWND hwnd, bool show) {
         // menu, a tooltip), with nothing to fall back to once that window goes.
         const std::optional<SdlX11::Focus> before =
             managed_ ? std::nullopt : SdlX11::CurrentFocus(window->Handle());
-        // A window manager puts a new window's frame where the window was asked to
-        // be; an owned window gets the frame its owner has, so its client area goes
-        // where it was meant to (centred over the owner, say) when asked that much off.
+        // A window manager puts a new window's frame where the window was asked to be:
+        // asked that much off, its client area goes where it was meant to (centred over
+        // its owner, say). The frame is the one the window manager names, else the
+        // one its owner has.
         TopLevel* top = Find(hwnd);
-        SdlWindow* owner = top ? WindowOf(top->owner) : nullptr;
-        int frameTop = 0, frameLeft = 0;
-        if (managed_ && owner != nullptr && !window->IsShown() &&
-            SDL_GetWindowBordersSize(owner->Handle(), &frameTop, &frameLeft, nullptr, nullptr) == 0)
-            window->SetPosition(POINT{top->screenRect.left - frameLeft, top->screenRect.top - frameTop});
+        if (managed_ && top != nullptr && !window->IsShown() && window->Kind() == SdlWindowKind::Frame) {
+            std::optional<RECT> frame = SdlX11::FrameExtents(window->Handle());
+            int frameTop = 0, frameLeft = 0;
+            SdlWindow* owner = WindowOf(top->owner);
+            if (!frame && owner != nullptr &&
+                SDL_GetWindowBordersSize(owner->Handle(), &frameTop, &frameLeft, nullptr, nullptr) == 0)
+                frame = RECT{frameLeft, frameTop, 0, 0};
+            if (frame)
+                window->SetPosition(POINT{top->screenRect.left - frame->left, top->screenRect.top - frame->top});
+        }
         window->Show();
         if (before) SdlX11::SetInputFocus(window->Handle(), *before);
     } else {

@@ -59,6 +59,10 @@ public:
     // root window (the pointer's window) rather than to nothing.
     static void FocusWindow(SDL_Window* window);
 
+    // The frame a window manager will put around `window` (left, top, right, bottom
+    // widths), asked before the window is mapped; nullopt when no answer comes.
+    static std::optional<RECT> FrameExtents(SDL_Window* window);
+
     // What the window manager is told about a window. Types are the
     // _NET_WM_WINDOW_TYPE_ suffixes ("NORMAL", "DIALOG", "POPUP_MENU", "TOOLTIP").
     // A null owner removes WM_TRANSIENT_FOR. Only for windows not yet mapped.
