@@ -81,6 +81,12 @@ protected:
     }
 
     void Tick() {
+        // Once a step gave up, every loop still running (a message box's, a menu's, the
+        // dialog's) is asked to end, so the program cannot outlive the failure.
+        if (gaveUp_) {
+            ::PostQuitMessage(0);
+            return;
+        }
         if (busy_ || next_ >= steps_.size()) return;
         busy_ = true;
         if (steps_[next_].run()) {
@@ -91,6 +97,7 @@ protected:
                           << ::GetActiveWindow() << ", main " << MainHwnd() << ", focus " << ::GetFocus()
                           << ", capture " << ::GetCapture() << ")";
             next_ = steps_.size();
+            gaveUp_ = true;
             ::PostQuitMessage(0);
         }
         busy_ = false;
@@ -231,6 +238,7 @@ protected:
     std::size_t next_ = 0;
     std::uint64_t stepStarted_ = 0;
     bool busy_ = false;
+    bool gaveUp_ = false;
     static inline DesktopTest* current_ = nullptr;
 };
 
