@@ -15,7 +15,7 @@
 #include "platform/gfx/PenData.h"
 #include "platform/gfx/PreparedText.h"
 #include "platform/gfx/RegionData.h"
-#include "platform/gfx/RenderedTextCache.h"
+#include "platform/gfx/KeptDrawingCache.h"
 #include "platform/gfx/SysColors.h"
 #include "platform/gfx/TextLayoutCache.h"
 
@@ -292,7 +292,7 @@ struct CDC::State {
         RECT inside;
         return parts == 1 && IntersectRect(&inside, &out, &bounds) && EqualRect(&inside, &out) &&
                static_cast<std::size_t>(out.right - out.left) * static_cast<std::size_t>(out.bottom - out.top) <=
-                   gfx::RenderedTextCache::kMaxEntryPixels;
+                   gfx::KeptDrawingCache::kMaxEntryPixels;
     }
 
     // Whether the surface pixel (sx, sy) may be touched.
@@ -986,7 +986,7 @@ int CDC::DrawText(std::string_view text, LPRECT rect, UINT format) {
     else if (single && (format & DT_BOTTOM)) y = box.bottom - textHeight;
 
     // A label drawn before over the same pixels is copied, not rendered again.
-    gfx::RenderedTextCache::Key key;
+    gfx::KeptDrawingCache::Key key;
     RECT cached{};
     const bool cacheable = !(format & DT_NOCLIP) && !prepared.text.empty() &&
                            prepared.text.size() <= gfx::TextLayoutCache::kMaxCachedBytes &&
@@ -999,7 +999,7 @@ int CDC::DrawText(std::string_view text, LPRECT rect, UINT format) {
         key.originY = y - logical.y + s.origin.y - cached.top;
         key.width = cached.right - cached.left;
         key.height = cached.bottom - cached.top;
-        if (gfx::RenderedTextCache::Instance().Apply(key, s.target.get(), cached)) return textHeight;
+        if (gfx::KeptDrawingCache::Instance().Apply(key, s.target.get(), cached)) return textHeight;
     }
     cairo_t* cr = s.Prepare();
     if (!cr) return textHeight;
@@ -1017,7 +1017,7 @@ int CDC::DrawText(std::string_view text, LPRECT rect, UINT format) {
     cairo_move_to(cr, x - logical.x, y - logical.y);
     pango_cairo_show_layout(cr, shaped->layout.get());
     cairo_restore(cr);
-    if (cacheable) gfx::RenderedTextCache::Instance().Store(key, s.target.get(), cached);
+    if (cacheable) gfx::KeptDrawingCache::Instance().Store(key, s.target.get(), cached);
     return textHeight;
 }
 

@@ -1,4 +1,4 @@
-#include "platform/gfx/RenderedTextCache.h"
+#include "platform/gfx/KeptDrawingCache.h"
 
 #include <cstring>
 #include <functional>
@@ -33,7 +33,7 @@ bool Holds(cairo_surface_t* surface, const RECT& box, const std::vector<std::uin
 
 } // namespace
 
-std::size_t RenderedTextCache::KeyHash::operator()(const Key& k) const {
+std::size_t KeptDrawingCache::KeyHash::operator()(const Key& k) const {
     std::size_t h = std::hash<std::uint64_t>()(k.layout);
     for (const std::uint64_t v : {std::uint64_t{k.color}, std::uint64_t{k.background}, static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.originX)),
                                   static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.originY)),
@@ -43,12 +43,12 @@ std::size_t RenderedTextCache::KeyHash::operator()(const Key& k) const {
     return h;
 }
 
-RenderedTextCache& RenderedTextCache::Instance() {
-    static RenderedTextCache cache;
+KeptDrawingCache& KeptDrawingCache::Instance() {
+    static KeptDrawingCache cache;
     return cache;
 }
 
-bool RenderedTextCache::Apply(const Key& key, cairo_surface_t* surface, const RECT& box) {
+bool KeptDrawingCache::Apply(const Key& key, cairo_surface_t* surface, const RECT& box) {
     m_pending.clear();
     cairo_surface_flush(surface);
     const auto [first, last] = m_index.equal_range(key);
@@ -67,7 +67,7 @@ bool RenderedTextCache::Apply(const Key& key, cairo_surface_t* surface, const RE
     return false;
 }
 
-void RenderedTextCache::Store(const Key& key, cairo_surface_t* surface, const RECT& box) {
+void KeptDrawingCache::Store(const Key& key, cairo_surface_t* surface, const RECT& box) {
     if (m_pending.empty()) return;
     Entry entry;
     entry.key = key;
@@ -81,7 +81,7 @@ void RenderedTextCache::Store(const Key& key, cairo_surface_t* surface, const RE
     Evict();
 }
 
-void RenderedTextCache::Evict() {
+void KeptDrawingCache::Evict() {
     while (!m_entries.empty() && (m_entries.size() > kMaxEntries || m_bytes > kMaxBytes)) {
         const auto victim = std::prev(m_entries.end());
         const auto [first, last] = m_index.equal_range(victim->key);
@@ -95,7 +95,7 @@ void RenderedTextCache::Evict() {
     }
 }
 
-void RenderedTextCache::Clear() {
+void KeptDrawingCache::Clear() {
     m_index.clear();
     m_entries.clear();
     m_pending.clear();
