@@ -26,6 +26,7 @@ int PelmoraTabCtrl::GetButtonCount() const {
 }
 
 void PelmoraTabCtrl::ShowMore() {
+    ++priv_->itemsSerial;
     for (const auto& item : priv_->items) {
         if (item->visible && item->inButtonBar) {
             item->inButtonBar = false;
@@ -35,6 +36,7 @@ void PelmoraTabCtrl::ShowMore() {
 }
 
 void PelmoraTabCtrl::ShowLess() {
+    ++priv_->itemsSerial;
     const auto& items = priv_->items;
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         if ((*it)->visible && !(*it)->inButtonBar) {
@@ -46,6 +48,7 @@ void PelmoraTabCtrl::ShowLess() {
 
 void PelmoraTabCtrl::SetStripeCount(int count) {
     // The first `count` visible items (and the hidden ones among them) become stripes.
+    ++priv_->itemsSerial;
     int remaining = count;
     for (const auto& item : priv_->items) {
         item->inButtonBar = remaining <= 0;

@@ -22,6 +22,7 @@ PelmoraTabCtrl::Item* PelmoraTabCtrl::AddItem(HWND wnd, LPCTSTR text, int image,
         item->inButtonBar = !p.items.empty() && p.items.back()->inButtonBar;
         added = item.get();
         p.items.push_back(std::move(item));
+        ++p.itemsSerial;
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
@@ -34,6 +35,7 @@ PelmoraTabCtrl::Item* PelmoraTabCtrl::AddItem(HWND wnd, LPCTSTR text, int image,
 void PelmoraTabCtrl::DeleteAllItems() {
     Private& p = *priv_;
     p.items.clear();
+    ++p.itemsSerial;
     p.selected = nullptr;
     p.lastStripe = nullptr;
     p.firstStripe = nullptr;
@@ -91,8 +93,12 @@ void PelmoraTabCtrl::SelectItem(Item* item) {
     ::MoveWindow(item->wnd, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
     ::ShowWindow(item->wnd, SW_SHOW);
     if (p.selected) ::ShowWindow(p.selected->wnd, SW_HIDE);
+    // The old and the new item change looks, the caption its text; the windows area is
+    // the new window's.
+    p.InvalidateElement(p.selected);
     p.selected = item;
-    InvalidateRect(nullptr, FALSE);
+    p.InvalidateElement(item);
+    if (p.showCaption) InvalidateRect(&p.captionRect, FALSE);
     p.AccessibleChanged();
 }
 
@@ -117,6 +123,7 @@ bool PelmoraTabCtrl::SetItemOrder(const std::vector<Item*>& order) {
         for (auto& owned : items) static_cast<void>(owned.release());
         for (Item* item : order) reordered.emplace_back(item);
         items = std::move(reordered);
+        ++priv_->itemsSerial;
     } catch (const std::bad_alloc&) {
         return false;
     }

@@ -164,8 +164,15 @@ void PelmoraTabCtrl::Private::LayOutItems(int stripeHeight, int buttonWidth, int
 
     Wide offset = 0;
     Wide i = 0;
-    for (const auto& owned : items) {
-        Item& item = *owned;
+    // Which items end up in the client area, for the paint.
+    RECT client{};
+    ::GetClientRect(ctrl->GetSafeHwnd(), &client);
+    PaintRange range;
+    range.firstButton = items.size();
+    bool stripeShown = false, buttonShown = false;
+    for (std::size_t index = 0; index < items.size(); ++index) {
+        Item& item = *items[index];
+        if (item.inButtonBar && range.firstButton == items.size()) range.firstButton = index;
         if (!item.visible) continue;
         RECT& r = item.rect;
         if (!item.inButtonBar) {
@@ -196,7 +203,21 @@ void PelmoraTabCtrl::Private::LayOutItems(int stripeHeight, int buttonWidth, int
             }
             ++i;
         }
+        // A button reaches one pixel past a zero width: its separator (see the paint).
+        RECT reach = item.rect;
+        if (item.inButtonBar) reach.right = std::max(reach.right, reach.left + 1);
+        RECT common;
+        if (IntersectRect(&common, &reach, &client)) {
+            bool& seen = item.inButtonBar ? buttonShown : stripeShown;
+            std::size_t& begin = item.inButtonBar ? range.buttonsBegin : range.stripesBegin;
+            std::size_t& end = item.inButtonBar ? range.buttonsEnd : range.stripesEnd;
+            if (!seen) begin = index;
+            seen = true;
+            end = index + 1;
+        }
     }
+    range.serial = itemsSerial;
+    paintRange = range;
 }
 
 void PelmoraTabCtrl::Private::PlaceSelectedWindow() {

@@ -58,6 +58,14 @@ void GiveFocusToSelected(const PelmoraTabCtrl::Private& p) {
     if (::GetFocus() != target) ::SetFocus(target);
 }
 
+// The elements whose looks depend on the press: the held one, the hovered one and the
+// selected item.
+void InvalidateInteraction(PelmoraTabCtrl::Private& p) {
+    p.InvalidateElement(p.pushed);
+    p.InvalidateElement(p.hover);
+    p.InvalidateElement(p.selected);
+}
+
 } // namespace
 
 LRESULT PelmoraTabCtrl::OnNcHitTest(CPoint point) {
@@ -108,8 +116,9 @@ void PelmoraTabCtrl::OnMouseMove(UINT flags, CPoint point) {
         if (e) {
             const bool wasNone = p.hover.IsNone();
             if (e != p.hover) {
+                p.InvalidateElement(p.hover);
                 p.hover = e;
-                InvalidateRect(nullptr, FALSE);
+                p.InvalidateElement(e);
             }
             if (wasNone) p.hoverTimer = SetTimer(HoverTimerId, HoverPollMs, nullptr);
         }
@@ -127,8 +136,8 @@ void PelmoraTabCtrl::OnTimer(UINT_PTR id) {
     if (e.IsNone() || e == HitSplitter) {
         if (p.hoverTimer != 0) KillTimer(p.hoverTimer);
         p.hoverTimer = 0;
+        p.InvalidateElement(p.hover);
         p.hover = nullptr;
-        InvalidateRect(nullptr, FALSE);
     }
     CWnd::OnTimer(id);
 }
@@ -138,8 +147,10 @@ void PelmoraTabCtrl::OnLButtonDown(UINT flags, CPoint point) {
     GiveFocusToSelected(p);
     const HitResult e = HitTest(point);
     if (e) {
+        // While something is held down the selected and the hovered element change looks too.
+        p.InvalidateElement(p.pushed);
         p.pushed = e;
-        InvalidateRect(nullptr, FALSE);
+        InvalidateInteraction(p);
         SetCapture();
     }
     CWnd::OnLButtonDown(flags, point);
@@ -151,13 +162,15 @@ void PelmoraTabCtrl::OnLButtonUp(UINT flags, CPoint point) {
         const HitResult e = HitTest(point);
         Item* const item = e.GetItem();
         const bool act = e == p.pushed && e != HitSplitter && (e == HitMenuButton || item != p.selected);
+        // The looks of what was held, hovered and selected change with the release.
+        InvalidateInteraction(p);
         p.pushed = nullptr;
         // Delivers the capture loss at once, which clears hover and stops the timer.
         ::ReleaseCapture();
         // The owner may close the control from any of its callbacks (a dialog ending, for
         // one): once the window is gone nothing here may be touched again.
         if (act && !p.Activate(e)) return;
-        InvalidateRect(nullptr, FALSE);
+        InvalidateInteraction(p);
     }
     CWnd::OnLButtonUp(flags, point);
 }
@@ -184,9 +197,9 @@ void PelmoraTabCtrl::OnCaptureChanged(CWnd* wnd) {
     if (!wnd || wnd->GetSafeHwnd() != GetSafeHwnd()) {
         if (p.hoverTimer != 0) KillTimer(p.hoverTimer);
         p.hoverTimer = 0;
+        InvalidateInteraction(p);
         p.hover = nullptr;
         p.pushed = nullptr;
-        InvalidateRect(nullptr, FALSE);
     }
     CWnd::OnCaptureChanged(wnd);
 }

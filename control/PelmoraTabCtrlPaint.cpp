@@ -1,12 +1,17 @@
 // The paint sequence: every element is drawn by the current Draw implementation into
 // an off-screen buffer, in a fixed order with a fixed font and clip for each call,
 // and the buffer reaches the window in one copy, so nothing is ever seen half-drawn.
+// The buffer is kept between paints, so a paint draws only the elements that reach into
+// its update area (and none pushed out of the client area): the rest of the buffer
+// still holds them as they were.
 
 #include "control/PelmoraTabCtrl.h"
 
 #include "control/PelmoraTabCtrlPrivate.h"
 
 #include "platform/gfx/CRgn.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -15,6 +20,12 @@ void ValidateByEmptyPaint(CWnd& wnd) {
     PAINTSTRUCT ps{};
     wnd.BeginPaint(&ps);
     wnd.EndPaint(&ps);
+}
+
+// Whether `r` reaches into `area`.
+bool Reaches(const RECT& r, const RECT& area) {
+    RECT common;
+    return IntersectRect(&common, &r, &area) != FALSE;
 }
 
 // Selects `font` when it holds one; an empty font leaves the surface's font in place.
@@ -57,33 +68,36 @@ void PelmoraTabCtrl::OnPaint() {
         return;
     }
 
-    Private::VirtualWindow buffer(this);
+    Private::VirtualWindow buffer(this, p.backBuffer, p.backBufferSize);
     if (!buffer.GetSafeHdc()) {
         ValidateByEmptyPaint(*this);
         return;
     }
     CDC* const dc = &buffer;
+    // What this paint must produce; an element wholly outside it is left as it is.
+    const RECT area = buffer.PaintArea();
+    const auto shows = [&area](const RECT& r) { return Reaches(r, area); };
 
     draw->DrawBegin(this, dc);
 
     if (p.showBorder && p.recalc->GetBorderWidth(this, &p) > 0) {
         RECT client{};
         GetClientRect(&client);
-        draw->DrawBorder(this, dc, &client);
+        if (shows(client)) draw->DrawBorder(this, dc, &client);
     }
 
-    if (p.showCaption) {
+    if (p.showCaption && shows(p.captionRect)) {
         CFont* previous = SelectFontIfAny(buffer, p.captionFont);
         draw->DrawCaption(this, dc, &p.captionRect);
         if (previous) buffer.SelectObject(previous);
     }
 
-    draw->DrawSplitter(this, dc, &p.splitterRect);
+    if (shows(p.splitterRect)) draw->DrawSplitter(this, dc, &p.splitterRect);
 
-    if (p.showMenuButton) draw->DrawMenuButton(this, dc, &p.menuButtonRect);
+    if (p.showMenuButton && shows(p.menuButtonRect)) draw->DrawMenuButton(this, dc, &p.menuButtonRect);
 
     const bool barPainted = IsButtonBarShown();
-    if (barPainted) draw->DrawButtonBar(this, dc, &p.buttonBarRect);
+    if (barPainted && shows(p.buttonBarRect)) draw->DrawButtonBar(this, dc, &p.buttonBarRect);
 
     if (!p.items.empty()) {
         // One region, reused for every stripe and then for the whole bar.
@@ -97,10 +111,17 @@ void PelmoraTabCtrl::OnPaint() {
             p.layout == WindowsSplitterStripesButtons || p.layout == StripesButtonsSplitterWindows;
         const Item* const unseparated = barPainted ? nullptr : (separatorBelow ? p.lastStripe : p.firstStripe);
 
-        auto it = p.items.begin();
-        for (; it != p.items.end() && !(*it)->inButtonBar; ++it) {
+        // The stripes and buttons the layout put in the client area, when it has seen the
+        // list as it is; the whole list otherwise.
+        const Private::PaintRange& range = p.paintRange;
+        const bool ranged = range.serial == p.itemsSerial && range.firstButton <= p.items.size() &&
+                            range.stripesEnd <= range.firstButton && range.buttonsEnd <= p.items.size();
+        const auto first = p.items.begin();
+        auto it = ranged ? first + static_cast<std::ptrdiff_t>(range.stripesBegin) : first;
+        const auto stripesEnd = ranged ? first + static_cast<std::ptrdiff_t>(range.stripesEnd) : p.items.end();
+        for (; it != stripesEnd && !(*it)->inButtonBar; ++it) {
             Item* item = it->get();
-            if (!item->visible) continue;
+            if (!item->visible || !shows(item->rect)) continue;
             clip.SetRectRgn(&item->rect);
             buffer.SelectClipRgn(&clip, RGN_COPY);
             draw->DrawStripe(this, dc, item, item != unseparated);
@@ -109,9 +130,22 @@ void PelmoraTabCtrl::OnPaint() {
         CFont* const beforeButtons = SelectFontIfAny(buffer, p.buttonFont);
         clip.SetRectRgn(&p.buttonBarRect);
         buffer.SelectClipRgn(&clip, RGN_COPY);
-        for (; it != p.items.end(); ++it) {
+        // A button paints only inside the bar; one that reaches no part of the bar that
+        // this paint shows is left out.
+        RECT barShown{};
+        const bool barShows = IntersectRect(&barShown, &p.buttonBarRect, &area) != FALSE;
+        auto buttonsEnd = p.items.end();
+        if (ranged) {
+            it = first + static_cast<std::ptrdiff_t>(std::max(range.firstButton, range.buttonsBegin));
+            buttonsEnd = first + static_cast<std::ptrdiff_t>(std::max(range.buttonsEnd, range.buttonsBegin));
+            if (buttonsEnd < it) buttonsEnd = it;
+        }
+        for (; barShows && it != buttonsEnd; ++it) {
             Item* item = it->get();
-            if (item->visible) draw->DrawButton(this, dc, item);
+            // A button's separator sits on its left edge, even a button of no width has one.
+            RECT reach = item->rect;
+            reach.right = std::max(reach.right, reach.left + 1);
+            if (item->visible && Reaches(reach, barShown)) draw->DrawButton(this, dc, item);
         }
 
         buffer.SelectClipRgn(nullptr, RGN_COPY);
@@ -123,9 +157,20 @@ void PelmoraTabCtrl::OnPaint() {
         clip.DeleteObject();
     }
 
-    if (p.FocusCueShown()) PaintFocusCue(*this, p, buffer, buffer.paintStruct.rcPaint);
+    if (p.FocusCueShown()) PaintFocusCue(*this, p, buffer, area);
 
-    if (!p.selected) draw->DrawWindowsArea(this, dc, &p.windowsRect);
+    if (!p.selected && shows(p.windowsRect)) draw->DrawWindowsArea(this, dc, &p.windowsRect);
 
     draw->DrawEnd(this, dc);
+}
+
+void PelmoraTabCtrl::Private::InvalidateElement(HitResult element) {
+    const RECT* r = nullptr;
+    if (element == HitSplitter)
+        r = &splitterRect;
+    else if (element == HitMenuButton)
+        r = showMenuButton ? &menuButtonRect : nullptr;
+    else if (const Item* item = element.GetItem(); item && item->visible)
+        r = &item->rect;
+    if (r && !IsRectEmpty(r)) ctrl->InvalidateRect(r, FALSE);
 }

@@ -13,6 +13,8 @@
 #include "platform/gfx/CFont.h"
 #include "platform/image/GdiplusBitmap.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -24,20 +26,25 @@ class PelmoraTabCtrlAccessible;
 // virtual destructor.
 class PelmoraTabCtrl::Private final : public PelmoraTabCtrl::IRecalc {
 public:
-    // The double buffer of one paint: a memory DC the size of the client area that is
-    // copied to the window when the object ends.
+    // The double buffer of one paint: a memory DC over the control's kept back buffer (made
+    // anew only when the client size changed) that copies the part of it the paint is for
+    // to the window when the object ends.
     class VirtualWindow : public CDC {
     public:
-        explicit VirtualWindow(CWnd* window);
+        VirtualWindow(CWnd* window, CBitmap& backBuffer, SIZE& backBufferSize);
         ~VirtualWindow() override;
         VirtualWindow(const VirtualWindow&) = delete;
         VirtualWindow& operator=(const VirtualWindow&) = delete;
+
+        // The part of the client area this paint produces: the update area, or the whole
+        // client area for a paint asked for with nothing invalid.
+        RECT PaintArea() const;
 
         CWnd* window = nullptr;
         PAINTSTRUCT paintStruct{};
         CDC* paintDC = nullptr;
         RECT clientRect{};
-        CBitmap bitmap;
+        CBitmap* bitmap = nullptr; // the back buffer when it is usable, else null
     };
 
     explicit Private(PelmoraTabCtrl* owner);
@@ -48,6 +55,9 @@ public:
     // The layout: normalises the stripe/button split, computes every rectangle, keeps a
     // selectable item selected and placed, refreshes the tooltips. Repaints nothing.
     void Recalc();
+    // Asks for a repaint of where `element` is painted: an item's rectangle, the menu
+    // button's or the splitter's; nothing for none or for a hidden item.
+    void InvalidateElement(HitResult element);
     // Re-registers one tooltip per button that the ToolTip wants, with ids 1, 2, ...
     void UpdateToolTips();
     // Makes the list a run of stripes followed by a run of buttons and finds the first
@@ -119,6 +129,24 @@ public:
     UINT_PTR hoverTimer = 0;
     POINT dragStartPoint{};
     int dragStartStripeCount = 0;
+    // Where the last layout put the items, so that a paint of thousands of items walks only
+    // those in the client area: the stripes in [stripesBegin, stripesEnd) and the buttons in
+    // [buttonsBegin, buttonsEnd) are the ones there, indices of `items`; firstButton is where
+    // the stripes run ended. Valid while `serial` equals `itemsSerial`, which every change to
+    // the list or to the split between stripes and buttons advances.
+    struct PaintRange {
+        std::uint64_t serial = 0;
+        std::size_t stripesBegin = 0;
+        std::size_t stripesEnd = 0;
+        std::size_t firstButton = 0;
+        std::size_t buttonsBegin = 0;
+        std::size_t buttonsEnd = 0;
+    };
+    PaintRange paintRange;
+    std::uint64_t itemsSerial = 1;
+    // The paint's off-screen image, kept from one paint to the next.
+    CBitmap backBuffer;
+    SIZE backBufferSize{};
     // The control on the accessibility bus, made when the bus first asks; it goes first.
     std::unique_ptr<PelmoraTabCtrlAccessible> accessible;
 

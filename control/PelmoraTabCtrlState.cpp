@@ -84,6 +84,7 @@ bool PelmoraTabCtrl::LoadState(CWinApp* app) {
         }
 
         if (p.selected && p.selected->wnd) ::ShowWindow(p.selected->wnd, SW_HIDE);
+        ++p.itemsSerial;
         for (std::size_t k = 0; k < order.size(); ++k) {
             order[k]->inButtonBar = value->entries[k].inButtonBar;
             order[k]->visible = value->entries[k].visible;

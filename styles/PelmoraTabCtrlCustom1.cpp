@@ -1,6 +1,7 @@
 #include "styles/PelmoraTabCtrlCustom1.h"
 
 #include "styles/MenuButtonGlyphBrush.h"
+#include "styles/MenuButtonGlyphImage.h"
 #include "styles/ScopedSolidPen.h"
 
 #include "control/PelmoraTabCtrlPrivate.h"
@@ -249,36 +250,22 @@ void PelmoraTabCtrlCustom1::DrawButtonBar(PelmoraTabCtrl* ctrl, CDC* dc, const R
 }
 
 void PelmoraTabCtrlCustom1::DrawMenuButton(PelmoraTabCtrl* ctrl, CDC* dc, const RECT* rect) {
-    CBrush* glyphBrush = MenuButtonGlyphBrush::Get();
-    if (!glyphBrush)
+    if (!MenuButtonGlyphBrush::Get())
         return;
-
     ElementState state;
     // `selected` only ever holds an item, so the menu button is never the selected element.
     state.selected = false;
     state.hover = ctrl->GetHover() == PelmoraTabCtrl::HitMenuButton;
     state.pushed = ctrl->GetPushed() == PelmoraTabCtrl::HitMenuButton;
     DrawBackground(ctrl, dc, &state, rect);
-
     const int x = rect->left + (rect->right - rect->left - GlyphSize.cx) / 2;
     const int y = rect->top + (rect->bottom - rect->top - GlyphSize.cy) / 2;
-
-    CDC work;
-    CBitmap workBitmap;
-    if (!work.CreateCompatibleDC(dc))
+    // The glyph in its colour on the key colour, made once per colour.
+    CDC* glyph = MenuButtonGlyphImage::Get(GetMenuButtonGlyphColor(), GlyphKeyColor);
+    if (!glyph)
         return;
-    if (!workBitmap.CreateCompatibleBitmap(dc, GlyphSize.cx, GlyphSize.cy))
-        return;
-    CBitmap* previous = work.SelectObject(&workBitmap);
-    const RECT whole{0, 0, GlyphSize.cx, GlyphSize.cy};
-    // The key colour doubles as the background colour the pattern paints its 1 bits in.
-    work.FillSolidRect(&whole, GlyphKeyColor);
-    work.SetTextColor(GetMenuButtonGlyphColor());
-    work.SetBrushOrg(0, 0);
-    work.FillRect(&whole, glyphBrush);
-    dc->TransparentBlt(x, y, GlyphSize.cx, GlyphSize.cy, &work, 0, 0, GlyphSize.cx, GlyphSize.cy,
+    dc->TransparentBlt(x, y, GlyphSize.cx, GlyphSize.cy, glyph, 0, 0, GlyphSize.cx, GlyphSize.cy,
                        GlyphKeyColor);
-    work.SelectObject(previous);
 }
 
 // --- Stripes and buttons ---
@@ -286,12 +273,35 @@ void PelmoraTabCtrlCustom1::DrawMenuButton(PelmoraTabCtrl* ctrl, CDC* dc, const 
 bool PelmoraTabCtrlCustom1::HasButtonSeparator(PelmoraTabCtrl* ctrl, PelmoraTabCtrl::Item* item) {
     if (!ctrl->GetShowButtonSeparators())
         return false;
-    const int stripes = ctrl->GetStripeCount();
-    const int visibleIndex = ctrl->GetVisibleItemIndex(item);
-    // Either rule leaves out exactly the button at the left end of the row.
-    if (ctrl->GetButtonsAlign() == PelmoraTabCtrl::ButtonsAlignRight)
-        return visibleIndex > stripes;
-    return visibleIndex != stripes + ctrl->GetButtonCount() - 1;
+    // Either rule leaves out exactly the button at the left end of the row: the first visible
+    // button when they align right, the last one when they align left. The list is a run of
+    // stripes and then one of buttons, so both are found by looking from the end, where the
+    // buttons are, and not past the button before this one: however many stripes there are.
+    const int count = ctrl->GetItemCount();
+    int index = count - 1;
+    bool visibleAfter = false;
+    for (; index >= 0; --index) {
+        const PelmoraTabCtrl::Item* other = ctrl->GetItem(static_cast<unsigned>(index));
+        if (other == item)
+            break;
+        visibleAfter = visibleAfter || other->visible;
+    }
+    if (index < 0 || !item->visible) {
+        // Not a visible item of this control: counted the long way, as the positions say.
+        const int stripes = ctrl->GetStripeCount();
+        const int visibleIndex = ctrl->GetVisibleItemIndex(item);
+        if (ctrl->GetButtonsAlign() == PelmoraTabCtrl::ButtonsAlignRight)
+            return visibleIndex > stripes;
+        return visibleIndex != stripes + ctrl->GetButtonCount() - 1;
+    }
+    if (ctrl->GetButtonsAlign() != PelmoraTabCtrl::ButtonsAlignRight)
+        return visibleAfter;
+    for (int before = index - 1; before >= 0; --before) {
+        const PelmoraTabCtrl::Item* other = ctrl->GetItem(static_cast<unsigned>(before));
+        if (other->visible)
+            return other->inButtonBar;
+    }
+    return false;
 }
 
 PelmoraTabCtrlCustom1::ButtonLayout

@@ -1,12 +1,16 @@
 #pragma once
 // A one-pixel solid pen selected into a device context for the lifetime of this object; the
-// previously selected pen is put back and the pen destroyed when it ends.
+// previously selected pen is put back when it ends. The pens themselves are made once per
+// colour (the few most recently used are kept, released at program exit), not per use.
 
 #include "platform/gfx/CDC.h"
 #include "platform/gfx/CPen.h"
 
 class ScopedSolidPen {
 public:
+    // How many pens, one per colour, are kept.
+    static constexpr int KeptPens = 16;
+
     ScopedSolidPen(CDC* dc, COLORREF color);
     ~ScopedSolidPen();
     ScopedSolidPen(const ScopedSolidPen&) = delete;
@@ -16,7 +20,9 @@ public:
     void Line(POINT from, POINT to);
 
 private:
+    // The kept pen of `color`, made when there is none; null when making it fails.
+    static CPen* PenOf(COLORREF color);
+
     CDC* m_dc;
-    CPen m_pen;
     CPen* m_previous = nullptr;
 };

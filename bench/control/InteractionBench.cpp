@@ -2,11 +2,14 @@
 // hovered (no repaint), and a splitter-drag step that leaves the stripe count as it is
 // (no layout, no repaint). Input is injected on the in-memory screen and travels the
 // whole way a user's does: the backend, the window system's hit test and cursor query,
-// the control's handler. Baseline for the moves: the same move delivered to a plain
-// window that does nothing with it, the window system's own share.
+// the control's handler. The control wears the demo's style (its metrics and tooltips
+// too) and its items' windows are list views, as in the demo. Baseline for the moves: the
+// same move delivered to a plain window that does nothing with it, the window system's
+// own share.
 
 #include "bench/support/Baseline.h"
 #include "bench/support/BenchPane.h"
+#include "bench/support/DemoPane.h"
 
 #include "platform/core/WindowApi.h"
 
@@ -38,7 +41,8 @@ public:
 };
 
 void BM_HitTest(benchmark::State& state) {
-    BenchPane pane({});
+    DemoPane demo;
+    BenchPane& pane = demo.pane;
     const POINT pt = BenchPane::Center(pane.Item(3)->rect);
     TimedLoop loop(state);
     loop.Start();
@@ -61,7 +65,8 @@ void BM_HitTest(benchmark::State& state) {
 BENCHMARK(BM_HitTest);
 
 void BM_MouseMoveSameElement(benchmark::State& state) {
-    BenchPane pane({});
+    DemoPane demo;
+    BenchPane& pane = demo.pane;
     PlainWindow plain;
     const POINT a = BenchPane::Center(pane.Item(3)->rect);
     const POINT b{a.x + 1, a.y + 1};
@@ -82,7 +87,8 @@ void BM_MouseMoveSameElement(benchmark::State& state) {
 BENCHMARK(BM_MouseMoveSameElement);
 
 void BM_DragStepSameCount(benchmark::State& state) {
-    BenchPane pane({});
+    DemoPane demo;
+    BenchPane& pane = demo.pane;
     PlainWindow plain;
     const POINT start = BenchPane::Center(pane.P().splitterRect);
     pane.MoveTo(start);

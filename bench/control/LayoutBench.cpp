@@ -1,64 +1,86 @@
-// The layout runs on every size change and every splitter-drag step: these measure an
-// unchanged Update, a resize and a drag step on a control with eight items.
+// The layout runs on every size change and every splitter-drag step. On the pane as the
+// demo shows it (style, metrics, tooltips, list views as the items' windows):
+//   UnchangedUpdate  an Update that changes nothing (layout and the repaint it asks for)
+//   ResizeStep       the control one pixel taller or shorter: the size handling's layout and
+//                    the repaint of the control and of the selected list view
+//   DragStep         a splitter drag by one stripe's pitch, so that one item moves between
+//                    the stripes and the bar: the drag step, its layout and its repaint
+// Baseline: memset and memcpy of the control's pixels, the floor of any repaint of it.
 
-#include "control/PelmoraTabCtrl.h"
+#include "bench/support/Baseline.h"
+#include "bench/support/BenchPane.h"
+#include "bench/support/DemoPane.h"
 
-#include "platform/core/CWnd.h"
+
 #include "platform/core/WindowApi.h"
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <vector>
 
 namespace {
 
-class Pane {
-public:
-    explicit Pane(int items) {
-        const LPCSTR cls = AfxRegisterWndClass(0);
-        parent.CreateEx(0, cls, "bench", WS_POPUP | WS_VISIBLE, RECT{0, 0, 400, 600}, nullptr, 0);
-        ctrl.Create(&parent, WS_CHILD | WS_VISIBLE, RECT{0, 0, 200, 400}, 1000);
-        for (int i = 0; i < items; ++i) {
-            auto w = std::make_unique<CWnd>();
-            w->Create(cls, "", WS_CHILD | WS_VISIBLE, RECT{0, 0, 10, 10}, &ctrl, 100 + i);
-            ctrl.AddItem(w->GetSafeHwnd(), "Item text", i % 7, i % 7);
-            windows.push_back(std::move(w));
-        }
-        ctrl.SetStripeCount(items - 2);
-        ctrl.Update();
-    }
-
-    CWnd parent;
-    PelmoraTabCtrl ctrl;
-    std::vector<std::unique_ptr<CWnd>> windows;
-};
+double Floor() { return Baseline::MeasureClearAndCopy(200 * 400 * 4); }
 
 void UnchangedUpdate(benchmark::State& state) {
-    Pane pane(8);
-    for (auto _ : state) pane.ctrl.Update();
+    DemoPane demo;
+    BenchPane& pane = demo.pane;
+    const HWND hwnd = pane.ctrl.GetSafeHwnd();
+    TimedLoop loop(state);
+    loop.Start();
+    for (auto _ : state) {
+        pane.ctrl.Update();
+        ::UpdateWindow(hwnd);
+    }
+    loop.Stop();
+    loop.Report(Floor());
 }
 BENCHMARK(UnchangedUpdate);
 
 void ResizeStep(benchmark::State& state) {
-    Pane pane(8);
+    DemoPane demo;
+    BenchPane& pane = demo.pane;
+    const std::vector<HWND> tree = pane.SelectedWindowTree();
     int height = 400;
+    TimedLoop loop(state);
+    loop.Start();
     for (auto _ : state) {
         height = height == 400 ? 401 : 400;
-        pane.ctrl.MoveWindow(0, 0, 200, height, TRUE); // lays out through the size handling
-        benchmark::DoNotOptimize(pane.ctrl.GetWindowsRect());
+        pane.ctrl.MoveWindow(20, 20, 200, height, TRUE); // lays out through the size handling
+        ::UpdateWindow(pane.ctrl.GetSafeHwnd());
+        for (HWND h : tree) ::UpdateWindow(h);
     }
+    loop.Stop();
+    if (::GetUpdateRect(pane.ctrl.GetSafeHwnd(), nullptr, FALSE)) state.SkipWithError("a repaint was left over");
+    loop.Report(Floor());
 }
 BENCHMARK(ResizeStep);
 
 void DragStep(benchmark::State& state) {
-    Pane pane(8);
-    int stripes = 6;
+    DemoPane demo;
+    BenchPane& pane = demo.pane;
+    const HWND hwnd = pane.ctrl.GetSafeHwnd();
+    const POINT start = BenchPane::Center(pane.P().splitterRect);
+    const int pitch = pane.Item(0)->rect.bottom - pane.Item(0)->rect.top;
+    pane.MoveTo(start);
+    pane.screen->Press();
+    pane.Pump();
+    const int stripes = pane.ctrl.GetStripeCount();
+    bool flip = false;
+    TimedLoop loop(state);
+    loop.Start();
     for (auto _ : state) {
-        stripes = stripes == 6 ? 5 : 6;
-        pane.ctrl.SetStripeCount(stripes);
-        pane.ctrl.Update();
+        flip = !flip;
+        // One pitch down hands the last stripe to the bar; back to the start takes it back.
+        pane.MoveTo(POINT{start.x, start.y + (flip ? pitch : 0)});
+        ::UpdateWindow(hwnd);
     }
+    loop.Stop();
+    const int after = pane.ctrl.GetStripeCount();
+    pane.screen->Release();
+    pane.Pump();
+    if (after != (flip ? stripes - 1 : stripes)) state.SkipWithError("the drag did not move an item");
+    loop.Report(Floor());
 }
 BENCHMARK(DragStep);
 

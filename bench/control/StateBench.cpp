@@ -2,7 +2,9 @@
 // durable (a temporary file flushed to disk, renamed over the old one, the folder
 // flushed), so the baseline does exactly that with a text of the same length; the load's
 // baseline reads that file back. The ratio is what the control and the profile's text
-// handling add on top of the disk.
+// handling add on top of the disk. The save's wall time is mostly the disk's flushes, which
+// swing with the machine's load; cpu_ns, the process's CPU time per save, is what the
+// program itself spends (base_cpu_ns the same for the baseline's write).
 
 #include "bench/support/Baseline.h"
 #include "bench/support/BenchPane.h"
@@ -12,12 +14,20 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
+#include <ctime>
 #include <unistd.h>
 
 namespace {
+
+double ProcessCpuNs() {
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
+}
 
 // A profile in a scratch folder.
 struct TempProfile {
@@ -67,11 +77,18 @@ void BM_SaveState(benchmark::State& state) {
     BenchPane pane(o);
     TempProfile profile;
     TimedLoop loop(state);
+    const double cpu0 = ProcessCpuNs();
     loop.Start();
     for (auto _ : state)
         if (!pane.ctrl.SaveState(&profile.app)) state.SkipWithError("SaveState failed");
     loop.Stop();
+    const double iterations = static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["cpu_ns"] = (ProcessCpuNs() - cpu0) / iterations;
     const std::string text = ValueText(o.items);
+    constexpr int writes = 8;
+    const double baseCpu0 = ProcessCpuNs();
+    for (int i = 0; i < writes; ++i) DurableWrite(profile.scratch.Path(), text);
+    state.counters["base_cpu_ns"] = (ProcessCpuNs() - baseCpu0) / writes;
     loop.Report(Baseline::Measure([&] { DurableWrite(profile.scratch.Path(), text); }, 4));
 }
 BENCHMARK(BM_SaveState)->Arg(8)->Arg(10000);

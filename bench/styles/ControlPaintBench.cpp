@@ -1,8 +1,14 @@
-// A full repaint of the control through the window system, as the demonstration shows
-// it (eight items, the demo's fonts and image strips, two of the items buttons), in each
-// style at two sizes, and a hover change: a move onto another stripe and the one repaint
-// it asks for. Baseline: one memset and one memcpy of a buffer of the control's size, the
-// physical floor of composing a frame off-screen and copying it out.
+// A full repaint of the pane as the demonstration shows it (eight items, the demo's fonts and
+// image strips, two of the items buttons, the items' windows list views): the control and the
+// selected item's list view with its header are invalidated and repainted together, in each
+// style at two sizes. Baseline: one memset and one memcpy of a buffer of the control's whole
+// size, the physical floor of composing a frame off-screen and copying it out.
+//
+// Also: the same repaint in the demo's style with 8 to 10,000 items, all but two of them
+// stripes (the windows area gives way, so about a dozen stripes show instead of six; the
+// rest lie outside the client area and should cost nothing), and a hover change (a move
+// onto the next stripe and the one repaint it asks for) against the floor of the area it
+// repaints.
 
 #include "bench/support/Baseline.h"
 #include "bench/support/BenchPane.h"
@@ -19,57 +25,80 @@
 
 namespace {
 
-template <class Style> BenchPane::Options Styled(Style& style, int width, int height) {
-    BenchPane::Options o;
-    o.width = width;
-    o.height = height;
-    o.draw = &style;
-    o.recalc = &style;
-    o.toolTip = &style;
-    return o;
-}
-
 double FrameBaseline(int width, int height) {
     return Baseline::MeasureClearAndCopy(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
 }
 
-template <class Style> void BM_FullPaint(benchmark::State& state) {
-    const int width = static_cast<int>(state.range(0));
-    const int height = static_cast<int>(state.range(1));
+double RectBytes(const RECT& r) { return 4.0 * (r.right - r.left) * (r.bottom - r.top); }
+
+template <class Style> void FullPaint(benchmark::State& state, int width, int height, int items) {
     Style style;
-    BenchPane pane(Styled(style, width, height));
+    BenchPane::Options o = BenchPane::Styled(style, width, height);
+    o.items = items;
+    o.listChildren = true;
+    BenchPane pane(o);
     // Hover one stripe, so the frame has every look in it: normal, hovered, selected.
     pane.MoveTo(BenchPane::Center(pane.Item(3)->rect));
     pane.Pump();
-    const HWND hwnd = pane.ctrl.GetSafeHwnd();
+    const std::vector<HWND> tree = pane.SelectedWindowTree();
+    if (tree.empty()) state.SkipWithError("no selected list view");
 
     TimedLoop loop(state);
     loop.Start();
-    for (auto _ : state) {
-        ::InvalidateRect(hwnd, nullptr, FALSE);
-        ::UpdateWindow(hwnd);
-    }
+    for (auto _ : state) pane.RepaintAll(tree);
     loop.Stop();
     loop.Report(FrameBaseline(width, height));
 
     constexpr int paints = 10;
     HeapCounter counter;
-    for (int i = 0; i < paints; ++i) {
-        ::InvalidateRect(hwnd, nullptr, FALSE);
-        ::UpdateWindow(hwnd);
-    }
+    for (int i = 0; i < paints; ++i) pane.RepaintAll(tree);
     state.counters["allocs"] = counter.Count() < 0 ? -1.0 : static_cast<double>(counter.Count()) / paints;
+}
+
+template <class Style> void BM_FullPaint(benchmark::State& state) {
+    FullPaint<Style>(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 8);
 }
 BENCHMARK_TEMPLATE(BM_FullPaint, PelmoraTabCtrlCustom1)->Args({200, 400})->Args({1200, 900});
 BENCHMARK_TEMPLATE(BM_FullPaint, PelmoraTabCtrlCustom2)->Args({200, 400})->Args({1200, 900});
 BENCHMARK_TEMPLATE(BM_FullPaint, PelmoraTabCtrlCustom3)->Args({200, 400})->Args({1200, 900});
 BENCHMARK_TEMPLATE(BM_FullPaint, PelmoraTabCtrlCustom4)->Args({200, 400})->Args({1200, 900});
 
+// The demo's style at 200 x 400 with more and more items. The counter x_8 is the time
+// over the same paint's with eight items, the two measured in interleaved rounds.
+void BM_FullPaintItems(benchmark::State& state) {
+    const int items = static_cast<int>(state.range(0));
+    PelmoraTabCtrlCustom2 style;
+    BenchPane::Options o = BenchPane::Styled(style);
+    o.listChildren = true;
+    o.items = items;
+    BenchPane many(o);
+    o.items = 8;
+    BenchPane eight(o);
+    for (BenchPane* pane : {&many, &eight}) {
+        pane->MoveTo(BenchPane::Center(pane->Item(3)->rect));
+        pane->Pump();
+    }
+    const std::vector<HWND> manyTree = many.SelectedWindowTree(), eightTree = eight.SelectedWindowTree();
+    for (auto _ : state) many.RepaintAll(manyTree);
+    const Baseline::Pair medians =
+        Baseline::MeasureInterleaved([&] { many.RepaintAll(manyTree); }, [&] { eight.RepaintAll(eightTree); });
+    state.counters["ns"] = medians.a;
+    state.counters["ns_8"] = medians.b;
+    state.counters["x_8"] = medians.b > 0 ? medians.a / medians.b : 0.0;
+    constexpr int paints = 10;
+    HeapCounter counter;
+    for (int i = 0; i < paints; ++i) many.RepaintAll(manyTree);
+    state.counters["allocs"] = counter.Count() < 0 ? -1.0 : static_cast<double>(counter.Count()) / paints;
+}
+BENCHMARK(BM_FullPaintItems)->Arg(8)->Arg(100)->Arg(1000)->Arg(10000);
+
 // The demo's own style: the pointer goes from one stripe to the next and the control
-// repaints once.
+// repaints once. Baseline: memset and memcpy of the two stripes' pixels.
 void BM_HoverChange(benchmark::State& state) {
     PelmoraTabCtrlCustom2 style;
-    BenchPane pane(Styled(style, 200, 400));
+    BenchPane::Options o = BenchPane::Styled(style);
+    o.listChildren = true;
+    BenchPane pane(o);
     const POINT a = BenchPane::Center(pane.Item(2)->rect);
     const POINT b = BenchPane::Center(pane.Item(3)->rect);
     const HWND hwnd = pane.ctrl.GetSafeHwnd();
@@ -86,8 +115,44 @@ void BM_HoverChange(benchmark::State& state) {
     loop.Stop();
     if (pane.ctrl.GetHover() != (flip ? pane.Item(3) : pane.Item(2)))
         state.SkipWithError("the hover did not follow the pointer");
-    loop.Report(FrameBaseline(200, 400));
+    loop.Report(Baseline::MeasureClearAndCopy(
+        static_cast<std::size_t>(RectBytes(pane.Item(2)->rect) + RectBytes(pane.Item(3)->rect))));
+
+    constexpr int moves = 10;
+    HeapCounter counter;
+    for (int i = 0; i < moves; ++i) {
+        flip = !flip;
+        pane.MoveTo(flip ? b : a);
+        ::UpdateWindow(hwnd);
+    }
+    state.counters["allocs"] = counter.Count() < 0 ? -1.0 : static_cast<double>(counter.Count()) / moves;
 }
 BENCHMARK(BM_HoverChange);
+
+} // namespace
+
+namespace {
+
+// The two halves of BM_FullPaint in the demo's style at 200 x 400: the control alone
+// (range 0) and the selected list view with its header alone (range 1).
+void BM_FullPaintPart(benchmark::State& state) {
+    PelmoraTabCtrlCustom2 style;
+    BenchPane::Options o = BenchPane::Styled(style);
+    o.listChildren = true;
+    BenchPane pane(o);
+    pane.MoveTo(BenchPane::Center(pane.Item(3)->rect));
+    pane.Pump();
+    std::vector<HWND> windows = pane.SelectedWindowTree();
+    if (state.range(0) == 0) windows = {pane.ctrl.GetSafeHwnd()};
+    TimedLoop loop(state);
+    loop.Start();
+    for (auto _ : state) {
+        for (HWND h : windows) ::InvalidateRect(h, nullptr, TRUE);
+        for (HWND h : windows) ::UpdateWindow(h);
+    }
+    loop.Stop();
+    loop.Report(FrameBaseline(200, 400));
+}
+BENCHMARK(BM_FullPaintPart)->Arg(0)->Arg(1);
 
 } // namespace

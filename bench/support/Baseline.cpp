@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -26,6 +27,28 @@ double Measure(const std::function<void()>& fn, int minCalls) {
     }
     std::sort(batches.begin(), batches.end());
     return batches[batches.size() / 2];
+}
+
+Pair MeasureInterleaved(const std::function<void()>& a, const std::function<void()>& b, int rounds, double batchNs) {
+    using Clock = std::chrono::steady_clock;
+    auto batch = [](const std::function<void()>& fn, long calls) {
+        const auto t0 = Clock::now();
+        for (long i = 0; i < calls; ++i) fn();
+        return std::chrono::duration<double, std::nano>(Clock::now() - t0).count() / static_cast<double>(calls);
+    };
+    // Warm both up, and size the batches by the slower one.
+    const double slower = std::max(batch(a, 20), batch(b, 20));
+    const long calls = std::max(4L, static_cast<long>(batchNs / std::max(1.0, slower)));
+    std::vector<double> as, bs;
+    for (int r = 0; r < rounds; ++r) {
+        as.push_back(batch(a, calls));
+        bs.push_back(batch(b, calls));
+    }
+    auto median = [](std::vector<double>& v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    return Pair{median(as), median(bs)};
 }
 
 double MeasureClearAndCopy(std::size_t bytes) {

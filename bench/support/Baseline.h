@@ -20,6 +20,16 @@ namespace Baseline {
 // millisecond, at least `minCalls` calls) for the clock's resolution not to matter.
 double Measure(const std::function<void()>& fn, int minCalls = 16);
 
+// Nanoseconds per call of `a` and of `b`, each the median of `rounds` batches taken in turn
+// (a batch of `a`, one of `b`, again), so that a changing load falls on both alike. A batch
+// lasts about `batchNs` of the slower one.
+struct Pair {
+    double a = 0;
+    double b = 0;
+};
+Pair MeasureInterleaved(const std::function<void()>& a, const std::function<void()>& b, int rounds = 15,
+                        double batchNs = 2e6);
+
 // The memset plus memcpy of a buffer of `bytes`: the least any full repaint of that many
 // pixels costs (clear the off-screen buffer, copy it to the window).
 double MeasureClearAndCopy(std::size_t bytes);

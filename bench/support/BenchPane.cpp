@@ -46,9 +46,20 @@ BenchPane::BenchPane(const Options& o) {
     const LPCSTR itemClass = AfxRegisterWndClass(0, nullptr, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
     windows.reserve(static_cast<std::size_t>(o.items));
     for (int i = 0; i < o.items; ++i) {
-        auto w = std::make_unique<CWnd>();
-        w->Create(itemClass, "", WS_CHILD, RECT{0, 0, 10, 10}, &ctrl, static_cast<UINT>(100 + i));
         const std::string text = i < 8 ? kTexts[i] : "Item " + std::to_string(i);
+        std::unique_ptr<CWnd> w;
+        if (o.listChildren) {
+            auto list = std::make_unique<CListCtrl>();
+            list->Create(WS_CHILD | WS_CLIPCHILDREN | LVS_REPORT, RECT{0, 0, 10, 10}, &ctrl,
+                         static_cast<UINT>(100 + i));
+            list->InsertColumn(0, text.c_str(), LVCFMT_LEFT, 100);
+            if (i == 0)
+                for (const char* row : {"11111111111", "22222222222", "33333333333"}) list->InsertItem(0, row);
+            w = std::move(list);
+        } else {
+            w = std::make_unique<CWnd>();
+            w->Create(itemClass, "", WS_CHILD, RECT{0, 0, 10, 10}, &ctrl, static_cast<UINT>(100 + i));
+        }
         ctrl.AddItem(w->GetSafeHwnd(), text.c_str(), i % 8, i % 8);
         windows.push_back(std::move(w));
     }
@@ -71,4 +82,22 @@ BenchPane::~BenchPane() {
 void BenchPane::MoveTo(POINT client) {
     ctrl.ClientToScreen(&client);
     screen->MoveMouse(client);
+}
+
+std::vector<HWND> BenchPane::SelectedWindowTree() const {
+    std::vector<HWND> out;
+    const PelmoraTabCtrl::Item* selected = ctrl.GetSelected();
+    if (!selected || !selected->wnd) return out;
+    out.push_back(selected->wnd);
+    for (std::size_t i = 0; i < out.size(); ++i)
+        for (HWND c = ::GetWindow(out[i], GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) out.push_back(c);
+    return out;
+}
+
+void BenchPane::RepaintAll(const std::vector<HWND>& tree) {
+    const HWND self = ctrl.GetSafeHwnd();
+    ::InvalidateRect(self, nullptr, FALSE);
+    for (HWND h : tree) ::InvalidateRect(h, nullptr, TRUE);
+    ::UpdateWindow(self);
+    for (HWND h : tree) ::UpdateWindow(h);
 }

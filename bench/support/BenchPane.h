@@ -9,6 +9,7 @@
 
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/core/CWnd.h"
+#include "platform/widgets/CListCtrl.h"
 
 #include <memory>
 #include <vector>
@@ -24,7 +25,21 @@ public:
         PelmoraTabCtrl::Draw* draw = nullptr;
         PelmoraTabCtrl::IRecalc* recalc = nullptr;
         PelmoraTabCtrl::ToolTip* toolTip = nullptr;
+        // The items' windows as the demo makes them: report list views with a column and,
+        // in the first, three rows. Otherwise plain white windows.
+        bool listChildren = false;
     };
+
+    // The demo's style, metrics and tooltips, at a size.
+    template <class Style> static Options Styled(Style& style, int width = 200, int height = 400) {
+        Options o;
+        o.width = width;
+        o.height = height;
+        o.draw = &style;
+        o.recalc = &style;
+        o.toolTip = &style;
+        return o;
+    }
 
     explicit BenchPane(const Options& options);
     ~BenchPane();
@@ -36,6 +51,11 @@ public:
     static POINT Center(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
     void MoveTo(POINT client);
+    // Invalidates the control and `tree` (see SelectedWindowTree), as a repaint of the
+    // whole pane, and paints them all.
+    void RepaintAll(const std::vector<HWND>& tree);
+    // The selected item's window and its descendants.
+    std::vector<HWND> SelectedWindowTree() const;
     // Dispatches what is pending, paints included.
     void Pump() { screen->Pump(); }
 

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <map>
 #include <mutex>
 #include <pwd.h>
 #include <set>
@@ -42,6 +43,18 @@ bool Injected(ProfileStore::SaveStep step) {
     f.armed = false;
     errno = f.err;
     return true;
+}
+
+// The profiles' texts while they are kept in memory, by path.
+struct MemoryFiles {
+    std::mutex mutex;
+    bool on = false;
+    std::map<std::string, std::string, std::less<>> texts;
+};
+
+MemoryFiles& TheMemoryFiles() {
+    static MemoryFiles m;
+    return m;
 }
 
 struct Reports {
@@ -310,6 +323,13 @@ ProfileStore::ReadResult ProfileStore::ReadOpen(int fd, std::string* text) {
 ProfileStore::ReadResult ProfileStore::ReadText(std::string* text) const {
     text->clear();
     if (m_path.empty()) return ReadResult::Unreadable;
+    if (MemoryFiles& memory = TheMemoryFiles(); memory.on) {
+        std::lock_guard lock(memory.mutex);
+        const auto it = memory.texts.find(m_path);
+        if (it == memory.texts.end()) return ReadResult::Missing;
+        *text = it->second;
+        return ReadResult::Ok;
+    }
     // Reading may go through any link: what is read is only ever a proposal to check.
     Fd fd(::open(m_path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (fd.get() < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Unreadable;
@@ -382,6 +402,15 @@ bool ProfileStore::SaveText(int dirFd, const std::string& name, const std::strin
 
 template <class Change>
 bool ProfileStore::Modify(Change change) {
+    if (m_path.empty()) return false;  // no home folder to keep a profile in
+    if (MemoryFiles& memory = TheMemoryFiles(); memory.on) {
+        std::lock_guard lock(memory.mutex);
+        std::string& stored = memory.texts[m_path];
+        IniDocument doc = IniDocument::Parse(std::move(stored));
+        const std::optional<bool> changed = change(doc);
+        stored = doc.Text();
+        return changed.has_value();
+    }
     const auto failed = [this](const std::string& what) {
         return Refuse(m_path, what + std::strerror(errno));
     };
@@ -511,6 +540,13 @@ void ProfileStore::ClearFaults() {
     Faults& f = TheFaults();
     std::lock_guard lock(f.mutex);
     f.armed = false;
+}
+
+void ProfileStore::KeepInMemory(bool on) {
+    MemoryFiles& memory = TheMemoryFiles();
+    std::lock_guard lock(memory.mutex);
+    memory.on = on;
+    memory.texts.clear();
 }
 
 void ProfileStore::ClearReports() {

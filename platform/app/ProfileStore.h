@@ -65,6 +65,10 @@ public:
     static void ClearFaults();
     // Test hook: forget which problems were already reported, so they are said again.
     static void ClearReports();
+    // Fuzzing hook: while on, every profile's text lives in this process's memory
+    // instead of its file (read and changed by the same code, never synced to disk), so
+    // millions of loads and saves cost what the code under test costs.
+    static void KeepInMemory(bool on);
 
     // Larger files are not profiles written by this program; they are left alone.
     static constexpr std::size_t kMaxFileBytes = 16 * 1024 * 1024;

@@ -11,6 +11,7 @@ class NullBackend final : public Backend {
 public:
     bool DecoratesTopLevels() const override { return false; }
     SIZE ScreenSize() const override { return SIZE{1280, 800}; }
+    double Scale() const override { return 1.0; }
     void CreateTopLevel(HWND, const TopLevelInfo&) override {}
     void DestroyTopLevel(HWND) override {}
     void ShowTopLevel(HWND, bool) override {}

@@ -99,6 +99,9 @@ public:
     virtual bool DecoratesTopLevels() const = 0;
     // The screen's size in pixels.
     virtual SIZE ScreenSize() const = 0;
+    // Device pixels per logical pixel on this desktop (see DisplayScale); everything the
+    // window system is told and tells is in logical pixels.
+    virtual double Scale() const = 0;
 
     // A top-level window of the window system begins (hidden) and ends.
     virtual void CreateTopLevel(HWND hwnd, const TopLevelInfo& info) = 0;

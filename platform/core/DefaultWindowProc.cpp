@@ -122,6 +122,14 @@ LRESULT WindowSystem::DefaultProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
         if (static_cast<int>(wParam) == HTCLOSE)
             MessageLoop::Instance().Post(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
         return 0;
+    case WM_SYSKEYDOWN:
+        // Alt+F4: the top-level window closes as its close box would make it.
+        if (wParam == VK_F4) {
+            const HWND root = ws.RootOf(hwnd);
+            if (const WindowRecord* rr = ws.Find(root); rr && (rr->style & WS_SYSMENU))
+                MessageLoop::Instance().Post(root, WM_SYSCOMMAND, SC_CLOSE, 0);
+        }
+        return 0;
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) == SC_CLOSE)
             ws.Send(hwnd, WM_CLOSE, 0, 0);

@@ -44,6 +44,10 @@ struct WindowRecord {
     HWND parent = nullptr; // child windows only
     HWND owner = nullptr;  // top-level windows only
     std::vector<HWND> children; // z-order: front is on top
+    // The visible ones among `children`, in the same order, as of `shownChildrenEpoch`
+    // (see WindowSystem::ShownChildren).
+    mutable std::vector<HWND> shownChildren;
+    mutable std::uint64_t shownChildrenEpoch = 0;
 
     DWORD style = 0;
     DWORD exStyle = 0;

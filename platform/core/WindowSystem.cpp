@@ -201,6 +201,7 @@ HWND WindowSystem::Create(DWORD exStyle, const char* className, const char* text
         r->parent = parent;
         r->uiState = parentRecord->uiState;
         parentRecord->children.insert(parentRecord->children.begin(), hwnd);
+        TreeChanged();
     } else {
         r->owner = parent ? RootOf(parent) : nullptr;
         auto pos = topLevels_.begin();
@@ -269,6 +270,7 @@ bool WindowSystem::Destroy(HWND hwnd) {
     }
     if (Find(hwnd) && (r->style & WS_VISIBLE)) {
         r->style &= ~WS_VISIBLE;
+        TreeChanged();
         if (IsTopLevel(*r))
             GetBackend().ShowTopLevel(hwnd, false);
         else
@@ -303,6 +305,17 @@ bool WindowSystem::Destroy(HWND hwnd) {
     return true;
 }
 
+const std::vector<HWND>& WindowSystem::ShownChildren(const WindowRecord& r) const {
+    if (r.shownChildrenEpoch != shownEpoch_) {
+        r.shownChildren.clear();
+        for (HWND c : r.children)
+            if (const WindowRecord* cr = Find(c); cr && (cr->style & WS_VISIBLE))
+                r.shownChildren.push_back(c);
+        r.shownChildrenEpoch = shownEpoch_;
+    }
+    return r.shownChildren;
+}
+
 void WindowSystem::DestroyRecursive(HWND hwnd) {
     // The window's own WM_DESTROY comes before its children's, while they all still exist.
     Send(hwnd, WM_DESTROY, 0, 0);
@@ -321,7 +334,11 @@ void WindowSystem::NcDestroyRecursive(HWND hwnd) {
     WindowRecord* r = Find(hwnd);
     if (!r)
         return;
-    const std::vector<HWND> children = r->children;
+    // The children all go: the list is emptied at once rather than one unlink at a time,
+    // each of which would search and shift the whole list (quadratic for many children).
+    const std::vector<HWND> children = std::move(r->children);
+    r->children.clear();
+    TreeChanged();
     for (HWND c : children)
         NcDestroyRecursive(c);
     r = Find(hwnd);
@@ -364,6 +381,7 @@ void WindowSystem::Unlink(WindowRecord& r) {
         auto& c = p->children;
         c.erase(std::remove(c.begin(), c.end(), r.handle), c.end());
     }
+    TreeChanged();
     topLevels_.erase(std::remove(topLevels_.begin(), topLevels_.end(), r.handle), topLevels_.end());
 }
 
@@ -504,6 +522,7 @@ bool WindowSystem::SetPosition(HWND hwnd, HWND insertAfter, int x, int y, int cx
     if (!(flags & SWP_NOZORDER)) {
         std::vector<HWND>& list = r->parent ? Find(r->parent)->children : topLevels_;
         list.erase(std::remove(list.begin(), list.end(), hwnd), list.end());
+        TreeChanged();
         if (insertAfter == HWND_TOPMOST)
             r->exStyle |= WS_EX_TOPMOST;
         else if (insertAfter == HWND_NOTOPMOST)
@@ -586,6 +605,7 @@ bool WindowSystem::Show(HWND hwnd, int command) {
     Send(hwnd, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
     if (!(r = Find(hwnd)))
         return was;
+    TreeChanged();
     if (show) {
         r->style |= WS_VISIBLE;
         if (IsTopLevel(*r)) {

@@ -29,6 +29,10 @@ public:
 
     // --- Records ---
     WindowRecord* Find(HWND hwnd) const; // null for null, dead or foreign handles
+    // The visible children of `r`, front (top) first. Kept until a window is shown, hidden,
+    // made, destroyed or restacked, so that paints and the paint search of a window with
+    // thousands of hidden children do not look at each of them every time.
+    const std::vector<HWND>& ShownChildren(const WindowRecord& r) const;
     HWND Create(DWORD exStyle, const char* className, const char* text, DWORD style, int x, int y,
                 int width, int height, HWND parent, HMENU idOrMenu, void* param, CWnd* attach);
     bool Destroy(HWND hwnd);
@@ -110,6 +114,9 @@ public:
     void BackendChanged(Backend* old);
 
 private:
+    // Counts changes of visibility and of the child lists; see ShownChildren.
+    std::uint64_t shownEpoch_ = 1;
+    void TreeChanged() { ++shownEpoch_; }
     WindowSystem() = default;
 
     struct Slot {
@@ -136,6 +143,9 @@ private:
     void RecomputeInsets(WindowRecord& r);
     void AfterGeometryChange(HWND hwnd, const RECT& oldRect, bool repaint);
     void InvalidateTree(HWND hwnd, bool erase);
+    // The children of `hwnd` under `area` (its client coordinates), and theirs, whatever
+    // they clip: a window that does not clip its children paints over all of them there.
+    void InvalidateCoveredChildren(HWND hwnd, const RECT& area, bool erase);
     void ParentExpose(const WindowRecord& r, const RECT& rectInParent);
     // The visible part of a window's client area (or whole window) in its top-level
     // surface's coordinates; `area` limits it (client coordinates), null for all.

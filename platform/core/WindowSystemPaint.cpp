@@ -65,20 +65,31 @@ void WindowSystem::Invalidate(HWND hwnd, const RECT* clientRect, bool erase) {
     r->erase = r->erase || erase;
     r->paintDeferred = false;
     // A parent that does not clip its children paints over them, so they are drawn again too.
-    if (!(r->style & WS_CLIPCHILDREN)) {
-        for (HWND c : r->children) {
-            const WindowRecord* cr = Find(c);
-            if (!cr || !(cr->style & WS_VISIBLE))
-                continue;
-            RECT inChild;
-            if (!IntersectRect(&inChild, &area, &cr->rect))
-                continue;
-            const RECT in = NonClientInsets(*cr);
-            OffsetRect(&inChild, -cr->rect.left - in.left, -cr->rect.top - in.top);
-            Invalidate(c, &inChild, erase);
-            if (WindowRecord* again = Find(c))
-                again->frameDirty = true;
-        }
+    if (!(r->style & WS_CLIPCHILDREN))
+        InvalidateCoveredChildren(hwnd, area, erase);
+}
+
+void WindowSystem::InvalidateCoveredChildren(HWND hwnd, const RECT& area, bool erase) {
+    const WindowRecord* r = Find(hwnd);
+    if (!r)
+        return;
+    const std::vector<HWND> children = r->children;
+    for (HWND c : children) {
+        const WindowRecord* cr = Find(c);
+        if (!cr || !(cr->style & WS_VISIBLE))
+            continue;
+        RECT inChild;
+        if (!IntersectRect(&inChild, &area, &cr->rect))
+            continue;
+        const RECT in = NonClientInsets(*cr);
+        OffsetRect(&inChild, -cr->rect.left - in.left, -cr->rect.top - in.top);
+        const bool clips = (cr->style & WS_CLIPCHILDREN) != 0;
+        Invalidate(c, &inChild, erase);
+        if (WindowRecord* again = Find(c))
+            again->frameDirty = true;
+        // A child that clips its own children spares them, but the paint above did not.
+        if (clips)
+            InvalidateCoveredChildren(c, inChild, erase);
     }
 }
 
@@ -151,7 +162,7 @@ HWND WindowSystem::FirstToPaintWithin(HWND hwnd) const {
         return nullptr;
     if ((r->hasUpdate || r->frameDirty) && !r->paintDeferred)
         return hwnd;
-    for (HWND c : r->children)
+    for (HWND c : ShownChildren(*r))
         if (HWND found = FirstToPaintWithin(c))
             return found;
     return nullptr;
@@ -210,18 +221,18 @@ std::vector<RECT> WindowSystem::VisibleSurfaceRects(const WindowRecord& r, bool 
         const RECT pc = ClientRect(*p);
         Intersect(rects, RECT{po.x, po.y, po.x + pc.right, po.y + pc.bottom});
         if (n->style & WS_CLIPSIBLINGS) {
-            for (HWND s : p->children) {
+            for (HWND s : ShownChildren(*p)) {
                 if (s == n->handle)
                     break;
-                if (const WindowRecord* sr = Find(s); sr && (sr->style & WS_VISIBLE))
+                if (const WindowRecord* sr = Find(s))
                     Subtract(rects, WindowRectOnScreen(*sr));
             }
         }
         n = p;
     }
     if (r.style & WS_CLIPCHILDREN)
-        for (HWND c : r.children)
-            if (const WindowRecord* cr = Find(c); cr && (cr->style & WS_VISIBLE))
+        for (HWND c : ShownChildren(r))
+            if (const WindowRecord* cr = Find(c))
                 Subtract(rects, WindowRectOnScreen(*cr));
     const WindowRecord* root = Find(RootOf(r.handle));
     for (RECT& x : rects)

@@ -15,11 +15,13 @@
 #include "platform/gfx/PenData.h"
 #include "platform/gfx/PreparedText.h"
 #include "platform/gfx/RegionData.h"
+#include "platform/gfx/RenderedTextCache.h"
 #include "platform/gfx/SysColors.h"
 #include "platform/gfx/TextLayoutCache.h"
 
 #include <glib.h>
 #include <pango/pangocairo.h>
+#include <pixman.h>
 
 #include <algorithm>
 #include <cmath>
@@ -142,7 +144,12 @@ struct CDC::State {
         a.brush.Set(::GetStockObject(WHITE_BRUSH));
     }
 
+    // The clip last given to `cr` (surface rectangles), valid while clipApplied holds.
+    std::vector<RECT> appliedClip;
+    bool clipApplied = false;
+
     bool SetTarget(cairo_surface_t* surface) {
+        clipApplied = false;
         cr.reset();
         target = gfx::RefSurface(surface);
         if (!surface) return false;
@@ -189,16 +196,24 @@ struct CDC::State {
             // so one bad call does not silence every later one. The dead one is kept
             // until detaching, as a caller may still hold it (to restore its state).
             deadContexts.push_back(std::move(cr));
+            clipApplied = false;
             cr.reset(cairo_create(target.get()));
             if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
         }
         cairo_identity_matrix(cr.get());
-        // Applied every time: a caller of GetCairoContext may have saved and restored
-        // the context's state around our calls, so no clip can be assumed to persist.
-        cairo_reset_clip(cr.get());
-        cairo_new_path(cr.get());
-        ForEachVisibleRect([&](const RECT& r) { AddRect(cr.get(), r); });
-        cairo_clip(cr.get());
+        // Setting a clip costs more than most primitives: it is set again only when it
+        // changed, or when a caller of GetCairoContext may have changed it.
+        if (!ClipUnchanged()) {
+            cairo_reset_clip(cr.get());
+            cairo_new_path(cr.get());
+            appliedClip.clear();
+            ForEachVisibleRect([&](const RECT& r) {
+                AddRect(cr.get(), r);
+                appliedClip.push_back(r);
+            });
+            cairo_clip(cr.get());
+            clipApplied = true;
+        }
         cairo_new_path(cr.get());
         cairo_translate(cr.get(), origin.x, origin.y);
         cairo_set_antialias(cr.get(), CAIRO_ANTIALIAS_NONE);
@@ -208,6 +223,76 @@ struct CDC::State {
         cairo_set_line_cap(cr.get(), CAIRO_LINE_CAP_BUTT);
         cairo_set_dash(cr.get(), nullptr, 0, 0);
         return cr.get();
+    }
+
+    // Whether the context still has the clip this DC wants (called with the identity
+    // transform). Besides the rectangles last given, cairo's own extents are compared: a
+    // caller of GetCairoContext that restored an older state brings an older clip back.
+    bool ClipUnchanged() const {
+        if (!clipApplied) return false;
+        std::size_t n = 0;
+        bool same = true;
+        RECT box{};
+        ForEachVisibleRect([&](const RECT& r) {
+            same = same && n < appliedClip.size() && EqualRect(&r, &appliedClip[n]);
+            UnionRect(&box, &box, &r);
+            ++n;
+        });
+        if (!same || n != appliedClip.size()) return false;
+        double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        cairo_clip_extents(cr.get(), &x1, &y1, &x2, &y2);
+        return x1 == box.left && y1 == box.top && x2 == box.right && y2 == box.bottom;
+    }
+
+    // Fills the DC rectangle `r` with an opaque colour by writing the pixels, as cairo's
+    // fill of a whole-pixel rectangle would, without its path and clip machinery. False
+    // (nothing done) when the target is not a plain pixel surface.
+    bool FastFill(const RECT& r, COLORREF color) {
+        cairo_surface_t* surface = target.get();
+        if (!IsPixelSurface(surface) || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return false;
+        const int sw = cairo_image_surface_get_width(surface), sh = cairo_image_surface_get_height(surface);
+        RECT dest = r;
+        OffsetRect(&dest, origin.x, origin.y);
+        const RECT bounds{0, 0, sw, sh};
+        if (!IntersectRect(&dest, &dest, &bounds)) return true;
+        const std::uint32_t pixel = 0xFF000000u | (static_cast<std::uint32_t>(GetRValue(color)) << 16) |
+                                    (static_cast<std::uint32_t>(GetGValue(color)) << 8) | GetBValue(color);
+        cairo_surface_flush(surface);
+        unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        ForEachVisibleRect([&](const RECT& visible) {
+            RECT part;
+            if (!IntersectRect(&part, &dest, &visible)) return;
+            // pixman's fill is cairo's own and the fastest at hand; the rows by hand if it
+            // declines.
+            if (!pixman_fill(reinterpret_cast<std::uint32_t*>(data), stride / 4, 32, part.left, part.top,
+                             part.right - part.left, part.bottom - part.top, pixel))
+                for (LONG y = part.top; y < part.bottom; ++y)
+                    std::fill_n(reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride) + part.left,
+                                part.right - part.left, pixel);
+            cairo_surface_mark_dirty_rectangle(surface, part.left, part.top, part.right - part.left,
+                                               part.bottom - part.top);
+        });
+        return true;
+    }
+
+    // The part of the DC rectangle `box` that drawing may touch (surface pixels) when it is
+    // one rectangle of a pixel surface and small enough to keep; false otherwise.
+    bool CachedTextBox(const RECT& box, RECT& out) const {
+        cairo_surface_t* surface = target.get();
+        if (!IsPixelSurface(surface) || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return false;
+        RECT b = box;
+        OffsetRect(&b, origin.x, origin.y);
+        int parts = 0;
+        ForEachVisibleRect([&](const RECT& visible) {
+            RECT common;
+            if (IntersectRect(&common, &b, &visible) && ++parts == 1) out = common;
+        });
+        const RECT bounds{0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)};
+        RECT inside;
+        return parts == 1 && IntersectRect(&inside, &out, &bounds) && EqualRect(&inside, &out) &&
+               static_cast<std::size_t>(out.right - out.left) * static_cast<std::size_t>(out.bottom - out.top) <=
+                   gfx::RenderedTextCache::kMaxEntryPixels;
     }
 
     // Whether the surface pixel (sx, sy) may be touched.
@@ -305,6 +390,8 @@ cairo_surface_t* CDC::ScreenSurface() {
 
 bool CDC::AttachToScreen() { return AttachToSurface(ScreenSurface(), POINT{}, {RECT{0, 0, 1, 1}}); }
 
+// Callers bracket their drawing with save/restore; one that leaves another clip behind is
+// caught by the clip's extents at the next primitive.
 cairo_t* CDC::GetCairoContext() { return S().Prepare(); }
 
 cairo_surface_t* CDC::GetTargetSurface() const { return S().target.get(); }
@@ -530,7 +617,8 @@ void CDC::FillSolidRect(const RECT* rect, COLORREF color) {
     SetBkColor(color);
     if (!rect) return;
     const RECT r = Sane(Normalized(rect->left, rect->top, rect->right, rect->bottom));
-    if (IsRectEmpty(&r)) return;
+    if (IsRectEmpty(&r) || !m_hDC) return;
+    if (S().FastFill(r, color)) return;
     cairo_t* cr = S().Prepare();
     if (!cr) return;
     SetSource(cr, color);
@@ -551,6 +639,7 @@ bool CDC::FillWithBrush(const RECT& rect, HBRUSH brush) {
         brush = GetSysColorBrush(static_cast<int>(value) - 1);
     const auto data = GdiHandleTable::Instance().FindAs<gfx::BrushData>(brush, GdiKind::Brush);
     if (!data || IsRectEmpty(&rect)) return false;
+    if (data->style == BS_SOLID && m_hDC && S().FastFill(Sane(rect), data->color)) return true;
     cairo_t* cr = S().Prepare();
     if (!cr || !S().SetBrushSource(cr, data.get())) return false;
     AddRect(cr, rect);
@@ -744,6 +833,17 @@ void CDC::StrokeLine(POINT from, POINT to) {
     to = Sane(to);
     const gfx::PenData* pen = S().a.pen.data.get();
     if (!pen || pen->style == PS_NULL || (from.x == to.x && from.y == to.y)) return;
+    if (pen->width <= 1 && pen->style == PS_SOLID && (from.x == to.x || from.y == to.y)) {
+        // Horizontal and vertical lines are one rectangle: start pixel included, end excluded.
+        // From the start pixel towards the end, without it; one pixel across.
+        const auto span = [](LONG a, LONG b) {
+            return a < b ? std::pair{a, b} : a > b ? std::pair{b + 1, a + 1} : std::pair{a, a + 1};
+        };
+        const auto [left, right] = span(from.x, to.x);
+        const auto [top, bottom] = span(from.y, to.y);
+        const RECT line{left, top, right, bottom};
+        if (S().FastFill(line, pen->color)) return;
+    }
     cairo_t* cr = S().Prepare();
     if (!cr) return;
     SetSource(cr, pen->color);
@@ -885,6 +985,22 @@ int CDC::DrawText(std::string_view text, LPRECT rect, UINT format) {
     if (single && (format & DT_VCENTER)) y += static_cast<int>((Height(box) - textHeight) / 2);
     else if (single && (format & DT_BOTTOM)) y = box.bottom - textHeight;
 
+    // A label drawn before over the same pixels is copied, not rendered again.
+    gfx::RenderedTextCache::Key key;
+    RECT cached{};
+    const bool cacheable = !(format & DT_NOCLIP) && !prepared.text.empty() &&
+                           prepared.text.size() <= gfx::TextLayoutCache::kMaxCachedBytes &&
+                           s.CachedTextBox(box, cached);
+    if (cacheable) {
+        key.layout = shaped->serial;
+        key.color = s.a.textColor;
+        key.background = s.a.bkMode == OPAQUE ? s.a.bkColor : 0xFFFFFFFFu;
+        key.originX = x - logical.x + s.origin.x - cached.left;
+        key.originY = y - logical.y + s.origin.y - cached.top;
+        key.width = cached.right - cached.left;
+        key.height = cached.bottom - cached.top;
+        if (gfx::RenderedTextCache::Instance().Apply(key, s.target.get(), cached)) return textHeight;
+    }
     cairo_t* cr = s.Prepare();
     if (!cr) return textHeight;
     cairo_save(cr);
@@ -901,6 +1017,7 @@ int CDC::DrawText(std::string_view text, LPRECT rect, UINT format) {
     cairo_move_to(cr, x - logical.x, y - logical.y);
     pango_cairo_show_layout(cr, shaped->layout.get());
     cairo_restore(cr);
+    if (cacheable) gfx::RenderedTextCache::Instance().Store(key, s.target.get(), cached);
     return textHeight;
 }
 
@@ -1117,6 +1234,23 @@ BOOL CDC::GradientFill(const TRIVERTEX* vertices, ULONG vertexCount, const void*
         };
         const long long shown = shownTo - shownFrom;
         if (shown <= 0) continue;
+        // On a pixel surface each row (column) is a solid fill written directly: the same
+        // pixels as the band below, without making a surface and a pattern for it.
+        const auto lineAt = [&](long long pos) {
+            return vertical ? RECT{r.left, static_cast<LONG>(pos), r.right, static_cast<LONG>(pos + 1)}
+                            : RECT{static_cast<LONG>(pos), r.top, static_cast<LONG>(pos + 1), r.bottom};
+        };
+        {
+            int c[3];
+            colourAt(shownFrom, c);
+            if (S().FastFill(lineAt(shownFrom), RGB(c[0], c[1], c[2]))) {
+                for (long long pos = shownFrom + 1; pos < shownTo; ++pos) {
+                    colourAt(pos, c);
+                    S().FastFill(lineAt(pos), RGB(c[0], c[1], c[2]));
+                }
+                continue;
+            }
+        }
         // Usual sizes: the rows' colours as a narrow band tiled across the rectangle and
         // filled at once; a fill per row costs a whole paint several times over.
         constexpr long long kBandRows = 256;

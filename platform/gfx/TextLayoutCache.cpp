@@ -62,7 +62,9 @@ void TextLayoutCache::Clear() {
 }
 
 ShapedText TextLayoutCache::Build(const FontData& font, const TextRequest& r) const {
+    static std::uint64_t serials = 0;
     ShapedText shaped;
+    shaped.serial = ++serials;
     shaped.layout.reset(pango_layout_new(m_context.get()));
     PangoLayout* layout = shaped.layout.get();
     pango_layout_set_font_description(layout, font.Description());

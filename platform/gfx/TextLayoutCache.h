@@ -37,6 +37,7 @@ struct TextRequest {
 
 struct ShapedText {
     LayoutPtr layout;
+    std::uint64_t serial = 0;  // unique to this shaping, never reused
     PangoRectangle logical{};  // pixels, relative to the layout origin
     int lineCount = 0;
 };

@@ -31,6 +31,8 @@ public:
         harness_.ctrl.Update();
         harness_.ctrl.SaveState(&profile_.app);
         baseline_ = profile_.Read();
+        harness_.ctrl.LoadState(&profile_.app);
+        start_ = Arrangement::Of(harness_.ctrl);
     }
 
     // False when an invariant broke: items lost, doubled or changed by a refused value,
@@ -38,13 +40,18 @@ public:
     // back to the same arrangement.
     bool Check(const std::uint8_t* data, std::size_t size) {
         PelmoraTabCtrl& ctrl = harness_.ctrl;
-        profile_.Write(baseline_);
-        if (!ctrl.LoadState(&profile_.app)) return false;
-        const Arrangement before = Arrangement::Of(ctrl);
+        // A refused value leaves the start arrangement in place: no need to load it again.
+        if (!atStart_) {
+            profile_.Write(baseline_);
+            if (!ctrl.LoadState(&profile_.app)) return false;
+            atStart_ = true;
+        }
+        const Arrangement& before = start_;
 
         const std::vector<std::uint8_t> bytes(data, data + size);
         profile_.Write(bytes);
         if (!ctrl.LoadState(&profile_.app)) return Arrangement::Of(ctrl) == before;
+        atStart_ = false;
 
         const Arrangement loaded = Arrangement::Of(ctrl);
         if (!loaded.IsPermutationOf(before)) return false;
@@ -134,6 +141,8 @@ private:
     CtrlWindowHarness harness_{8, 6};
     TestProfile profile_;
     std::vector<std::uint8_t> baseline_;
+    Arrangement start_;     // the arrangement the baseline loads to
+    bool atStart_ = false;  // the control holds it now
 };
 
 } // namespace ctrltest

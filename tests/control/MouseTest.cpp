@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -462,6 +464,69 @@ TEST(Mouse, RepaintsOnlyWhatChanges) {
         h.Pump();
         EXPECT_EQ(!draw.calls.empty(), c.repaints) << c.name;
     }
+}
+
+// What each step repaints: the elements whose looks it changes (and the border, which
+// spans the client area), not the whole control.
+TEST(Mouse, RepaintsTheElementsThatChangeOnly) {
+    struct Case {
+        const char* name;
+        Where from;
+        Where to;
+        Strings drawn;
+    };
+    const Case cases[] = {
+        {"hoverStarts", Where::Caption, Where::Stripe2, {"Begin", "Border", "Stripe Item 2", "End"}},
+        {"nextStripe", Where::Stripe1, Where::Stripe2, {"Begin", "Border", "Stripe Item 1", "Stripe Item 2", "End"}},
+        {"toTheMenuButton", Where::Button1, Where::Menu, {"Begin", "Border", "MenuButton", "ButtonBar", "Button Item 7", "End"}},
+    };
+    // The element names without rectangles and separator flags.
+    auto names = [](const ctrltest::RecordingDraw& draw) {
+        Strings out;
+        for (std::string n : draw.Names()) {
+            for (const char* flag : {" sep", " nosep"})
+                if (n.size() > std::strlen(flag) && n.compare(n.size() - std::strlen(flag), std::string::npos, flag) == 0)
+                    n.resize(n.size() - std::strlen(flag));
+            const std::size_t cut = n.rfind(' ');
+            if (cut != std::string::npos && n.find(',', cut) != std::string::npos) n.resize(cut);
+            out.push_back(n);
+        }
+        return out;
+    };
+    for (const Case& c : cases) {
+        CtrlWindowHarness h;
+        ctrltest::RecordingDraw draw;
+        h.ctrl.SetDraw(&draw);
+        h.MoveTo(PointOf(h, c.from));
+        h.Pump();
+        draw.calls.clear();
+        h.MoveTo(PointOf(h, c.to));
+        h.Pump();
+        EXPECT_EQ(names(draw), c.drawn) << c.name;
+    }
+
+    // A press changes the pressed item and the selected one (Item 0); the click that
+    // selects it adds the caption, which shows its text.
+    CtrlWindowHarness h;
+    ctrltest::RecordingDraw draw;
+    h.ctrl.SetDraw(&draw);
+    h.MoveTo(PointOf(h, Where::Stripe2));
+    h.Pump();
+    draw.calls.clear();
+    h.LeftDown();
+    h.Pump();
+    const Strings pressed = names(draw);
+    EXPECT_EQ(std::count(pressed.begin(), pressed.end(), "Stripe Item 0"), 1) << "the selected item";
+    EXPECT_EQ(std::count(pressed.begin(), pressed.end(), "Stripe Item 2"), 1) << "the pressed item";
+    EXPECT_EQ(std::count(pressed.begin(), pressed.end(), "Stripe Item 5"), 0) << "an item below both";
+    draw.calls.clear();
+    h.LeftUp();
+    h.Pump();
+    ASSERT_EQ(h.ctrl.GetSelected(), h.Item(2));
+    const Strings released = names(draw);
+    EXPECT_EQ(std::count(released.begin(), released.end(), "Caption"), 1);
+    EXPECT_EQ(std::count(released.begin(), released.end(), "Stripe Item 2"), 1);
+    EXPECT_EQ(std::count(released.begin(), released.end(), "Stripe Item 5"), 0);
 }
 
 } // namespace

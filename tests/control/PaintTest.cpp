@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -267,6 +268,56 @@ TEST(Paint, StripesAreClippedToThemselvesButtonsToTheBar) {
 } // namespace
 
 namespace {
+
+// The buffer is kept between paints, so a paint draws only the elements reaching into its
+// update area: a stripe's own rectangle brings its stripe and the border (which spans the
+// client area) and nothing else; a part of the bar brings the bar and the buttons there.
+TEST(Paint, OnlyElementsInTheUpdateAreaAreDrawn) {
+    CtrlWindowHarness h;
+    RecordingDraw draw;
+    Paint(h, draw);
+    struct Case {
+        RECT area;
+        Strings names;
+    };
+    const RECT stripe2 = h.Item(2)->rect;
+    const RECT button7 = h.Item(7)->rect;
+    const Case cases[] = {
+        {stripe2, {"Begin", "Border 0,0,200,400", "Stripe Item 2 sep", "End"}},
+        {RECT{button7.left + 2, button7.top, button7.right - 2, button7.bottom},
+         {"Begin", "Border 0,0,200,400", "ButtonBar 1,377,177,399", "Button Item 7", "End"}},
+        {RECT{150, 10, 160, 20}, {"Begin", "Border 0,0,200,400", "Caption 1,1,199,22", "End"}},
+    };
+    for (const Case& c : cases) {
+        draw.calls.clear();
+        h.ctrl.InvalidateRect(&c.area, FALSE);
+        h.ctrl.UpdateWindow();
+        EXPECT_EQ(draw.Names(), c.names) << c.names[2];
+    }
+}
+
+// Items the layout pushes out of the client area (more stripes than fit) are not drawn.
+TEST(Paint, ItemsOutsideTheClientAreaAreNotDrawn) {
+    CtrlWindowHarness h(40, 38);
+    RecordingDraw draw;
+    Paint(h, draw);
+    const Strings drawn = draw.Names();
+    RECT client{};
+    h.ctrl.GetClientRect(&client);
+    int shownCount = 0;
+    for (int i = 0; i < 38; ++i) {
+        RECT common;
+        const bool shown = IntersectRect(&common, &h.Item(i)->rect, &client) != FALSE;
+        shownCount += shown;
+        const std::string stripe = "Stripe Item " + std::to_string(i);
+        const bool painted = std::any_of(drawn.begin(), drawn.end(),
+                                         [&](const std::string& n) { return n.rfind(stripe + " ", 0) == 0; });
+        EXPECT_EQ(painted, shown) << i;
+    }
+    EXPECT_GT(shownCount, 0);
+    EXPECT_LT(shownCount, 38);
+    EXPECT_EQ(Only(drawn, "Button Item").size(), 2u);
+}
 
 // Without a bitmap for the buffer the sequence still runs, nothing reaches the window,
 // and the window is still counted as painted.

@@ -349,6 +349,23 @@ TEST_P(DesktopTest, EveryWindowTellsTheWindowManagerWhoseItIsAndWhatItIs) {
              return true;
          }},
         check("the main dialog", MainHwnd, {"", "NORMAL", false}),
+        {"the dialog is where it was put, a window manager or not", [&] {
+             const std::optional<std::string> geometry = server_->Output({"xwininfo", "-id", hex(XWindowOf(MainHwnd()))});
+             auto number = [&](const std::string& label) {
+                 const std::size_t at = geometry ? geometry->find(label) : std::string::npos;
+                 return at == std::string::npos ? -1 : std::stoi(geometry->substr(at + label.size()));
+             };
+             // Where the window system meant the X window to be: its client area under a
+             // window manager, the whole window (its own frame) without one.
+             RECT meant{};
+             ::GetWindowRect(MainHwnd(), &meant);
+             EXPECT_EQ(number("Absolute upper-left X:"), meant.left);
+             EXPECT_EQ(number("Absolute upper-left Y:"), meant.top);
+             // It opened centred on the screen.
+             EXPECT_NEAR((meant.left + meant.right) / 2, 640, 1);
+             EXPECT_NEAR((meant.top + meant.bottom) / 2, 400, 1);
+             return true;
+         }},
         check("the tooltip", tooltip, {"main", "TOOLTIP", false}),
         Pause(),
         Click("Calendar", [] { return ItemPoint("Calendar"); }),

@@ -12,10 +12,7 @@
 #include <vector>
 
 bool CheckPngDecoder(const std::uint8_t* data, std::size_t size) {
-    PngLimits limits;
-    limits.maxWidth = 2048;
-    limits.maxHeight = 2048;
-    limits.maxPixels = 1u << 20;  // keeps each run small enough for fast fuzzing
+    const PngLimits limits;  // the ones the program decodes its image strips with
     PngImage img;
     const PngStatus status = DecodePng({data, size}, img, limits);
     if (status != PngStatus::Ok) return img.width == 0 && img.height == 0 && img.argb.empty();

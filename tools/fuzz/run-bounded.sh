@@ -14,7 +14,7 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Re
     -DPELMORA_FUZZ=ON -DPELMORA_SANITIZE=ON -DPELMORA_WERROR=ON -DPELMORA_TESTS=OFF -DPELMORA_BENCH=OFF >/dev/null
 ninja -C "$build" -j"$jobs" "${targets[@]/#/fuzz-}"
 
-# The profiles the state target writes go to memory, not to disk.
+# The state target keeps its profile in memory; any other temporary file goes to memory too.
 export TMPDIR="${TMPDIR:-/dev/shm}"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export LSAN_OPTIONS="suppressions=$root/tools/sanitizers/lsan.supp"

@@ -34,7 +34,7 @@ std::vector<char32_t> DecodeUtf8(const std::string& s) {
 
 }  // namespace
 
-HeadlessBackend::HeadlessBackend(SIZE screen) : screen_(screen) {}
+HeadlessBackend::HeadlessBackend(SIZE screen, double scale) : screen_(screen), scale_(scale) {}
 
 HeadlessBackend::~HeadlessBackend() {
     if (&GetBackend() == this) {

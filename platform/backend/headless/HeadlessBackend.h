@@ -18,8 +18,9 @@
 
 class HeadlessBackend : public Backend {
 public:
-    // An empty screen of `screen` pixels with the pointer at (0, 0) and the clock stopped.
-    explicit HeadlessBackend(SIZE screen = SIZE{1280, 800});
+    // An empty screen of `screen` pixels with the pointer at (0, 0) and the clock stopped;
+    // `scale` is the device pixels per logical pixel the screen claims (tests of HiDPI).
+    explicit HeadlessBackend(SIZE screen = SIZE{1280, 800}, double scale = 1.0);
     ~HeadlessBackend() override;
     HeadlessBackend(const HeadlessBackend&) = delete;
     HeadlessBackend& operator=(const HeadlessBackend&) = delete;
@@ -62,8 +63,8 @@ public:
     bool SaveScreenshot(const std::string& path) const;
     // One window's pixels where they lie on a screen.
     struct ScreenLayer {
-        cairo_surface_t* surface = nullptr; // the window's pixels (not owned)
-        RECT screenRect{};                  // where they go on the screen
+        cairo_surface_t* surface = nullptr; // the window's buffer, not owned
+        RECT screenRect{};                  // where its top-left pixel and its size go
     };
     // A PNG of a `size` screen: the desktop's colour under `layers`, the front one first.
     static bool WriteScreen(SIZE size, const std::vector<ScreenLayer>& layers, const std::string& path);
@@ -88,6 +89,7 @@ public:
     // --- Backend ---
     bool DecoratesTopLevels() const override { return false; }
     SIZE ScreenSize() const override { return screen_; }
+    double Scale() const override { return scale_; }
     void CreateTopLevel(HWND hwnd, const TopLevelInfo& info) override;
     void DestroyTopLevel(HWND hwnd) override;
     void ShowTopLevel(HWND hwnd, bool show) override;
@@ -123,6 +125,7 @@ private:
     TopLevel* Find(HWND hwnd);
 
     SIZE screen_;
+    double scale_ = 1.0;
     std::uint64_t now_ = 1000;  // not 0, so that no event ever carries time 0
     POINT pointer_{};
     bool captured_ = false;

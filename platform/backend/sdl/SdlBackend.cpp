@@ -1,6 +1,7 @@
 #include "platform/backend/sdl/SdlBackend.h"
 
 #include "platform/backend/sdl/SdlX11.h"
+#include "platform/core/DisplayScale.h"
 
 #include <SDL.h>
 
@@ -71,11 +72,12 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(std::string* error) {
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool x11 = driver != nullptr && std::strcmp(driver, "x11") == 0;
     return std::make_unique<SdlBackend>(CreateTag{}, std::move(session),
-                                        !x11 || SdlX11::WindowManagerRunning());
+                                        !x11 || SdlX11::WindowManagerRunning(),
+                                        DisplayScale::FromEnvironment(x11 ? SdlX11::XftDpi() : std::nullopt));
 }
 
-SdlBackend::SdlBackend(CreateTag, std::unique_ptr<SdlSession> session, bool managed)
-    : session_(std::move(session)), managed_(managed) {}
+SdlBackend::SdlBackend(CreateTag, std::unique_ptr<SdlSession> session, bool managed, double scale)
+    : session_(std::move(session)), managed_(managed), scale_(scale) {}
 
 SdlBackend::~SdlBackend() = default;
 
@@ -139,15 +141,21 @@ void SdlBackend::ShowTopLevel(HWND hwnd, bool show) {
         // menu, a tooltip), with nothing to fall back to once that window goes.
         const std::optional<SdlX11::Focus> before =
             managed_ ? std::nullopt : SdlX11::CurrentFocus(window->Handle());
-        // A window manager puts a new window's frame where the window was asked to
-        // be; an owned window gets the frame its owner has, so its client area goes
-        // where it was meant to (centred over the owner, say) when asked that much off.
+        // A window manager puts a new window's frame where the window was asked to be:
+        // asked that much off, its client area goes where it was meant to (centred over
+        // its owner, say). The frame is the one the window manager names, else the
+        // one its owner has.
         TopLevel* top = Find(hwnd);
-        SdlWindow* owner = top ? WindowOf(top->owner) : nullptr;
-        int frameTop = 0, frameLeft = 0;
-        if (managed_ && owner != nullptr && !window->IsShown() &&
-            SDL_GetWindowBordersSize(owner->Handle(), &frameTop, &frameLeft, nullptr, nullptr) == 0)
-            window->SetPosition(POINT{top->screenRect.left - frameLeft, top->screenRect.top - frameTop});
+        if (managed_ && top != nullptr && !window->IsShown() && window->Kind() == SdlWindowKind::Frame) {
+            std::optional<RECT> frame = SdlX11::FrameExtents(window->Handle());
+            int frameTop = 0, frameLeft = 0;
+            SdlWindow* owner = WindowOf(top->owner);
+            if (!frame && owner != nullptr &&
+                SDL_GetWindowBordersSize(owner->Handle(), &frameTop, &frameLeft, nullptr, nullptr) == 0)
+                frame = RECT{frameLeft, frameTop, 0, 0};
+            if (frame)
+                window->SetPosition(POINT{top->screenRect.left - frame->left, top->screenRect.top - frame->top});
+        }
         window->Show();
         if (before) SdlX11::SetInputFocus(window->Handle(), *before);
     } else {

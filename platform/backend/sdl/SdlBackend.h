@@ -21,6 +21,7 @@ public:
     // that a dialog never blends into the window under it.
     bool DecoratesTopLevels() const override { return managed_; }
     SIZE ScreenSize() const override;
+    double Scale() const override { return scale_; }
 
     void CreateTopLevel(HWND hwnd, const TopLevelInfo& info) override;
     void DestroyTopLevel(HWND hwnd) override;
@@ -50,8 +51,8 @@ public:
     struct CreateTag {
         explicit CreateTag() = default;
     };
-    // `managed`: a window manager runs (see DecoratesTopLevels).
-    SdlBackend(CreateTag, std::unique_ptr<SdlSession> session, bool managed);
+    // `managed`: a window manager runs (see DecoratesTopLevels); `scale`: see Scale.
+    SdlBackend(CreateTag, std::unique_ptr<SdlSession> session, bool managed, double scale);
 
 private:
     struct TopLevel {
@@ -84,6 +85,7 @@ private:
     bool cursorHidden_ = false;
     // A window manager runs (or the display is not X11, whose compositors decorate).
     bool managed_ = true;
+    double scale_ = 1.0;
     // The buttons the window system was told are down (bits: left, middle, right).
     unsigned buttonsDown_ = 0;
     WakeHandler* wakeHandler_ = nullptr;

@@ -1,5 +1,7 @@
 #include "platform/backend/sdl/SdlX11.h"
 
+#include "platform/core/DisplayScale.h"
+
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
@@ -25,6 +27,11 @@ using InternAtomFn = Atom (*)(Display*, const char*, Bool);
 using ChangePropertyFn = int (*)(Display*, Window, Atom, Atom, int, int, const unsigned char*, int);
 using DeletePropertyFn = int (*)(Display*, Window, Atom);
 using SetTransientForHintFn = int (*)(Display*, Window, Window);
+using ResourceManagerStringFn = char* (*)(Display*);
+using SendEventFn = Status (*)(Display*, Window, Bool, long, XEvent*);
+using GetWindowPropertyFn = int (*)(Display*, Window, Atom, long, long, Bool, Atom, Atom*, int*,
+                                    unsigned long*, unsigned long*, unsigned char**);
+using FreeFn = int (*)(void*);
 
 struct CloseLibrary {
     void operator()(void* handle) const { dlclose(handle); }
@@ -131,6 +138,19 @@ bool SdlX11::WindowManagerRunning() {
     return managed;
 }
 
+std::optional<double> SdlX11::XftDpi() {
+    const auto open = Function<OpenDisplayFn>("XOpenDisplay");
+    const auto close = Function<CloseDisplayFn>("XCloseDisplay");
+    const auto resources = Function<ResourceManagerStringFn>("XResourceManagerString");
+    if (!open || !close || !resources) return std::nullopt;
+    Display* display = open(nullptr);
+    if (display == nullptr) return std::nullopt;
+    const char* text = resources(display);  // owned by the display
+    const std::optional<double> dpi = text ? DisplayScale::XftDpiFromResources(text) : std::nullopt;
+    close(display);
+    return dpi;
+}
+
 unsigned long SdlX11::XWindowOf(SDL_Window* window) {
     const std::optional<X11Window> x = Native(window);
     return x ? x->window : 0;
@@ -158,6 +178,46 @@ void SdlX11::FocusWindow(SDL_Window* window) {
     const std::optional<X11Window> x = Native(window);
     if (!x) return;
     SetInputFocus(window, Focus{x->window, RevertToParent});
+}
+
+std::optional<RECT> SdlX11::FrameExtents(SDL_Window* window) {
+    const std::optional<X11Window> x = Native(window);
+    static const auto intern = Function<InternAtomFn>("XInternAtom");
+    static const auto send = Function<SendEventFn>("XSendEvent");
+    static const auto property = Function<GetWindowPropertyFn>("XGetWindowProperty");
+    static const auto release = Function<FreeFn>("XFree");
+    static const auto rootOf = Function<DefaultRootWindowFn>("XDefaultRootWindow");
+    if (!x || !intern || !send || !property || !release || !rootOf) return std::nullopt;
+    Display* d = x->display;
+    const Atom extents = intern(d, "_NET_FRAME_EXTENTS", False);
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = x->window;
+    request.xclient.message_type = intern(d, "_NET_REQUEST_FRAME_EXTENTS", False);
+    request.xclient.format = 32;
+    send(d, rootOf(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+    Flush(d);
+    // The window manager answers by setting the property; a short wait, then no answer.
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (property(d, x->window, extents, 0, 4, False, XA_CARDINAL, &type, &format, &count, &after, &data) ==
+                Success &&
+            data != nullptr) {
+            std::optional<RECT> result;
+            if (format == 32 && count == 4) {
+                const auto* v = reinterpret_cast<const long*>(data);
+                result = RECT{static_cast<LONG>(v[0]), static_cast<LONG>(v[2]), static_cast<LONG>(v[1]),
+                              static_cast<LONG>(v[3])};
+            }
+            release(data);
+            if (result) return result;
+        }
+        SDL_Delay(5);
+    }
+    return std::nullopt;
 }
 
 void SdlX11::SetRole(SDL_Window* window, SDL_Window* owner, const std::string& type, bool modal) {

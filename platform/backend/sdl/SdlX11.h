@@ -40,6 +40,10 @@ public:
     // manager runs on the display DISPLAY names. False without X11 or a display.
     static bool WindowManagerRunning();
 
+    // Xft.dpi from the resource database of the server DISPLAY names; nullopt when
+    // there is none (or no X11).
+    static std::optional<double> XftDpi();
+
     // The X window showing `window`; 0 when it is not an X11 window.
     static unsigned long XWindowOf(SDL_Window* window);
 
@@ -54,6 +58,10 @@ public:
     // Gives `window` the keyboard; when it goes, the focus falls back to the
     // root window (the pointer's window) rather than to nothing.
     static void FocusWindow(SDL_Window* window);
+
+    // The frame a window manager will put around `window` (left, top, right, bottom
+    // widths), asked before the window is mapped; nullopt when no answer comes.
+    static std::optional<RECT> FrameExtents(SDL_Window* window);
 
     // What the window manager is told about a window. Types are the
     // _NET_WM_WINDOW_TYPE_ suffixes ("NORMAL", "DIALOG", "POPUP_MENU", "TOOLTIP").

@@ -176,6 +176,23 @@ TEST_F(ProfileStoreTest, UnreadableProfilesAreLeftAlone) {
     EXPECT_EQ(st.st_size, 17 * 1024 * 1024);
 }
 
+// Just under the limit, a file of nothing but blank lines (which once cost gigabytes):
+// read, saved into and read again, every one of its lines kept.
+TEST_F(ProfileStoreTest, AProfileJustUnderTheLimitIsReadAndSaved) {
+    const std::string path = dir / "app.ini";
+    const std::string blank(ProfileStore::kMaxFileBytes - 4096, '\n');
+    TempFolder::Write(path, blank);
+    ProfileStore store(path);
+    EXPECT_EQ(store.GetBinary("PelmoraTabCtrl", "State"), std::nullopt);
+    const std::vector<std::uint8_t> value(56, 0x42);
+    ASSERT_TRUE(store.WriteBinary("PelmoraTabCtrl", "State", value.data(), value.size()));
+    EXPECT_EQ(store.GetBinary("PelmoraTabCtrl", "State"), value);
+    const std::string after = TempFolder::Read(path);
+    EXPECT_EQ(after.substr(0, blank.size()), blank);
+    EXPECT_EQ(after.substr(blank.size()),
+              "[PelmoraTabCtrl]\nState=" + ProfileStore::EncodeHex(value.data(), value.size()) + "\n");
+}
+
 TEST_F(ProfileStoreTest, FoldersAndFileArePrivate) {
     const mode_t oldMask = ::umask(0);
     const std::string path = dir / "Vendor Key/deeper/app.ini";

@@ -331,4 +331,24 @@ TEST_F(InputRoutingTest, AltMakesSystemKeysWithTheContextBit) {
     EXPECT_FALSE(log.Of(WM_KEYDOWN).at(0).lParam & (1 << 29));
 }
 
+// Alt+F4 asks the focused window's top-level window to close, as its close box does; a
+// window without a close box (no system menu) stays.
+TEST_F(InputRoutingTest, AltF4ClosesATopLevelWindowThatHasACloseBox) {
+    RecordingWnd framed{log, "framed"}, inside{log, "inside"};
+    ASSERT_TRUE(framed.CreateEx(0, Class(), "framed", WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU,
+                                RECT{400, 100, 600, 300}, nullptr, 0));
+    ASSERT_TRUE(inside.Create(Class(), "", WS_CHILD | WS_VISIBLE, RECT{10, 10, 50, 50}, &framed, 1));
+    for (CWnd* focus : {static_cast<CWnd*>(&grandchild), static_cast<CWnd*>(&inside)}) {
+        focus->SetFocus();
+        log.Clear();
+        screen->KeyDown(VK_MENU);
+        screen->Key(VK_F4);
+        screen->KeyUp(VK_MENU);
+        screen->Pump();
+    }
+    EXPECT_TRUE(::IsWindow(top.GetSafeHwnd()));
+    EXPECT_FALSE(::IsWindow(framed.GetSafeHwnd()));
+    EXPECT_EQ(log.Log({WM_SYSCOMMAND, WM_CLOSE}), (Lines{"framed WM_SYSCOMMAND", "framed WM_CLOSE"}));
+}
+
 }  // namespace

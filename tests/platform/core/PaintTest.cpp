@@ -156,6 +156,22 @@ TEST_F(PaintTest, ParentThatClipsChildrenLeavesAVisibleChildsPixelsAlone) {
     }
 }
 
+TEST_F(PaintTest, AParentThatDoesNotClipRepaintsEveryDescendantItPaintsOver) {
+    // The parent's paint covers its grandchild even when the child between them clips its
+    // own children (a dialog, a pane, the selected item's list).
+    FillWnd parent(log, "parent", kRed), child(log, "child", kBlue), grandchild(log, "grandchild", kGreen);
+    ASSERT_TRUE(parent.CreateEx(0, Class(), "", WS_POPUP | WS_VISIBLE, RECT{0, 0, 100, 100}, nullptr, 0));
+    ASSERT_TRUE(child.Create(Class(), "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, RECT{10, 10, 90, 90}, &parent, 1));
+    ASSERT_TRUE(grandchild.Create(Class(), "", WS_CHILD | WS_VISIBLE, RECT{10, 10, 50, 50}, &child, 2));
+    screen->Pump();
+    ASSERT_EQ(screen->Pixel(grandchild.GetSafeHwnd(), POINT{5, 5}), kGreen);
+    parent.Invalidate(FALSE);
+    screen->Pump();
+    EXPECT_EQ(screen->Pixel(child.GetSafeHwnd(), POINT{5, 5}), kBlue);
+    EXPECT_EQ(screen->Pixel(grandchild.GetSafeHwnd(), POINT{5, 5}), kGreen);
+    EXPECT_EQ(screen->Pixel(grandchild.GetSafeHwnd(), POINT{39, 39}), kGreen);
+}
+
 TEST_F(PaintTest, ClipSiblingsKeepsALowerSiblingOffTheUpperOne) {
     FillWnd parent(log, "parent", kRed), a(log, "a", kGreen), b(log, "b", kBlue);
     ASSERT_TRUE(parent.CreateEx(0, Class(), "", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, RECT{0, 0, 100, 100}, nullptr, 0));

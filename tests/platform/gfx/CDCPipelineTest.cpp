@@ -116,3 +116,30 @@ TEST(CDCPipeline, MenuGlyphLandsWholeAtItsPosition) {
 }
 
 }  // namespace
+
+namespace {
+
+// The DC sets its cairo clip only when it changes; a caller of GetCairoContext that saved the
+// context before a clip change and restores it after brings the old clip back, and the next
+// primitive must still honour the DC's clip.
+TEST(CDCPipeline, ClipHoldsAfterACallerRestoresAnOlderCairoState) {
+    gfxtest::TestSurface s(20, 10, kWhite);
+    CRgn left, right;
+    left.CreateRectRgn(0, 0, 10, 10);
+    right.CreateRectRgn(10, 0, 20, 10);
+    const RECT whole{0, 0, 20, 10};
+
+    s.dc.SelectClipRgn(&left);
+    s.dc.InvertRect(&whole); // the left half goes black
+    cairo_t* cr = s.dc.GetCairoContext();
+    ASSERT_NE(cr, nullptr);
+    cairo_save(cr);
+    s.dc.SelectClipRgn(&right);
+    s.dc.InvertRect(&whole); // the right half goes black
+    cairo_restore(cr);       // cairo's clip is the left half's again
+    s.dc.InvertRect(&whole); // the DC's clip is the right half: white again
+    EXPECT_EQ(s.At(5, 5), RGB(0, 0, 0));
+    EXPECT_EQ(s.At(15, 5), kWhite);
+}
+
+} // namespace

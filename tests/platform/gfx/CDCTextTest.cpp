@@ -3,6 +3,7 @@
 #include "platform/gfx/FontData.h"
 #include "platform/gfx/Gdi.h"
 #include "platform/gfx/GdiHandleTable.h"
+#include "platform/gfx/RenderedTextCache.h"
 #include "platform/gfx/TextLayoutCache.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -374,3 +376,53 @@ TEST(CDCText, UnchangedRepaintDoesNotShapeAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+// Kept labels: whatever was kept before, a label comes out exactly as rendered afresh,
+// over each background, through each clip; an unchanged one is copied, not rendered.
+TEST(CDCText, KeptLabelsComeOutAsRenderedAfresh) {
+    const LOGFONT lf = Face("DejaVu Sans", -13, FW_BOLD);
+    struct Case {
+        COLORREF background;
+        RECT clip; // empty: none
+    };
+    const Case cases[] = {
+        {kWhite, {}}, {RGB(250, 230, 170), {}}, {kWhite, {}}, {kWhite, RECT{0, 0, 40, 30}},
+        {RGB(250, 230, 170), RECT{20, 0, 120, 30}}, {kWhite, {}},
+    };
+    CFont font;
+    font.CreateFontIndirect(&lf);
+    auto draw = [&](const Case& c) {
+        auto surface = std::make_unique<TestSurface>(120, 30, c.background);
+        CFont* old = surface->dc.SelectObject(&font);
+        if (!IsRectEmpty(&c.clip)) surface->dc.IntersectClipRect(&c.clip);
+        surface->dc.SetBkMode(TRANSPARENT);
+        surface->dc.SetTextColor(RGB(20, 20, 90));
+        RECT box{4, 0, 116, 30};
+        surface->dc.DrawText("Business Affairs", &box, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
+        surface->dc.SelectObject(old);
+        return surface;
+    };
+    auto& kept = gfx::RenderedTextCache::Instance();
+    std::vector<std::unique_ptr<TestSurface>> fresh;
+    for (const Case& c : cases) {
+        kept.Clear();
+        fresh.push_back(draw(c));
+    }
+    kept.Clear();
+    std::vector<bool> copied;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const std::uint64_t hits = kept.Hits();
+        const auto surface = draw(cases[i]);
+        copied.push_back(kept.Hits() > hits);
+        int differing = 0;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 120; ++x) differing += surface->At(x, y) != fresh[i]->At(x, y);
+        EXPECT_EQ(differing, 0) << "case " << i;
+    }
+    // The first drawing of each look is rendered; the white unclipped one is copied later.
+    EXPECT_EQ(copied, (std::vector<bool>{false, false, true, false, false, true}));
+}
+
+} // namespace

@@ -3,6 +3,7 @@
 // screen is read back with xwd.
 
 #include "platform/backend/sdl/SdlBackend.h"
+#include "support/ScopedEnvVar.h"
 #include "support/XvfbTest.h"
 
 #include <gtest/gtest.h>
@@ -282,6 +283,29 @@ TEST_F(SdlBackendTest, AReleaseThatWentPastUsComesBeforeTheNextMove) {
     ASSERT_NE(up, sink_.calls.end());
     EXPECT_FALSE(up->down);
     EXPECT_LT(up - sink_.calls.begin(), move - sink_.calls.begin());
+}
+
+}  // namespace
+
+namespace {
+
+// The desktop's scale: the server's Xft.dpi, unless PELMORA_SCALE says otherwise.
+TEST_F(SdlBackendTest, TheScaleComesFromXftDpiOrPelmoraScale) {
+    ScopedEnvVar gdk("GDK_SCALE", std::nullopt);
+    auto created = [&] {
+        backend_.reset();
+        backend_ = SdlBackend::Create();
+        return backend_ ? backend_->Scale() : 0.0;
+    };
+    {
+        ScopedEnvVar none("PELMORA_SCALE", std::nullopt);
+        EXPECT_DOUBLE_EQ(created(), 1.0) << "a bare server has no Xft.dpi";
+        ASSERT_TRUE(server_->Run({"xprop", "-root", "-f", "RESOURCE_MANAGER", "8s", "-set", "RESOURCE_MANAGER",
+                                  "Xft.antialias:\t1\nXft.dpi:\t144\n"}));
+        EXPECT_DOUBLE_EQ(created(), 1.5);
+    }
+    ScopedEnvVar two("PELMORA_SCALE", "2");
+    EXPECT_DOUBLE_EQ(created(), 2.0);
 }
 
 }  // namespace

@@ -1,0 +1,105 @@
+#include "platform/gfx/RenderedTextCache.h"
+
+#include <cstring>
+#include <functional>
+#include <iterator>
+
+namespace gfx {
+
+namespace {
+
+// The first pixel of row `y` of the box.
+std::uint32_t* Row(cairo_surface_t* surface, const RECT& box, int y) {
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    return reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(box.top + y) * stride) + box.left;
+}
+
+void CopyOut(cairo_surface_t* surface, const RECT& box, std::vector<std::uint32_t>& pixels) {
+    const int w = box.right - box.left, h = box.bottom - box.top;
+    pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    for (int y = 0; y < h; ++y)
+        std::memcpy(pixels.data() + static_cast<std::size_t>(y) * w, Row(surface, box, y), sizeof(std::uint32_t) * w);
+}
+
+bool Holds(cairo_surface_t* surface, const RECT& box, const std::vector<std::uint32_t>& pixels) {
+    const int w = box.right - box.left, h = box.bottom - box.top;
+    if (pixels.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) return false;
+    for (int y = 0; y < h; ++y)
+        if (std::memcmp(pixels.data() + static_cast<std::size_t>(y) * w, Row(surface, box, y), sizeof(std::uint32_t) * w) != 0)
+            return false;
+    return true;
+}
+
+} // namespace
+
+std::size_t RenderedTextCache::KeyHash::operator()(const Key& k) const {
+    std::size_t h = std::hash<std::uint64_t>()(k.layout);
+    for (const std::uint64_t v : {std::uint64_t{k.color}, std::uint64_t{k.background}, static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.originX)),
+                                  static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.originY)),
+                                  static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.width)),
+                                  static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.height))})
+        h ^= std::hash<std::uint64_t>()(v) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    return h;
+}
+
+RenderedTextCache& RenderedTextCache::Instance() {
+    static RenderedTextCache cache;
+    return cache;
+}
+
+bool RenderedTextCache::Apply(const Key& key, cairo_surface_t* surface, const RECT& box) {
+    m_pending.clear();
+    cairo_surface_flush(surface);
+    const auto [first, last] = m_index.equal_range(key);
+    for (auto it = first; it != last; ++it) {
+        Entry& entry = *it->second;
+        if (!Holds(surface, box, entry.before)) continue;
+        const int w = box.right - box.left, h = box.bottom - box.top;
+        for (int y = 0; y < h; ++y)
+            std::memcpy(Row(surface, box, y), entry.after.data() + static_cast<std::size_t>(y) * w, sizeof(std::uint32_t) * w);
+        cairo_surface_mark_dirty_rectangle(surface, box.left, box.top, w, h);
+        m_entries.splice(m_entries.begin(), m_entries, it->second);
+        ++m_hits;
+        return true;
+    }
+    CopyOut(surface, box, m_pending);
+    return false;
+}
+
+void RenderedTextCache::Store(const Key& key, cairo_surface_t* surface, const RECT& box) {
+    if (m_pending.empty()) return;
+    Entry entry;
+    entry.key = key;
+    entry.before = std::move(m_pending);
+    m_pending = {};
+    cairo_surface_flush(surface);
+    CopyOut(surface, box, entry.after);
+    m_bytes += (entry.before.size() + entry.after.size()) * sizeof(std::uint32_t);
+    m_entries.push_front(std::move(entry));
+    m_index.emplace(key, m_entries.begin());
+    Evict();
+}
+
+void RenderedTextCache::Evict() {
+    while (!m_entries.empty() && (m_entries.size() > kMaxEntries || m_bytes > kMaxBytes)) {
+        const auto victim = std::prev(m_entries.end());
+        const auto [first, last] = m_index.equal_range(victim->key);
+        for (auto it = first; it != last; ++it)
+            if (it->second == victim) {
+                m_index.erase(it);
+                break;
+            }
+        m_bytes -= (victim->before.size() + victim->after.size()) * sizeof(std::uint32_t);
+        m_entries.erase(victim);
+    }
+}
+
+void RenderedTextCache::Clear() {
+    m_index.clear();
+    m_entries.clear();
+    m_pending.clear();
+    m_bytes = 0;
+}
+
+} // namespace gfx
