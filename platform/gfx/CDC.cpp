@@ -15,7 +15,7 @@
 #include "platform/gfx/PenData.h"
 #include "platform/gfx/PreparedText.h"
 #include "platform/gfx/RegionData.h"
-#include "platform/gfx/RenderedTextCache.h"
+#include "platform/gfx/KeptDrawingCache.h"
 #include "platform/gfx/SurfaceScale.h"
 #include "platform/gfx/SysColors.h"
 #include "platform/gfx/TextLayoutCache.h"
@@ -63,12 +63,14 @@ void AddSnappedRect(cairo_t* cr, double left, double top, double width, double h
         return;
     }
     double x0 = left, y0 = top, x1 = left + width, y1 = top + height;
+    // cairo's device space leaves the surface's scale out: the device pixels are `scale` times it.
     cairo_user_to_device(cr, &x0, &y0);
     cairo_user_to_device(cr, &x1, &y1);
-    x0 = std::round(x0), y0 = std::round(y0), x1 = std::round(x1), y1 = std::round(y1);
+    const auto snap = [scale](double v) { return std::round(v * scale) / scale; };
+    x0 = snap(x0), y0 = snap(y0), x1 = snap(x1), y1 = snap(y1);
     // Never thinner than a device pixel where it had any width.
-    if (width != 0 && x1 == x0) x1 += width > 0 ? 1 : -1;
-    if (height != 0 && y1 == y0) y1 += height > 0 ? 1 : -1;
+    if (width != 0 && x1 == x0) x1 += (width > 0 ? 1 : -1) / scale;
+    if (height != 0 && y1 == y0) y1 += (height > 0 ? 1 : -1) / scale;
     cairo_device_to_user(cr, &x0, &y0);
     cairo_device_to_user(cr, &x1, &y1);
     cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
@@ -318,7 +320,7 @@ struct CDC::State {
         RECT inside;
         return parts == 1 && IntersectRect(&inside, &out, &bounds) && EqualRect(&inside, &out) &&
                static_cast<std::size_t>(out.right - out.left) * static_cast<std::size_t>(out.bottom - out.top) <=
-                   gfx::RenderedTextCache::kMaxEntryPixels;
+                   gfx::KeptDrawingCache::kMaxEntryPixels;
     }
 
     // Whether the surface pixel (sx, sy) may be touched.
@@ -943,9 +945,9 @@ COLORREF CDC::GetPixel(int x, int y) const {
     if (sx < 0 || sy < 0 || sx >= gfx::LogicalWidth(surface) || sy >= gfx::LogicalHeight(surface) ||
         !S().Visible(sx, sy))
         return CLR_INVALID;
-    // At a device scale, the device pixel at the logical pixel's top-left corner.
+    // At a device scale, the device pixel under the logical pixel's centre.
     const double scale = gfx::SurfaceScale(surface);
-    const int dx = static_cast<int>(sx * scale), dy = static_cast<int>(sy * scale);
+    const int dx = static_cast<int>((sx + 0.5) * scale), dy = static_cast<int>((sy + 0.5) * scale);
     cairo_surface_flush(surface);
     const unsigned char* row = cairo_image_surface_get_data(surface) + dy * cairo_image_surface_get_stride(surface);
     const std::uint32_t rgb = ToOpaqueRgb(reinterpret_cast<const std::uint32_t*>(row)[dx],
@@ -1015,7 +1017,7 @@ int CDC::DrawText(std::string_view text, LPRECT rect, UINT format) {
     else if (single && (format & DT_BOTTOM)) y = box.bottom - textHeight;
 
     // A label drawn before over the same pixels is copied, not rendered again.
-    gfx::RenderedTextCache::Key key;
+    gfx::KeptDrawingCache::Key key;
     RECT cached{};
     const bool cacheable = !(format & DT_NOCLIP) && !prepared.text.empty() &&
                            prepared.text.size() <= gfx::TextLayoutCache::kMaxCachedBytes &&
@@ -1028,7 +1030,7 @@ int CDC::DrawText(std::string_view text, LPRECT rect, UINT format) {
         key.originY = y - logical.y + s.origin.y - cached.top;
         key.width = cached.right - cached.left;
         key.height = cached.bottom - cached.top;
-        if (gfx::RenderedTextCache::Instance().Apply(key, s.target.get(), cached)) return textHeight;
+        if (gfx::KeptDrawingCache::Instance().Apply(key, s.target.get(), cached)) return textHeight;
     }
     cairo_t* cr = s.Prepare();
     if (!cr) return textHeight;
@@ -1046,7 +1048,7 @@ int CDC::DrawText(std::string_view text, LPRECT rect, UINT format) {
     cairo_move_to(cr, x - logical.x, y - logical.y);
     pango_cairo_show_layout(cr, shaped->layout.get());
     cairo_restore(cr);
-    if (cacheable) gfx::RenderedTextCache::Instance().Store(key, s.target.get(), cached);
+    if (cacheable) gfx::KeptDrawingCache::Instance().Store(key, s.target.get(), cached);
     return textHeight;
 }
 

@@ -303,6 +303,8 @@ cairo_surface_t* Bitmap::DrawingSurface() {
     }
     cairo_surface_mark_dirty(s.get());
     m_surface = std::move(s);
+    static std::uint64_t serials = 0;
+    m_surfaceSerial = ++serials;
     return m_surface.get();
 }
 

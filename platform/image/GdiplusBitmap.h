@@ -51,6 +51,7 @@ public:
 
 private:
     cairo_surface_t* DrawingSurface() override;
+    std::uint64_t DrawingSerial() const override { return m_surfaceSerial; }
     bool Valid() const { return m_width > 0; }
     void DecodeBytes(std::span<const BYTE> bytes);
 
@@ -60,6 +61,7 @@ private:
     std::vector<std::uint32_t> m_pixels;
     IStream* m_stream = nullptr;
     gfx::SurfacePtr m_surface;
+    std::uint64_t m_surfaceSerial = 0;
 
     struct Lock {
         bool active = false;

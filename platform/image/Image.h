@@ -5,6 +5,8 @@
 
 #include <cairo.h>
 
+#include <cstdint>
+
 namespace Gdiplus {
 
 class Image {
@@ -36,6 +38,8 @@ private:
     // The pixels premultiplied for cairo, kept until the pixels change; null when the
     // image holds no pixels.
     virtual cairo_surface_t* DrawingSurface() = 0;
+    // A number for the pixels DrawingSurface gave last, never given to other pixels.
+    virtual std::uint64_t DrawingSerial() const = 0;
 
     Status m_lastStatus = Ok;
 };

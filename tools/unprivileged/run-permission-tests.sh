@@ -15,7 +15,10 @@ if [[ "$(id -u)" -eq 0 ]]; then
     scratch="$(mktemp -d)"
     trap 'rm -rf "$scratch"' EXIT
     chown 65534:65534 "$scratch"
-    cmd=(setpriv --reuid=65534 --regid=65534 --clear-groups env "TMPDIR=$scratch" "HOME=$scratch" "${cmd[@]}")
+    # The build folder may lie where that user cannot reach (below /root, say): run a copy.
+    install -m 0755 "$build/tests/platform_tests" "$scratch/platform_tests"
+    cmd=(setpriv --reuid=65534 --regid=65534 --clear-groups env "TMPDIR=$scratch" "HOME=$scratch"
+         "$scratch/platform_tests" "--gtest_filter=$tests")
 fi
 if ! out="$("${cmd[@]}" 2>&1)"; then
     printf '%s\n' "$out"

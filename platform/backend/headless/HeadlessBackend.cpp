@@ -250,11 +250,11 @@ COLORREF HeadlessBackend::Pixel(HWND hwnd, POINT client) const {
     if (!top || !top->surface) return kNoPixel;
     POINT screen = client;
     ::ClientToScreen(hwnd, &screen);
-    // At a device scale, the device pixel at the logical pixel's top-left corner.
+    // At a device scale, the device pixel under the logical pixel's centre.
     cairo_surface_t* s = top->surface;
     const double scale = gfx::SurfaceScale(s);
-    const int x = static_cast<int>((screen.x - top->info.screenRect.left) * scale);
-    const int y = static_cast<int>((screen.y - top->info.screenRect.top) * scale);
+    const int x = static_cast<int>(std::floor((screen.x - top->info.screenRect.left + 0.5) * scale));
+    const int y = static_cast<int>(std::floor((screen.y - top->info.screenRect.top + 0.5) * scale));
     cairo_surface_flush(s);
     if (x < 0 || y < 0 || x >= cairo_image_surface_get_width(s) || y >= cairo_image_surface_get_height(s))
         return kNoPixel;

@@ -3,7 +3,7 @@
 #include "platform/gfx/FontData.h"
 #include "platform/gfx/Gdi.h"
 #include "platform/gfx/GdiHandleTable.h"
-#include "platform/gfx/RenderedTextCache.h"
+#include "platform/gfx/KeptDrawingCache.h"
 #include "platform/gfx/TextLayoutCache.h"
 
 #include <gtest/gtest.h>
@@ -404,7 +404,7 @@ TEST(CDCText, KeptLabelsComeOutAsRenderedAfresh) {
         surface->dc.SelectObject(old);
         return surface;
     };
-    auto& kept = gfx::RenderedTextCache::Instance();
+    auto& kept = gfx::KeptDrawingCache::Instance();
     std::vector<std::unique_ptr<TestSurface>> fresh;
     for (const Case& c : cases) {
         kept.Clear();

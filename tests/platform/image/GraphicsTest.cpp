@@ -132,3 +132,26 @@ TEST_F(GraphicsTest, DrawsIntoAMemoryDcBitmap) {
 }
 
 }  // namespace
+
+namespace {
+
+// A cell drawn again over the same pixels is copied from the first drawing; over other pixels,
+// or once the bitmap's pixels changed, it is composited afresh.
+TEST_F(GraphicsTest, ARedrawnCellFollowsItsBackgroundAndItsBitmap) {
+    auto strip = Strip();
+    Graphics g(dc.GetSafeHdc());
+    for (int round = 0; round < 2; ++round) {
+        dc.FillSolidRect(0, 0, 12, 8, kWhite);
+        ASSERT_EQ(g.DrawImage(strip.get(), 3, 2, 0, 0, 2, 2, UnitPixel), Ok);
+        EXPECT_EQ(dc.GetPixel(4, 3), RGB(127, 127, 255)) << round;
+    }
+    dc.FillSolidRect(0, 0, 12, 8, RGB(0, 0, 0));
+    ASSERT_EQ(g.DrawImage(strip.get(), 3, 2, 0, 0, 2, 2, UnitPixel), Ok);
+    EXPECT_EQ(dc.GetPixel(4, 3), RGB(0, 0, 128)); // 128/255 blue over black
+    strip->SetPixel(1, 1, Color(255, 0, 255, 0));
+    dc.FillSolidRect(0, 0, 12, 8, RGB(0, 0, 0));
+    ASSERT_EQ(g.DrawImage(strip.get(), 3, 2, 0, 0, 2, 2, UnitPixel), Ok);
+    EXPECT_EQ(dc.GetPixel(4, 3), RGB(0, 255, 0));
+}
+
+} // namespace

@@ -1,9 +1,10 @@
 #pragma once
-// The finished pixels of drawn labels. A label drawn again in the same colour, at the same
-// place relative to its box, over the same pixels, comes out the same: so the pixels its
-// box held before and after the first drawing are kept, and a later drawing that finds the
-// same pixels before only copies the after ones in, without rendering a glyph. Exact by
-// construction: the pixels are compared, not assumed.
+// The finished pixels of drawn labels and pictures. A label (or a picture) drawn again the same
+// way, at the same place relative to the rectangle it can touch, over the same pixels, comes out
+// the same: so the pixels that rectangle held before and after the first drawing are kept, and a
+// later drawing that finds the same pixels before only copies the after ones in, without
+// rendering a glyph or compositing a picture. Exact by construction: the pixels are compared,
+// not assumed.
 //
 // Bounded in entries and in bytes, least recently used first out.
 
@@ -19,18 +20,23 @@
 
 namespace gfx {
 
-class RenderedTextCache {
+class KeptDrawingCache {
 public:
     static constexpr std::size_t kMaxEntries = 256;
     static constexpr std::size_t kMaxBytes = 8u << 20;
     // Boxes larger than this are drawn each time, not kept.
     static constexpr std::size_t kMaxEntryPixels = 64 * 1024;
+    static constexpr std::uint64_t kPicture = std::uint64_t{1} << 63;
 
     // What the drawing depends on, apart from the pixels under it.
     struct Key {
-        std::uint64_t layout = 0; // ShapedText::serial
+        // What is drawn: a ShapedText's serial for a label, a picture's drawing serial with
+        // kPicture set for a picture.
+        std::uint64_t layout = 0;
+        // A label's text colour and opaque background (0xFFFFFFFF when transparent); a
+        // picture's source rectangle origin.
         std::uint32_t color = 0;
-        std::uint32_t background = 0; // the opaque mode's colour, or 0xFFFFFFFF when transparent
+        std::uint32_t background = 0;
         int originX = 0; // the layout's origin relative to the box's top left
         int originY = 0;
         int width = 0; // the box, surface pixels
@@ -38,13 +44,13 @@ public:
         friend bool operator==(const Key&, const Key&) = default;
     };
 
-    static RenderedTextCache& Instance();
+    static KeptDrawingCache& Instance();
 
     // When `box` (surface pixels, inside the surface) of `surface` holds what an earlier
     // drawing under `key` found there, writes that drawing's result and returns true.
     // Otherwise returns false and keeps the box's pixels for Store.
     bool Apply(const Key& key, cairo_surface_t* surface, const RECT& box);
-    // After the label under `key` was drawn in `box`: keeps the box as it is now beside
+    // After the drawing under `key` was done in `box`: keeps the box as it is now beside
     // the pixels Apply kept.
     void Store(const Key& key, cairo_surface_t* surface, const RECT& box);
 
@@ -54,7 +60,7 @@ public:
     void Clear();
 
 private:
-    RenderedTextCache() = default;
+    KeptDrawingCache() = default;
 
     struct KeyHash {
         std::size_t operator()(const Key& k) const;

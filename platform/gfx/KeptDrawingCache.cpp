@@ -1,4 +1,6 @@
-#include "platform/gfx/RenderedTextCache.h"
+#include "platform/gfx/KeptDrawingCache.h"
+
+#include "platform/gfx/SurfaceScale.h"
 
 #include <cstring>
 #include <functional>
@@ -33,7 +35,7 @@ bool Holds(cairo_surface_t* surface, const RECT& box, const std::vector<std::uin
 
 } // namespace
 
-std::size_t RenderedTextCache::KeyHash::operator()(const Key& k) const {
+std::size_t KeptDrawingCache::KeyHash::operator()(const Key& k) const {
     std::size_t h = std::hash<std::uint64_t>()(k.layout);
     for (const std::uint64_t v : {std::uint64_t{k.color}, std::uint64_t{k.background}, static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.originX)),
                                   static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.originY)),
@@ -43,13 +45,15 @@ std::size_t RenderedTextCache::KeyHash::operator()(const Key& k) const {
     return h;
 }
 
-RenderedTextCache& RenderedTextCache::Instance() {
-    static RenderedTextCache cache;
+KeptDrawingCache& KeptDrawingCache::Instance() {
+    static KeptDrawingCache cache;
     return cache;
 }
 
-bool RenderedTextCache::Apply(const Key& key, cairo_surface_t* surface, const RECT& box) {
+bool KeptDrawingCache::Apply(const Key& key, cairo_surface_t* surface, const RECT& box) {
     m_pending.clear();
+    // Boxes are in surface pixels: a surface drawn at a device scale is not kept.
+    if (SurfaceScale(surface) != 1.0) return false;
     cairo_surface_flush(surface);
     const auto [first, last] = m_index.equal_range(key);
     for (auto it = first; it != last; ++it) {
@@ -67,8 +71,8 @@ bool RenderedTextCache::Apply(const Key& key, cairo_surface_t* surface, const RE
     return false;
 }
 
-void RenderedTextCache::Store(const Key& key, cairo_surface_t* surface, const RECT& box) {
-    if (m_pending.empty()) return;
+void KeptDrawingCache::Store(const Key& key, cairo_surface_t* surface, const RECT& box) {
+    if (m_pending.empty() || SurfaceScale(surface) != 1.0) return;
     Entry entry;
     entry.key = key;
     entry.before = std::move(m_pending);
@@ -81,7 +85,7 @@ void RenderedTextCache::Store(const Key& key, cairo_surface_t* surface, const RE
     Evict();
 }
 
-void RenderedTextCache::Evict() {
+void KeptDrawingCache::Evict() {
     while (!m_entries.empty() && (m_entries.size() > kMaxEntries || m_bytes > kMaxBytes)) {
         const auto victim = std::prev(m_entries.end());
         const auto [first, last] = m_index.equal_range(victim->key);
@@ -95,7 +99,7 @@ void RenderedTextCache::Evict() {
     }
 }
 
-void RenderedTextCache::Clear() {
+void KeptDrawingCache::Clear() {
     m_index.clear();
     m_entries.clear();
     m_pending.clear();
