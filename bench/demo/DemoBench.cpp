@@ -229,6 +229,26 @@ void BM_DemoStartUpOnTheBus(benchmark::State& state) {
 }
 BENCHMARK(BM_DemoStartUpOnTheBus)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
+// Five seconds of a started demo doing nothing: its CPU time, and the X server's beside it.
+// Ends the demo; false (with the benchmark's error set) when it had ended by itself.
+bool MeasureIdle(benchmark::State& state, pid_t demo, pid_t server) {
+    const double demo0 = CpuSeconds(demo), x0 = CpuSeconds(server);
+    const auto t0 = Clock::now();
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+    const double demo1 = CpuSeconds(demo), x1 = CpuSeconds(server);
+    const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
+    Stop(demo);
+    if (demo0 < 0 || demo1 < 0) {
+        state.SkipWithError("the demo ended by itself");
+        return false;
+    }
+    state.SetIterationTime(demo1 - demo0);
+    state.counters["cpu_pct"] = 100.0 * (demo1 - demo0) / wall;
+    state.counters["base_cpu_pct"] = 100.0 * (x1 - x0) / wall;
+    state.counters["cpu_ms"] = 1000.0 * (demo1 - demo0);
+    return true;
+}
+
 void BM_DemoIdleCpuOnTheBus(benchmark::State& state) {
     Xvfb x;
     SessionBus bus;
@@ -257,20 +277,8 @@ void BM_DemoIdleCpuOnTheBus(benchmark::State& state) {
             if (reader > 0) ::waitpid(reader, &status, 0);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        const double demo0 = CpuSeconds(demo), x0 = CpuSeconds(x.pid);
-        const auto t0 = Clock::now();
-        std::this_thread::sleep_for(std::chrono::seconds(5));
-        const double demo1 = CpuSeconds(demo), x1 = CpuSeconds(x.pid);
-        const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
-        Stop(demo);
-        if (demo0 < 0 || demo1 < 0) {
-            state.SkipWithError("the demo ended by itself");
+        if (!MeasureIdle(state, demo, x.pid))
             break;
-        }
-        state.SetIterationTime(demo1 - demo0);
-        state.counters["cpu_pct"] = 100.0 * (demo1 - demo0) / wall;
-        state.counters["base_cpu_pct"] = 100.0 * (x1 - x0) / wall;
-        state.counters["cpu_ms"] = 1000.0 * (demo1 - demo0);
     }
 }
 BENCHMARK(BM_DemoIdleCpuOnTheBus)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -289,20 +297,8 @@ void BM_DemoIdleCpu(benchmark::State& state) {
             break;
         }
         std::this_thread::sleep_for(std::chrono::seconds(2)); // start-up and first frames
-        const double demo0 = CpuSeconds(demo), x0 = CpuSeconds(x.pid);
-        const auto t0 = Clock::now();
-        std::this_thread::sleep_for(std::chrono::seconds(5));
-        const double demo1 = CpuSeconds(demo), x1 = CpuSeconds(x.pid);
-        const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
-        Stop(demo);
-        if (demo0 < 0 || demo1 < 0) {
-            state.SkipWithError("the demo ended by itself");
+        if (!MeasureIdle(state, demo, x.pid))
             break;
-        }
-        state.SetIterationTime(demo1 - demo0);
-        state.counters["cpu_pct"] = 100.0 * (demo1 - demo0) / wall;
-        state.counters["base_cpu_pct"] = 100.0 * (x1 - x0) / wall;
-        state.counters["cpu_ms"] = 1000.0 * (demo1 - demo0);
     }
 }
 BENCHMARK(BM_DemoIdleCpu)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
