@@ -29,6 +29,9 @@ struct TopLevelInfo {
     // Where the window's whole pixel buffer goes on the screen.
     RECT screenRect{};
     bool resizable = false;
+    // A captioned window the user may minimise or maximise (its style has the box).
+    bool minimizable = false;
+    bool maximizable = false;
     bool topmost = false;
     std::string title;
     // The top-level window this one belongs to (a dialog's or a menu's owner), or null.

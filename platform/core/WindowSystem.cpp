@@ -160,6 +160,10 @@ TopLevelInfo WindowSystem::InfoFor(const WindowRecord& r) const {
         info.kind = TopLevelKind::Popup;
     info.screenRect = r.rect;
     info.resizable = (r.style & WS_THICKFRAME) != 0;
+    // The boxes share their bits with WS_GROUP and WS_TABSTOP, which mean them only on a
+    // captioned top-level.
+    info.minimizable = info.kind == TopLevelKind::Frame && (r.style & WS_MINIMIZEBOX) != 0;
+    info.maximizable = info.kind == TopLevelKind::Frame && (r.style & WS_MAXIMIZEBOX) != 0;
     info.topmost = (r.exStyle & WS_EX_TOPMOST) != 0;
     info.title = r.text;
     info.owner = r.owner;

@@ -350,6 +350,48 @@ TEST_P(DesktopTest, EveryWindowTellsTheWindowManagerWhoseItIsAndWhatItIs) {
                         return true;
                     }};
     };
+    // Whether the user may minimise and maximise the window, as the Motif hints and the
+    // window manager's allowed actions say; an owned window without the boxes is also fixed
+    // in size. The main dialog has no boxes in its style but no owner either: it keeps them.
+    auto boxes = [&](std::string what, std::function<HWND()> window, bool expected) {
+        return Step{what + ": minimise and maximise", [=, this] {
+                        const std::string id = hex(XWindowOf(window()));
+                        const std::optional<std::string> out = server_->Output(
+                            {"xprop", "-id", id, "_MOTIF_WM_HINTS", "_NET_WM_ALLOWED_ACTIONS", "WM_NORMAL_HINTS"});
+                        EXPECT_TRUE(out) << "xprop failed";
+                        if (!out) return true;
+                        long flags = 0, functions = 0;
+                        if (std::size_t at = out->find("_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = "); at != std::string::npos)
+                            std::sscanf(out->c_str() + at + 35, "%li, %li", &flags, &functions);
+                        constexpr long kFunctionsGiven = 1, kMinimize = 8, kMaximize = 16;
+                        const bool motifAllows = !(flags & kFunctionsGiven) || (functions & (kMinimize | kMaximize));
+                        EXPECT_EQ(motifAllows, expected) << what << "\n" << *out;
+                        const bool managed = out->find("_NET_WM_ALLOWED_ACTIONS(ATOM)") != std::string::npos;
+                        EXPECT_EQ(managed, GetParam() == Desktop::Openbox) << what;
+                        // Openbox keeps its own minimise for every framed window, whatever the hints say.
+                        if (managed && expected) {
+                            EXPECT_NE(out->find("_NET_WM_ACTION_MINIMIZE"), std::string::npos) << what;
+                        }
+                        if (managed) {
+                            EXPECT_EQ(out->find("_NET_WM_ACTION_MAXIMIZE") != std::string::npos, expected) << what;
+                        }
+                        if (expected) return true;
+                        const std::optional<std::string> geometry = server_->Output({"xwininfo", "-id", id});
+                        int width = 0, height = 0, minW = 0, minH = 0, maxW = 0, maxH = 0;
+                        if (geometry && geometry->find("Width: ") != std::string::npos)
+                            std::sscanf(geometry->c_str() + geometry->find("Width: "), "Width: %d\n Height: %d", &width, &height);
+                        if (std::size_t at = out->find("minimum size: "); at != std::string::npos)
+                            std::sscanf(out->c_str() + at, "minimum size: %d by %d", &minW, &minH);
+                        if (std::size_t at = out->find("maximum size: "); at != std::string::npos)
+                            std::sscanf(out->c_str() + at, "maximum size: %d by %d", &maxW, &maxH);
+                        EXPECT_GT(width, 0) << what;
+                        EXPECT_EQ(minW, width) << what;
+                        EXPECT_EQ(maxW, width) << what;
+                        EXPECT_EQ(minH, height) << what;
+                        EXPECT_EQ(maxH, height) << what;
+                        return true;
+                    }};
+    };
     Run({
         WaitFor("the dialog is up", [] { return Main() && ::IsWindowVisible(MainHwnd()); }),
         {"its id", [&] {
@@ -357,6 +399,7 @@ TEST_P(DesktopTest, EveryWindowTellsTheWindowManagerWhoseItIsAndWhatItIs) {
              return true;
          }},
         check("the main dialog", MainHwnd, {"", "NORMAL", false}),
+        boxes("the main dialog", MainHwnd, true),
         {"the dialog is where it was put, a window manager or not", [&] {
              const std::optional<std::string> geometry = server_->Output({"xwininfo", "-id", hex(XWindowOf(MainHwnd()))});
              auto number = [&](const std::string& label) {
@@ -379,6 +422,7 @@ TEST_P(DesktopTest, EveryWindowTellsTheWindowManagerWhoseItIsAndWhatItIs) {
         Click("Calendar", [] { return ItemPoint("Calendar"); }),
         WaitFor("the message box is up", ModalUp),
         check("the message box", ::GetActiveWindow, {"main", "DIALOG", true}),
+        boxes("the message box", ::GetActiveWindow, false),
         {"the box is centred", [&] {
              expectCentredOverMain(::GetActiveWindow(), "the message box");
              return true;
@@ -392,6 +436,7 @@ TEST_P(DesktopTest, EveryWindowTellsTheWindowManagerWhoseItIsAndWhatItIs) {
         Keys({"Down", "Down", "Down", "Return"}),
         WaitFor("Item's state is up", ModalUp),
         check("Item's state", ::GetActiveWindow, {"main", "DIALOG", true}),
+        boxes("Item's state", ::GetActiveWindow, false),
         {"Item's state is centred", [&] {
              expectCentredOverMain(::GetActiveWindow(), "Item's state");
              return true;

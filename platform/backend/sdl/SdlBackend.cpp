@@ -153,6 +153,13 @@ void SdlBackend::CreateTopLevel(HWND hwnd, const TopLevelInfo& info) {
     // in front of it), and a window of no owner is transient for nobody.
     if (owner != nullptr && info.modal) SDL_SetWindowModalFor(window->Handle(), owner->Handle());
     SdlX11::SetRole(window->Handle(), owner ? owner->Handle() : nullptr, type, info.modal);
+    // An owned window (a dialog, a message box) without a minimise or maximise box cannot
+    // be minimised or maximised: minimising a modal one would take its owner along and leave
+    // nothing on the screen to answer. A window of no owner is the program's own, which a
+    // task bar brings back: it keeps what the window manager gives it. SDL itself keeps
+    // the size hints of a fixed window at min = max = its device size, on resizes too.
+    if (info.kind == TopLevelKind::Frame && owner != nullptr && !(info.minimizable && info.maximizable))
+        SdlX11::SetFunctions(window->Handle(), info.resizable, info.minimizable, info.maximizable);
 }
 
 void SdlBackend::DestroyTopLevel(HWND hwnd) {

@@ -244,3 +244,21 @@ void SdlX11::SetRole(SDL_Window* window, SDL_Window* owner, const std::string& t
     }
     Flush(d);
 }
+
+void SdlX11::SetFunctions(SDL_Window* window, bool resize, bool minimize, bool maximize) {
+    const std::optional<X11Window> x = Native(window);
+    static const auto intern = Function<InternAtomFn>("XInternAtom");
+    static const auto change = Function<ChangePropertyFn>("XChangeProperty");
+    if (!x || !intern || !change) return;
+    // The Motif hints' flags, functions and decorations; SDL sets only the decorations.
+    constexpr long kFunctionsGiven = 1, kDecorationsGiven = 2;
+    constexpr long kResize = 2, kMove = 4, kMinimize = 8, kMaximize = 16, kClose = 32;
+    constexpr long kAllDecorations = 1;
+    const long hints[5] = {kFunctionsGiven | kDecorationsGiven,
+                           kMove | kClose | (resize ? kResize : 0) | (minimize ? kMinimize : 0) |
+                               (maximize ? kMaximize : 0),
+                           kAllDecorations, 0, 0};
+    const Atom motif = intern(x->display, "_MOTIF_WM_HINTS", False);
+    change(x->display, x->window, motif, motif, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(hints), 5);
+    Flush(x->display);
+}

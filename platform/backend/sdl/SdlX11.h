@@ -67,4 +67,7 @@ public:
     // _NET_WM_WINDOW_TYPE_ suffixes ("NORMAL", "DIALOG", "POPUP_MENU", "TOOLTIP").
     // A null owner removes WM_TRANSIENT_FOR. Only for windows not yet mapped.
     static void SetRole(SDL_Window* window, SDL_Window* owner, const std::string& type, bool modal);
+    // Tells the window manager (through the Motif hints) which of resizing, minimising and
+    // maximising the user may do to a decorated `window`; moving and closing always.
+    static void SetFunctions(SDL_Window* window, bool resize, bool minimize, bool maximize);
 };

@@ -3,6 +3,7 @@
 // screen is read back with xwd.
 
 #include "platform/backend/sdl/SdlBackend.h"
+#include "platform/backend/sdl/SdlX11.h"
 #include "support/ScopedEnvVar.h"
 #include "support/XvfbTest.h"
 
@@ -13,6 +14,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -358,6 +360,21 @@ TEST_F(SdlBackendTest, AtAFractionalScaleWindowsAreDeviceSizedAndThePointerIsInP
     const POINT warped = backend_->CursorPos();
     EXPECT_EQ(warped.x, 20);
     EXPECT_EQ(warped.y, 30);
+
+    // A window of fixed size tells the window manager its device size as both its least
+    // and its largest, after the window system resized it too.
+    TopLevelInfo fixed;
+    fixed.screenRect = RECT{10, 10, 110, 60};
+    backend_->CreateTopLevel(FakeHandle(2), fixed);
+    backend_->ShowTopLevel(FakeHandle(2), true);
+    backend_->MoveTopLevel(FakeHandle(2), RECT{20, 20, 221, 101});
+    Settle();
+    char id[32];
+    std::snprintf(id, sizeof id, "0x%lx", SdlX11::XWindowOf(backend_->WindowOf(FakeHandle(2))->Handle()));
+    const std::optional<std::string> hints = server_->Output({"xprop", "-id", id, "WM_NORMAL_HINTS"});
+    ASSERT_TRUE(hints);
+    EXPECT_NE(hints->find("minimum size: 302 by 122"), std::string::npos) << *hints;
+    EXPECT_NE(hints->find("maximum size: 302 by 122"), std::string::npos) << *hints;
 }
 
 }  // namespace
