@@ -190,6 +190,7 @@ INT_PTR CDialog::DoModal() {
     HWND focusBefore = ::GetFocus();
     CWnd* owner = ResolveOwner();
     HWND ownerHwnd = owner ? owner->GetSafeHwnd() : nullptr;
+    const bool focusInOwner = ownerHwnd && focusBefore && ::IsChild(ownerHwnd, focusBefore);
     bool ownerWasEnabled = ownerHwnd && ::IsWindowEnabled(ownerHwnd);
     if (ownerWasEnabled) ::EnableWindow(ownerHwnd, FALSE);
     auto restoreOwner = [&] {
@@ -213,7 +214,15 @@ INT_PTR CDialog::DoModal() {
     // The owner comes back before the dialog goes, so that it gets the activation.
     restoreOwner();
     if (::IsWindow(self)) DestroyWindow();
-    if (focusBefore && ::IsWindow(focusBefore) && ::IsWindowVisible(focusBefore)) ::SetFocus(focusBefore);
+    if (focusBefore && ::IsWindow(focusBefore) && ::IsWindowVisible(focusBefore)) {
+        ::SetFocus(focusBefore);
+    } else if (auto* dialog = dynamic_cast<CDialog*>(owner); focusInOwner && dialog && ::IsWindow(ownerHwnd) &&
+                                                          ::GetActiveWindow() == ownerHwnd) {
+        // The control that had the keyboard went or was hidden meanwhile (a window the
+        // dialog's command hid, say): the owner's first tab stop takes it, as when the owner
+        // opened, rather than the owner's own window, which shows no focus at all.
+        dialog->FocusFirstControl();
+    }
     return result_;
 }
 

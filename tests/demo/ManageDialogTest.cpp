@@ -192,6 +192,32 @@ TEST_F(ManageDialogTest, HidingTheSelectedItemSelectsTheNextWithoutAsking) {
     }));
 }
 
+// The window that had the keyboard before the dialog is hidden by it: the keyboard goes
+// to the main dialog's first tab stop, not to the dialog's own window, which shows no focus.
+TEST_F(ManageDialogTest, HidingTheItemWhoseWindowHadTheKeyboardGivesItToTheFirstTabStop) {
+    HWND mailList = nullptr;
+    Run(Join({
+        {[&] {
+            mailList = ItemNamed("Mail")->wnd;
+            RECT r{};
+            ::GetWindowRect(mailList, &r);
+            screen->Click(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+        },
+         [&] { ASSERT_EQ(::GetFocus(), mailList); }},
+        Open(),
+        {[&] { ClickRow(0); },
+         [&] { screen->Key(VK_SPACE); },
+         [&] { Press(IDOK); },
+         [&] {
+             ASSERT_FALSE(::IsWindowVisible(mailList));
+             const HWND focus = ::GetFocus();
+             // The first tab stop: the style group at its checked button.
+             EXPECT_EQ(::GetDlgCtrlID(focus), kStyle2);
+             EXPECT_TRUE(focus && ::IsWindowVisible(focus) && ::IsChild(MainDialog()->GetSafeHwnd(), focus));
+         }},
+    }));
+}
+
 TEST_F(ManageDialogTest, HidingEveryItemLeavesNoSelectionAndNoSelectedRow) {
     std::vector<Step> steps = Open();
     for (int i = 0; i < 8; ++i) {
