@@ -90,7 +90,7 @@ std::optional<std::vector<ScriptStep>> Script::Parse(std::string_view text, std:
             const auto x = Number(w[1], size ? 0 : -32768, 32767);
             const auto y = Number(w[2], size ? 0 : -32768, 32767);
             if (!x || !y)
-                return fail(Quote(verb) + " needs two numbers" + (size ? " from 0 to 32767" : ""));
+                return fail(Quote(verb) + " needs two numbers from " + (size ? "0" : "-32768") + " to 32767");
             step.kind = pv.kind;
             step.x = *x;
             step.y = *y;

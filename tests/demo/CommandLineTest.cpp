@@ -94,7 +94,8 @@ TEST(Script, ReportsTheFirstBadLineWithItsNumber) {
     } cases[] = {
         {"move 1 2\njump 3 4\n", "line 2: unknown step 'jump'"},
         {"click 1\n", "line 1: 'click' needs two numbers"},
-        {"\n\nclick 1 x\n", "line 3: 'click' needs two numbers"},
+        {"\n\nclick 1 x\n", "line 3: 'click' needs two numbers from -32768 to 32767"},
+        {"click 99999999999 5\n", "line 1: 'click' needs two numbers from -32768 to 32767"},
         {"resize -5 10\n", "line 1: 'resize' needs two numbers from 0 to 32767"},
         {"wait soon\n", "line 1: 'wait' needs milliseconds from 0 to 3600000"},
         {"key Hyper\n", "line 1: unknown key 'Hyper'; the keys are " + KeyChord::NameList()},
