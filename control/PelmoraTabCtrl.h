@@ -229,11 +229,14 @@ public:
     bool SetButtonFont(const LOGFONT* logFont);
 
     // The splitter's cursor from the program's cursor resource 204; false when it cannot be
-    // loaded, and the splitter then shows the standard sizing cursor.
+    // loaded, and the splitter then shows the standard sizing cursor. Cursor resource 209, when
+    // present, is the same cursor at twice the pixels, shown on desktops at scale 1.5 and above.
     bool LoadSplitterCursor();
     // The image strips from the program's PNG resources: 200 and 201 (large, normal and
     // disabled, 24-pixel cells), 202 and 203 (small, 16-pixel cells). False when either strip
-    // of the pair is missing; whatever loaded is used. Call before Update.
+    // of the pair is missing; whatever loaded is used. Call before Update. Resources 205-208,
+    // when present, are the same four strips at twice the pixels (48- and 32-pixel cells): they
+    // are drawn on surfaces of scale 1.5 and above, while sizes and cells stay the ones above.
     bool LoadLargeImages();
     bool LoadSmallImages();
     // Loads PNG resource `id` into a new bitmap the caller owns; `bitmap` is null on failure.

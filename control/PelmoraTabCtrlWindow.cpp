@@ -17,6 +17,7 @@
 #include "platform/widgets/CToolTipCtrl.h"
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -25,6 +26,9 @@ constexpr int LargeImagesDisabledId = 201;
 constexpr int SmallImagesId = 202;
 constexpr int SmallImagesDisabledId = 203;
 constexpr int SplitterCursorId = 204;
+// The same strips drawn at twice the pixels, for desktops at scale 1.5 and above.
+constexpr int DoubledIdOffset = 5; // 205-208 pair with 200-203
+constexpr int DoubledSplitterCursorId = 209;
 constexpr int LargeImageWidth = 24;
 constexpr int SmallImageWidth = 16;
 
@@ -54,6 +58,12 @@ bool LoadStrips(PelmoraTabCtrl& ctrl, StripPair strips, int normalId, int disabl
     strips.disabled.reset();
     bool ok = ctrl.LoadImageFromResource(normalId, strips.normal);
     ok = ctrl.LoadImageFromResource(disabledId, strips.disabled) && ok;
+    // A doubled strip is optional: without it the strip itself is drawn stretched.
+    for (auto [strip, id] : {std::pair{strips.normal.get(), normalId}, std::pair{strips.disabled.get(), disabledId}}) {
+        std::unique_ptr<Gdiplus::Bitmap> doubled;
+        if (strip && ctrl.LoadImageFromResource(id + DoubledIdOffset, doubled))
+            strip->SetDoubled(std::move(doubled));
+    }
     Gdiplus::Bitmap* taken = strips.normal ? strips.normal.get() : strips.disabled.get();
     if (!taken) {
         strips.width = 0;
@@ -110,7 +120,13 @@ bool PelmoraTabCtrl::LoadSplitterCursor() {
     // Without resources the splitter shows the system sizing cursor.
     if (!module) return true;
     p.splitterCursor = ::LoadCursor(module, MAKEINTRESOURCE(SplitterCursorId));
-    return p.splitterCursor != nullptr;
+    if (!p.splitterCursor) return false;
+    // Optional, like the doubled strips: without it a desktop at 2 shows the cursor stretched.
+    if (HCURSOR doubled = ::LoadCursor(module, MAKEINTRESOURCE(DoubledSplitterCursorId))) {
+        ::AttachDoubledCursor(p.splitterCursor, doubled);
+        ::DestroyCursor(doubled);
+    }
+    return true;
 }
 
 bool PelmoraTabCtrl::LoadLargeImages() {

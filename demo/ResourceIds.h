@@ -6,7 +6,8 @@
 
 namespace demo_ids {
 
-// Resources. The strips and the cursor are the numbers the control itself loads.
+// Resources. The strips and the cursor are the numbers the control itself loads: 200-203 the
+// image strips, 204 the splitter cursor, 205-208 and 209 the same at twice the pixels.
 constexpr UINT kMainDialog = 102;
 constexpr UINT kManageDialog = 410;
 constexpr UINT kPopupMenu = 400;

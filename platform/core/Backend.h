@@ -12,6 +12,7 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,6 +52,8 @@ struct CursorShape {
     int height = 0;  // the image's size in pixels
     POINT hotSpot{}; // the pixel of the image that points
     std::vector<std::uint32_t> argb; // straight 0xAARRGGBB, row after row
+    // The same cursor drawn at twice the pixels, for desktops at scale 1.5 and above; may be null.
+    std::shared_ptr<const CursorShape> doubled;
 };
 
 // Where a backend delivers input; the window system implements it. All points are screen points.

@@ -42,6 +42,20 @@ const CursorShape* CursorRegistry::Find(HCURSOR cursor) const {
     return nullptr;
 }
 
+bool CursorRegistry::AttachDoubled(HCURSOR cursor, HCURSOR doubled) {
+    CursorShape* shape = const_cast<CursorShape*>(Find(cursor));
+    const CursorShape* twice = Find(doubled);
+    if (!shape || !twice || shape == twice || shape->system != CursorShape::System::None ||
+        twice->system != CursorShape::System::None || twice->width != 2 * shape->width ||
+        twice->height != 2 * shape->height)
+        return false;
+    auto copy = std::make_shared<CursorShape>(*twice);
+    copy->doubled.reset();
+    shape->doubled = std::move(copy);
+    if (current_ == cursor) GetBackend().SetCursorShape(*shape);
+    return true;
+}
+
 bool CursorRegistry::Destroy(HCURSOR cursor) {
     auto it = std::find_if(entries_.begin(), entries_.end(),
                            [&](const Entry& e) { return reinterpret_cast<HCURSOR>(e.shape.get()) == cursor; });
@@ -113,6 +127,10 @@ HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name) {
 HCURSOR SetCursor(HCURSOR cursor) { return CursorRegistry::Instance().Set(cursor); }
 HCURSOR GetCursor() { return CursorRegistry::Instance().Current(); }
 BOOL DestroyCursor(HCURSOR cursor) { return CursorRegistry::Instance().Destroy(cursor) ? TRUE : FALSE; }
+
+BOOL AttachDoubledCursor(HCURSOR cursor, HCURSOR doubled) {
+    return CursorRegistry::Instance().AttachDoubled(cursor, doubled) ? TRUE : FALSE;
+}
 
 HCURSOR CreateCursorFromImage(int width, int height, POINT hotSpot, const std::uint32_t* argb) {
     return CursorRegistry::Instance().FromImage(width, height, hotSpot, argb);

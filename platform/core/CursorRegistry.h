@@ -13,6 +13,9 @@ public:
     HCURSOR System(CursorShape::System shape);
     HCURSOR FromImage(int width, int height, POINT hotSpot, const std::uint32_t* argb);
     const CursorShape* Find(HCURSOR cursor) const;
+    // Gives image cursor `cursor` a copy of `doubled`'s picture as its twice-the-pixels one;
+    // false unless both are image cursors and `doubled` is exactly twice the size.
+    bool AttachDoubled(HCURSOR cursor, HCURSOR doubled);
     bool Destroy(HCURSOR cursor); // system cursors are shared and stay
     HCURSOR Set(HCURSOR cursor);
     HCURSOR Current() const { return current_; }

@@ -134,6 +134,9 @@ HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name);
 HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR GetCursor();
 BOOL DestroyCursor(HCURSOR cursor);
+// Gives image cursor `cursor` a copy of `doubled`'s picture (exactly twice its size), shown
+// instead on desktops at scale 1.5 and above; `doubled` itself stays the caller's to destroy.
+BOOL AttachDoubledCursor(HCURSOR cursor, HCURSOR doubled);
 // Platform-internal: a cursor from 32-bit straight ARGB pixels (row-major, width * height).
 HCURSOR CreateCursorFromImage(int width, int height, POINT hotSpot, const std::uint32_t* argb);
 

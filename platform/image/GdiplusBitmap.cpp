@@ -308,4 +308,19 @@ cairo_surface_t* Bitmap::DrawingSurface() {
     return m_surface.get();
 }
 
+Status Bitmap::SetDoubled(std::unique_ptr<Bitmap> doubled) {
+    if (doubled && (!Valid() || doubled->m_width != 2 * m_width || doubled->m_height != 2 * m_height))
+        return SetStatus(InvalidParameter);
+    m_doubled = std::move(doubled);
+    return Ok;
+}
+
+cairo_surface_t* Bitmap::DoubledDrawingSurface() {
+    if (!m_doubled) return nullptr;
+    cairo_surface_t* s = m_doubled->DrawingSurface();
+    // Only ever drawn through this bitmap, so its surface can carry the scale for good.
+    if (s) cairo_surface_set_device_scale(s, 2.0, 2.0);
+    return s;
+}
+
 }  // namespace Gdiplus

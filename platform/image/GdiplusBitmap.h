@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -49,8 +50,16 @@ public:
     Status GetPixel(INT x, INT y, Color* color);
     Status SetPixel(INT x, INT y, const Color& color);
 
+    // Gives the bitmap a picture of the same image drawn at twice the pixels (exactly twice
+    // its width and height), which Graphics draws instead on surfaces of scale 1.5 and above.
+    // The size, the pixels, locking and Clone stay this bitmap's own. A doubled picture of
+    // another size is refused (InvalidParameter); null removes it.
+    Status SetDoubled(std::unique_ptr<Bitmap> doubled);
+    bool HasDoubled() const { return m_doubled != nullptr; }
+
 private:
     cairo_surface_t* DrawingSurface() override;
+    cairo_surface_t* DoubledDrawingSurface() override;
     std::uint64_t DrawingSerial() const override { return m_surfaceSerial; }
     bool Valid() const { return m_width > 0; }
     void DecodeBytes(std::span<const BYTE> bytes);
@@ -62,6 +71,7 @@ private:
     IStream* m_stream = nullptr;
     gfx::SurfacePtr m_surface;
     std::uint64_t m_surfaceSerial = 0;
+    std::unique_ptr<Bitmap> m_doubled;
 
     struct Lock {
         bool active = false;

@@ -64,6 +64,10 @@ Status Graphics::DrawImage(Image* image, INT x, INT y, INT srcx, INT srcy, INT s
     if (!dc) return SetStatus(InvalidParameter);
     cairo_surface_t* source = image->DrawingSurface();
     if (!source) return SetStatus(InvalidParameter);
+    // On a surface of 1.5 device pixels per logical one and more, a picture drawn at twice the
+    // pixels is sharper than this one stretched; at 2 it lands one to one on the device pixels.
+    if (gfx::SurfaceScale(dc->GetTargetSurface()) >= 1.5)
+        if (cairo_surface_t* doubled = image->DoubledDrawingSurface()) source = doubled;
 
     // Only the part of the source rectangle that lies inside the image is drawn, at the
     // place it would have had in the whole rectangle.

@@ -6,6 +6,8 @@
 #include "platform/core/WindowSystem.h"
 #include "platform/gfx/CairoPtr.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -55,7 +57,7 @@ std::uint32_t At(cairo_surface_t* s, int x, int y) {
     return reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFF;
 }
 
-TEST_F(HiDpiTest, TwiceTheScaleIsTwiceThePixelsWithSharperTextAndTheSameLayout) {
+TEST_F(HiDpiTest, TwiceTheScaleIsTwiceThePixelsWithSharperTextAndPicturesAndTheSameLayout) {
     const std::string one = profile.Path() + "/scale1.png", two = profile.Path() + "/scale2.png";
     const Seen a = Look(1.0, one);
     const Seen b = Look(2.0, two);
@@ -96,6 +98,30 @@ TEST_F(HiDpiTest, TwiceTheScaleIsTwiceThePixelsWithSharperTextAndTheSameLayout) 
         const int x = a.ctrlOrigin.x + r.left + 1, y = a.ctrlOrigin.y + r.top + 1;
         EXPECT_EQ(At(p2.get(), 2 * x, 2 * y), At(p1.get(), x, y)) << r.left << "," << r.top;
     }
+
+    // The first stripe's picture (the envelope) comes from the strip drawn at twice the
+    // pixels: its outline is where the 1x one is, doubled, while its flap and stamp edges are
+    // drawn finer than the 1x pixels repeated.
+    const RECT& mail = a.items.front();
+    const std::uint32_t ink = 0x4A5463;
+    auto outline = [&](cairo_surface_t* s, int k) {
+        RECT box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+        for (int y = (a.ctrlOrigin.y + mail.top) * k; y < (a.ctrlOrigin.y + mail.bottom) * k; ++y)
+            for (int x = (a.ctrlOrigin.x + mail.left) * k; x < (a.ctrlOrigin.x + mail.left + 40) * k; ++x)
+                if (At(s, x, y) == ink)
+                    box = {std::min<LONG>(box.left, x), std::min<LONG>(box.top, y),
+                           std::max<LONG>(box.right, x + 1), std::max<LONG>(box.bottom, y + 1)};
+        return box;
+    };
+    const RECT cell1 = outline(p1.get(), 1), cell2 = outline(p2.get(), 2);
+    ASSERT_FALSE(IsRectEmpty(&cell1));
+    EXPECT_TRUE(cell2.left == 2 * cell1.left && cell2.top == 2 * cell1.top && cell2.right == 2 * cell1.right &&
+                cell2.bottom == 2 * cell1.bottom)
+        << cell1.left << "," << cell1.top << " " << cell2.left << "," << cell2.top;
+    long long finer = 0;
+    for (int y = cell2.top; y < cell2.bottom; ++y)
+        for (int x = cell2.left; x < cell2.right; ++x) finer += At(p2.get(), x, y) != At(p1.get(), x / 2, y / 2);
+    EXPECT_GT(finer, 40) << "the picture is the 1x strip stretched";
 }
 
 }  // namespace

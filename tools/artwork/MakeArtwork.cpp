@@ -4,7 +4,9 @@
 //
 // writes strip-large.png (168 x 24, RGBA), strip-large-disabled.png (168 x 24, palette),
 // strip-small.png (112 x 16, RGBA), strip-small-disabled.png (112 x 16, palette) and
-// splitter-cursor.png (32 x 32, two colours on transparent).
+// splitter-cursor.png (32 x 32, two colours on transparent), and the four strips again at twice
+// the pixels for desktops at scale 2 (strip-large@2x.png 336 x 48 and so on) with
+// splitter-cursor@2x.png (64 x 64).
 //
 // Every picture is drawn for its own size on the pixel grid (no scaling), with one palette
 // and light coming from the top left, so the icons stay crisp at 1:1.
@@ -264,9 +266,12 @@ using Painter = void (*)(cairo_t*, int);
 const Painter kPictures[] = {envelope, calendar, contactCard, clipboard, stickyNote, folder, shortcut};
 constexpr int kPictureCount = 7;
 
-Surface drawStrip(int size) {
-    Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size * kPictureCount, size));
+// `scale` 2 draws the same shapes at twice the pixels: the pixel boxes become 2 x 2 blocks and
+// the lines, curves and diagonals are drawn smooth at the finer grid.
+Surface drawStrip(int size, int scale = 1) {
+    Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size * kPictureCount * scale, size * scale));
     Context cr(cairo_create(surface.get()));
+    cairo_scale(cr.get(), scale, scale);
     for (int i = 0; i < kPictureCount; ++i) {
         cairo_save(cr.get());
         cairo_rectangle(cr.get(), i * size, 0, size, size);
@@ -382,9 +387,11 @@ bool writeDisabled(const std::string& path, cairo_surface_t* s) {
 }
 
 // 32 x 32, hot spot (15, 15): two bars across the middle, an arrow up above and one down below,
-// black with a white outline.
-Surface drawCursor() {
-    Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 32, 32));
+// black with a white outline. `scale` 2 gives 64 x 64 (hot spot (30, 30)): the same black shape
+// with an outline as wide as one pixel at 1x, rounded at the corners.
+Surface drawCursor(int scale = 1) {
+    const int side = 32 * scale;
+    Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, side, side));
     std::vector<std::string> shape = {
         "...............#................",
         "..............###...............",
@@ -420,17 +427,22 @@ Surface drawCursor() {
         const int py = y - shift;
         return py >= 0 && py < static_cast<int>(shape.size()) && x >= 0 && x < 32 && shape[py][x] == '#';
     };
+    auto blackAt = [&](int x, int y) { return x >= 0 && y >= 0 && black(x / scale, y / scale); };
+    // At 1x the outline is the 3 x 3 square around each black pixel; at 2x a disc of the same
+    // width without its far corners.
+    const int reach = scale;
+    auto outlined = [&](int dx, int dy) { return scale == 1 || dx * dx + dy * dy <= reach * reach + 1; };
     unsigned char* data = cairo_image_surface_get_data(surface.get());
     const int stride = cairo_image_surface_get_stride(surface.get());
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x) {
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
             std::uint32_t v = 0;
-            if (black(x, y)) {
+            if (blackAt(x, y)) {
                 v = 0xFF000000u;
             } else {
-                for (int dy = -1; dy <= 1 && !v; ++dy)
-                    for (int dx = -1; dx <= 1 && !v; ++dx)
-                        if (black(x + dx, y + dy))
+                for (int dy = -reach; dy <= reach && !v; ++dy)
+                    for (int dx = -reach; dx <= reach && !v; ++dx)
+                        if (outlined(dx, dy) && blackAt(x + dx, y + dy))
                             v = 0xFFFFFFFFu;
             }
             std::memcpy(data + y * stride + 4 * x, &v, 4);
@@ -449,12 +461,20 @@ int main(int argc, char** argv) {
     const std::string dir = argv[1];
     const Surface large = drawStrip(24);
     const Surface small = drawStrip(16);
+    const Surface large2x = drawStrip(24, 2);
+    const Surface small2x = drawStrip(16, 2);
     const Surface cursor = drawCursor();
+    const Surface cursor2x = drawCursor(2);
     const bool ok = writeRgba(dir + "/strip-large.png", large.get()) &&
                     writeDisabled(dir + "/strip-large-disabled.png", large.get()) &&
                     writeRgba(dir + "/strip-small.png", small.get()) &&
                     writeDisabled(dir + "/strip-small-disabled.png", small.get()) &&
-                    writeRgba(dir + "/splitter-cursor.png", cursor.get());
+                    writeRgba(dir + "/splitter-cursor.png", cursor.get()) &&
+                    writeRgba(dir + "/strip-large@2x.png", large2x.get()) &&
+                    writeDisabled(dir + "/strip-large-disabled@2x.png", large2x.get()) &&
+                    writeRgba(dir + "/strip-small@2x.png", small2x.get()) &&
+                    writeDisabled(dir + "/strip-small-disabled@2x.png", small2x.get()) &&
+                    writeRgba(dir + "/splitter-cursor@2x.png", cursor2x.get());
     if (!ok) {
         std::fprintf(stderr, "make-artwork: could not write the images into %s\n", dir.c_str());
         return 1;

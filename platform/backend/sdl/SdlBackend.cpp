@@ -46,6 +46,27 @@ bool SameImage(const CursorShape& a, const CursorShape& b) {
            a.hotSpot.y == b.hotSpot.y && a.argb == b.argb;
 }
 
+// The picture a cursor has on a desktop at `scale`: its own doubled one from 1.5 on, else its
+// pixels repeated a whole number of times from 2 on, else itself.
+CursorShape AtScale(const CursorShape& shape, double scale) {
+    if (scale >= 1.5 && shape.doubled) return *shape.doubled;
+    const int factor = static_cast<int>(scale);
+    if (factor < 2 || shape.width <= 0 || shape.height <= 0 ||
+        shape.argb.size() != static_cast<std::size_t>(shape.width) * static_cast<std::size_t>(shape.height))
+        return shape;
+    CursorShape scaled;
+    scaled.system = shape.system;
+    scaled.width = shape.width * factor;
+    scaled.height = shape.height * factor;
+    scaled.hotSpot = POINT{shape.hotSpot.x * factor, shape.hotSpot.y * factor};
+    scaled.argb.resize(static_cast<std::size_t>(scaled.width) * static_cast<std::size_t>(scaled.height));
+    for (int y = 0; y < scaled.height; ++y)
+        for (int x = 0; x < scaled.width; ++x)
+            scaled.argb[static_cast<std::size_t>(y) * scaled.width + x] =
+                shape.argb[static_cast<std::size_t>(y / factor) * shape.width + x / factor];
+    return scaled;
+}
+
 bool SameRect(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
@@ -282,7 +303,7 @@ void SdlBackend::SetCursorShape(const CursorShape& shape) {
     }
     if (hide) return;
     // An unusable image still shows a cursor: the arrow.
-    if (shape.system == CursorShape::System::None && SetImageCursor(shape)) return;
+    if (shape.system == CursorShape::System::None && SetImageCursor(AtScale(shape, scale_))) return;
     session_->SetSystemCursor(SystemCursorOf(shape.system));
 }
 

@@ -151,6 +151,18 @@ TEST_F(WindowGeometryTest, CursorsFromTheSystemAndFromPixels) {
     EXPECT_EQ(screen->CurrentCursor().system, CursorShape::System::None);
     EXPECT_EQ(screen->CurrentCursor().hotSpot, (POINT{16, 3}));
     EXPECT_EQ(screen->CurrentCursor().argb.size(), pixels.size());
+    // A picture at twice the pixels goes with the image cursor as a copy, only at exactly 2x.
+    std::vector<std::uint32_t> twice(64 * 64, 0xFFFFFFFFu);
+    const HCURSOR doubled = ::CreateCursorFromImage(64, 64, POINT{32, 6}, twice.data());
+    const HCURSOR skewed = ::CreateCursorFromImage(64, 63, POINT{}, twice.data());
+    EXPECT_FALSE(::AttachDoubledCursor(image, skewed));
+    EXPECT_FALSE(::AttachDoubledCursor(sizeNS, doubled)) << "system cursors are the desktop's";
+    EXPECT_FALSE(::AttachDoubledCursor(image, image));
+    EXPECT_TRUE(::AttachDoubledCursor(image, doubled));
+    EXPECT_TRUE(::DestroyCursor(doubled) && ::DestroyCursor(skewed));
+    ASSERT_NE(screen->CurrentCursor().doubled, nullptr);
+    EXPECT_EQ(screen->CurrentCursor().doubled->width, 64);
+    EXPECT_EQ(screen->CurrentCursor().doubled->hotSpot, (POINT{32, 6}));
     EXPECT_TRUE(::DestroyCursor(image));
     EXPECT_FALSE(::DestroyCursor(image)) << "a cursor is destroyed once";
     EXPECT_EQ(::CreateCursorFromImage(0, 32, POINT{}, pixels.data()), nullptr);

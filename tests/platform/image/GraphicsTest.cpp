@@ -1,10 +1,13 @@
 #include "platform/gfx/CDC.h"
 #include "platform/gfx/CairoPtr.h"
+#include "platform/gfx/SurfaceScale.h"
 #include "platform/image/Gdiplus.h"
 
 #include "GdiplusTestEnv.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
 
 using namespace Gdiplus;
 
@@ -155,3 +158,43 @@ TEST_F(GraphicsTest, ARedrawnCellFollowsItsBackgroundAndItsBitmap) {
 }
 
 } // namespace
+
+namespace {
+
+std::uint32_t DevicePixel(cairo_surface_t* s, int x, int y) {
+    cairo_surface_flush(s);
+    const unsigned char* row = cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
+    return reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFF;
+}
+
+// A bitmap with a picture at twice the pixels draws that one, one to one, on surfaces at 1.5
+// and above, and its own pixels at scale 1; a doubled picture of the wrong size is refused.
+TEST_F(GraphicsTest, ADoubledPictureIsDrawnOnScaledSurfacesOnly) {
+    auto strip = Strip();  // 4 x 2, cell 0 red on the left
+    auto doubled = std::make_unique<Bitmap>(8, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x) doubled->SetPixel(x, y, (x + y) % 2 ? Color(255, 0, 0, 255) : Color(255, 0, 255, 0));
+    EXPECT_EQ(strip->SetDoubled(std::make_unique<Bitmap>(8, 5)), InvalidParameter);
+    EXPECT_EQ(strip->GetLastStatus(), InvalidParameter);
+    EXPECT_FALSE(strip->HasDoubled());
+    ASSERT_EQ(strip->SetDoubled(std::move(doubled)), Ok);
+    EXPECT_EQ(strip->GetWidth(), 4u);
+
+    struct Case {
+        double scale;
+        std::uint32_t first, second;  // the device pixels at the cell's top left and right of it
+                                      // (premultiplied: the strip's half-transparent blue is 0x80)
+    } cases[] = {{1.0, 0xFF0000, 0x000080}, {1.5, 0x00FF00, 0x0000FF}, {2.0, 0x00FF00, 0x0000FF}};
+    for (const Case& c : cases) {
+        gfx::SurfacePtr scaled = gfx::CreateScaledSurface(CAIRO_FORMAT_ARGB32, 6, 4, c.scale);
+        CDC target;
+        ASSERT_TRUE(target.AttachToSurface(scaled.get(), POINT{}, {RECT{0, 0, 6, 4}}));
+        Graphics g(target.GetSafeHdc());
+        ASSERT_EQ(g.DrawImage(strip.get(), 2, 2, 0, 0, 2, 2, UnitPixel), Ok);
+        const int x = static_cast<int>(2 * c.scale), y = static_cast<int>(2 * c.scale);
+        EXPECT_EQ(DevicePixel(scaled.get(), x, y), c.first) << c.scale;
+        EXPECT_EQ(DevicePixel(scaled.get(), x + 1, y), c.second) << c.scale;
+    }
+}
+
+}  // namespace

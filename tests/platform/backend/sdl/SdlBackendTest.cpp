@@ -378,3 +378,36 @@ TEST_F(SdlBackendTest, AtAFractionalScaleWindowsAreDeviceSizedAndThePointerIsInP
 }
 
 }  // namespace
+
+namespace {
+
+// An image cursor with a picture at twice the pixels shows that picture on a desktop at 2, and
+// its own pixels at 1 (where it is the very cursor of the same image without the doubled one).
+TEST_F(SdlBackendTest, AtScaleTwoACursorShowsItsDoubledPicture) {
+    CursorShape plain;
+    plain.system = CursorShape::System::None;
+    plain.width = plain.height = 16;
+    plain.hotSpot = POINT{7, 7};
+    plain.argb.assign(16 * 16, 0xFF000000u);
+    auto twice = std::make_shared<CursorShape>(plain);
+    twice->width = twice->height = 32;
+    twice->hotSpot = POINT{14, 14};
+    twice->argb.assign(32 * 32, 0xFFFFFFFFu);
+    CursorShape withDoubled = plain;
+    withDoubled.doubled = twice;
+    for (const char* scale : {"1", "2"}) {
+        ScopedEnvVar env("PELMORA_SCALE", scale);
+        backend_.reset();
+        backend_ = SdlBackend::Create();
+        ASSERT_TRUE(backend_);
+        Open(FakeHandle(1), TopLevelKind::Frame, {10, 10, 50, 50}, "cursor");
+        backend_->SetCursorShape(plain);
+        SDL_Cursor* own = SDL_GetCursor();
+        backend_->SetCursorShape(withDoubled);
+        SDL_Cursor* chosen = SDL_GetCursor();
+        EXPECT_NE(chosen, nullptr);
+        EXPECT_EQ(chosen == own, std::string(scale) == "1") << scale;
+    }
+}
+
+}  // namespace
