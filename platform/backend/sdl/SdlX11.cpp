@@ -84,7 +84,15 @@ void Flush(Display* display) {
 
 }  // namespace
 
-std::optional<POINT> SdlX11::QueryPointer(SDL_Window* window) {
+namespace {
+
+// The pointer's place on the screen and the buttons the server holds down, asked of the server.
+struct PointerState {
+    POINT screen{};
+    unsigned int mask = 0;
+};
+
+std::optional<PointerState> QueryPointerState(SDL_Window* window) {
     const std::optional<X11Window> x = Native(window);
     static const auto queryPointer = Function<QueryPointerFn>("XQueryPointer");
     if (!x || queryPointer == nullptr) return std::nullopt;
@@ -94,19 +102,21 @@ std::optional<POINT> SdlX11::QueryPointer(SDL_Window* window) {
     if (!queryPointer(x->display, x->window, &root, &child, &rootX, &rootY, &windowX, &windowY,
                       &mask))
         return std::nullopt;
-    return POINT{rootX, rootY};
+    return PointerState{POINT{rootX, rootY}, mask};
+}
+
+}  // namespace
+
+std::optional<POINT> SdlX11::QueryPointer(SDL_Window* window) {
+    const std::optional<PointerState> p = QueryPointerState(window);
+    if (!p) return std::nullopt;
+    return p->screen;
 }
 
 std::optional<unsigned> SdlX11::ButtonsDown(SDL_Window* window) {
-    const std::optional<X11Window> x = Native(window);
-    static const auto queryPointer = Function<QueryPointerFn>("XQueryPointer");
-    if (!x || queryPointer == nullptr) return std::nullopt;
-    Window root = 0, child = 0;
-    int rootX = 0, rootY = 0, windowX = 0, windowY = 0;
-    unsigned int mask = 0;
-    if (!queryPointer(x->display, x->window, &root, &child, &rootX, &rootY, &windowX, &windowY,
-                      &mask))
-        return std::nullopt;
+    const std::optional<PointerState> p = QueryPointerState(window);
+    if (!p) return std::nullopt;
+    const unsigned int mask = p->mask;
     return ((mask & Button1Mask) ? 1u : 0u) | ((mask & Button2Mask) ? 2u : 0u) |
            ((mask & Button3Mask) ? 4u : 0u);
 }
