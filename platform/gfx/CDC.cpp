@@ -305,8 +305,9 @@ struct CDC::State {
     }
 
     // The part of the DC rectangle `box` that drawing may touch (surface pixels) when it is
-    // one rectangle of a pixel surface and small enough to keep; false otherwise.
-    bool CachedTextBox(const RECT& box, RECT& out) const {
+    // one rectangle of a pixel surface (and, with `limited`, small enough to keep); false
+    // otherwise.
+    bool CachedTextBox(const RECT& box, RECT& out, bool limited = true) const {
         cairo_surface_t* surface = target.get();
         if (!IsDirectSurface(surface) || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return false;
         RECT b = box;
@@ -319,8 +320,8 @@ struct CDC::State {
         const RECT bounds{0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)};
         RECT inside;
         return parts == 1 && IntersectRect(&inside, &out, &bounds) && EqualRect(&inside, &out) &&
-               static_cast<std::size_t>(out.right - out.left) * static_cast<std::size_t>(out.bottom - out.top) <=
-                   gfx::KeptDrawingCache::kMaxEntryPixels;
+               (!limited || static_cast<std::size_t>(out.right - out.left) * static_cast<std::size_t>(out.bottom - out.top) <=
+                                gfx::KeptDrawingCache::kMaxEntryPixels);
     }
 
     // Whether the surface pixel (sx, sy) may be touched.
@@ -1016,12 +1017,32 @@ int CDC::DrawText(std::string_view text, LPRECT rect, UINT format) {
     if (single && (format & DT_VCENTER)) y += static_cast<int>((Height(box) - textHeight) / 2);
     else if (single && (format & DT_BOTTOM)) y = box.bottom - textHeight;
 
-    // A label drawn before over the same pixels is copied, not rendered again.
+    // A label drawn before over the same pixels is copied, not rendered again. Only the
+    // pixels around its ink are compared and copied: the rest of the box stays as it is.
     gfx::KeptDrawingCache::Key key;
-    RECT cached{};
-    const bool cacheable = !(format & DT_NOCLIP) && !prepared.text.empty() &&
-                           prepared.text.size() <= gfx::TextLayoutCache::kMaxCachedBytes &&
-                           s.CachedTextBox(box, cached);
+    RECT reach{}, cached{};
+    bool cacheable = !(format & DT_NOCLIP) && !prepared.text.empty() &&
+                     prepared.text.size() <= gfx::TextLayoutCache::kMaxCachedBytes &&
+                     s.CachedTextBox(box, reach, false);
+    if (cacheable) {
+        // Antialiasing may shade a pixel beside the ink; before it keeps a label the cache checks
+        // that a wider ring around it stayed untouched.
+        constexpr int kInkMargin = 2, kCheckedMargin = 16;
+        const PangoRectangle& ink = shaped->ink;
+        const int inkLeft = x - logical.x + ink.x, inkTop = y - logical.y + ink.y;
+        RECT drawn{inkLeft - kInkMargin, inkTop - kInkMargin, Extend(inkLeft, ink.width) + kInkMargin,
+                   Extend(inkTop, ink.height) + kInkMargin};
+        if (s.a.bkMode == OPAQUE) {
+            const RECT filled{x, y, Extend(x, logical.width), Extend(y, textHeight)};
+            UnionRect(&drawn, &drawn, &filled);
+        }
+        OffsetRect(&drawn, s.origin.x, s.origin.y);
+        RECT checked = drawn;
+        InflateRect(&checked, kCheckedMargin - kInkMargin, kCheckedMargin - kInkMargin);
+        cacheable = IntersectRect(&reach, &reach, &checked) && IntersectRect(&cached, &drawn, &reach) &&
+                    static_cast<std::size_t>(cached.right - cached.left) * static_cast<std::size_t>(cached.bottom - cached.top) <=
+                        gfx::KeptDrawingCache::kMaxEntryPixels;
+    }
     if (cacheable) {
         key.layout = shaped->serial;
         key.color = s.a.textColor;
@@ -1030,7 +1051,7 @@ int CDC::DrawText(std::string_view text, LPRECT rect, UINT format) {
         key.originY = y - logical.y + s.origin.y - cached.top;
         key.width = cached.right - cached.left;
         key.height = cached.bottom - cached.top;
-        if (gfx::KeptDrawingCache::Instance().Apply(key, s.target.get(), cached)) return textHeight;
+        if (gfx::KeptDrawingCache::Instance().Apply(key, s.target.get(), cached, &reach)) return textHeight;
     }
     cairo_t* cr = s.Prepare();
     if (!cr) return textHeight;

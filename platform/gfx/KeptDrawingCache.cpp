@@ -24,6 +24,25 @@ void CopyOut(cairo_surface_t* surface, const RECT& box, std::vector<std::uint32_
         std::memcpy(pixels.data() + static_cast<std::size_t>(y) * w, Row(surface, box, y), sizeof(std::uint32_t) * w);
 }
 
+// Whether every pixel of `reach` outside `box` is as `pixels` (the whole reach) has it.
+bool HoldsOutside(cairo_surface_t* surface, const RECT& reach, const RECT& box, const std::vector<std::uint32_t>& pixels) {
+    const int w = reach.right - reach.left, h = reach.bottom - reach.top;
+    for (int y = 0; y < h; ++y) {
+        const std::uint32_t* kept = pixels.data() + static_cast<std::size_t>(y) * w;
+        const std::uint32_t* now = Row(surface, reach, y);
+        const int row = reach.top + y;
+        if (row < box.top || row >= box.bottom) {
+            if (std::memcmp(kept, now, sizeof(std::uint32_t) * w) != 0) return false;
+            continue;
+        }
+        const int left = box.left - reach.left, right = box.right - reach.left;
+        if (std::memcmp(kept, now, sizeof(std::uint32_t) * left) != 0 ||
+            std::memcmp(kept + right, now + right, sizeof(std::uint32_t) * (w - right)) != 0)
+            return false;
+    }
+    return true;
+}
+
 bool Holds(cairo_surface_t* surface, const RECT& box, const std::vector<std::uint32_t>& pixels) {
     const int w = box.right - box.left, h = box.bottom - box.top;
     if (pixels.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) return false;
@@ -50,8 +69,9 @@ KeptDrawingCache& KeptDrawingCache::Instance() {
     return cache;
 }
 
-bool KeptDrawingCache::Apply(const Key& key, cairo_surface_t* surface, const RECT& box) {
+bool KeptDrawingCache::Apply(const Key& key, cairo_surface_t* surface, const RECT& box, const RECT* reach) {
     m_pending.clear();
+    m_pendingReach.clear();
     // Boxes are in surface pixels: a surface drawn at a device scale is not kept.
     if (SurfaceScale(surface) != 1.0) return false;
     cairo_surface_flush(surface);
@@ -68,16 +88,28 @@ bool KeptDrawingCache::Apply(const Key& key, cairo_surface_t* surface, const REC
         return true;
     }
     CopyOut(surface, box, m_pending);
+    if (reach && !EqualRect(reach, &box)) {
+        m_reach = *reach;
+        CopyOut(surface, m_reach, m_pendingReach);
+    }
     return false;
 }
 
 void KeptDrawingCache::Store(const Key& key, cairo_surface_t* surface, const RECT& box) {
     if (m_pending.empty() || SurfaceScale(surface) != 1.0) return;
+    cairo_surface_flush(surface);
+    if (!m_pendingReach.empty()) {
+        const bool inside = HoldsOutside(surface, m_reach, box, m_pendingReach);
+        m_pendingReach.clear();
+        if (!inside) {
+            m_pending.clear();
+            return;
+        }
+    }
     Entry entry;
     entry.key = key;
     entry.before = std::move(m_pending);
     m_pending = {};
-    cairo_surface_flush(surface);
     CopyOut(surface, box, entry.after);
     m_bytes += (entry.before.size() + entry.after.size()) * sizeof(std::uint32_t);
     m_entries.push_front(std::move(entry));
@@ -103,6 +135,7 @@ void KeptDrawingCache::Clear() {
     m_index.clear();
     m_entries.clear();
     m_pending.clear();
+    m_pendingReach.clear();
     m_bytes = 0;
 }
 
