@@ -209,10 +209,17 @@ struct CDC::State {
             if (!IsRectEmpty(&r)) f(r);
         }
     }
-    std::vector<RECT> EffectiveClip() const {
-        std::vector<RECT> out;
-        ForEachVisibleRect([&](const RECT& r) { out.push_back(r); });
-        return out;
+    // How many rectangles the clip has and their bounding box (surface coordinates),
+    // counted in place: clip queries come several times a paint and allocate nothing.
+    std::size_t EffectiveClipBox(RECT* box) const {
+        std::size_t n = 0;
+        RECT bounds{};
+        ForEachVisibleRect([&](const RECT& r) {
+            UnionRect(&bounds, &bounds, &r);
+            ++n;
+        });
+        if (box) *box = bounds;
+        return n;
     }
 
     // The context with a clean transform (DC coordinates), no antialiasing and the
@@ -568,9 +575,9 @@ CPoint CDC::GetBrushOrg() const { return CPoint(S().a.brushOrg); }
 // --- Clipping ---
 
 int CDC::ClipResult() const {
-    const auto rects = S().EffectiveClip();
-    if (rects.empty()) return NULLREGION;
-    return rects.size() == 1 ? SIMPLEREGION : COMPLEXREGION;
+    const std::size_t rects = S().EffectiveClipBox(nullptr);
+    if (rects == 0) return NULLREGION;
+    return rects == 1 ? SIMPLEREGION : COMPLEXREGION;
 }
 
 int CDC::SelectClipRgn(CRgn* region) { return ExtSelectClipRgn(region, RGN_COPY); }
@@ -628,12 +635,12 @@ int CDC::GetClipBox(RECT* rect) const {
     if (!rect) return RGN_ERROR;
     *rect = RECT{};
     if (!m_hDC) return RGN_ERROR;
-    const auto rects = S().EffectiveClip();
     RECT box{};
-    for (const RECT& r : rects) UnionRect(&box, &box, &r);
+    const std::size_t rects = S().EffectiveClipBox(&box);
+    if (rects == 0) return NULLREGION;
     OffsetRect(&box, -S().origin.x, -S().origin.y);
-    if (!rects.empty()) *rect = box;
-    return ClipResult();
+    *rect = box;
+    return rects == 1 ? SIMPLEREGION : COMPLEXREGION;
 }
 
 BOOL CDC::PtVisible(int x, int y) const {
