@@ -157,6 +157,26 @@ struct CDC::State {
         Selection<gfx::BitmapData> bitmap;
     };
 
+    // Whether the lists' room is small enough to keep for another DC.
+    bool Small() const {
+        constexpr std::size_t kRoom = 64;
+        return system.capacity() <= kRoom && appliedClip.capacity() <= kRoom && saved.capacity() <= kRoom &&
+               deadContexts.capacity() <= kRoom;
+    }
+    // Back to a DC that draws nowhere, keeping the lists' room for the next attachment.
+    void Reset() {
+        target.reset();
+        cr.reset();
+        deadContexts.clear();
+        origin = POINT{};
+        system.clear();
+        memory = false;
+        a = Attributes{};
+        saved.clear();
+        appliedClip.clear();
+        clipApplied = false;
+    }
+
     gfx::SurfacePtr target;
     gfx::ContextPtr cr;
     std::vector<gfx::ContextPtr> deadContexts;
@@ -384,9 +404,33 @@ struct CDC::State {
     }
 };
 
-CDC::CDC() : m_state(std::make_unique<State>()) {}
+// A paint makes and ends several DCs; a state kept from an ended one comes with its lists'
+// room, so none of them allocates. At most a few are kept, and never destroyed, as DCs with
+// static storage may end during exit.
+std::vector<std::unique_ptr<CDC::State>>& CDC::SpareStates() {
+    static auto* spare = new std::vector<std::unique_ptr<State>>();
+    return *spare;
+}
 
-CDC::~CDC() { Detach(); }
+namespace {
+constexpr std::size_t kSpareStates = 8;
+} // namespace
+
+CDC::CDC() {
+    auto& spare = SpareStates();
+    if (spare.empty()) {
+        m_state = std::make_unique<State>();
+    } else {
+        m_state = std::move(spare.back());
+        spare.pop_back();
+    }
+}
+
+CDC::~CDC() {
+    Detach();
+    auto& spare = SpareStates();
+    if (m_state && spare.size() < kSpareStates && m_state->Small()) spare.push_back(std::move(m_state));
+}
 
 CDC* CDC::FromHandle(HDC hdc) {
     CDC* const* dc = DcRegistry().Find(hdc);
@@ -402,13 +446,13 @@ void CDC::UnregisterHandle() {
     m_hDC = nullptr;
 }
 
-bool CDC::AttachToSurface(cairo_surface_t* surface, POINT origin, std::vector<RECT> visibleRects) {
+bool CDC::AttachToSurface(cairo_surface_t* surface, POINT origin, const std::vector<RECT>& visibleRects) {
     Detach();
     if (!surface || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return false;
     State& s = S();
     if (!s.SetTarget(surface)) return false;
     s.origin = origin;
-    s.system = std::move(visibleRects);
+    s.system.assign(visibleRects.begin(), visibleRects.end());
     s.ResetSelections();
     RegisterHandle();
     return true;
@@ -416,7 +460,7 @@ bool CDC::AttachToSurface(cairo_surface_t* surface, POINT origin, std::vector<RE
 
 void CDC::Detach() {
     UnregisterHandle();
-    if (m_state) *m_state = State{};
+    if (m_state) m_state->Reset();
 }
 
 cairo_surface_t* CDC::ScreenSurface() {
@@ -424,7 +468,10 @@ cairo_surface_t* CDC::ScreenSurface() {
     return screen.get();
 }
 
-bool CDC::AttachToScreen() { return AttachToSurface(ScreenSurface(), POINT{}, {RECT{0, 0, 1, 1}}); }
+bool CDC::AttachToScreen() {
+    static const std::vector<RECT> whole{RECT{0, 0, 1, 1}};
+    return AttachToSurface(ScreenSurface(), POINT{}, whole);
+}
 
 // Callers bracket their drawing with save/restore; one that leaves another clip behind is
 // caught by the clip's extents at the next primitive.
