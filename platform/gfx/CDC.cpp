@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <limits>
 #include <string>
 #include <utility>
@@ -128,6 +129,22 @@ bool IsPixelSurface(cairo_surface_t* s) {
     if (!s || cairo_surface_get_type(s) != CAIRO_SURFACE_TYPE_IMAGE) return false;
     const cairo_format_t f = cairo_image_surface_get_format(s);
     return f == CAIRO_FORMAT_ARGB32 || f == CAIRO_FORMAT_RGB24;
+}
+
+// Writes `pixel` into every pixel of `part` (surface pixels, inside the surface). Rows go through
+// wmemset (32-bit units here), which the C library runs with the widest stores the processor
+// has; a column or a narrow strip, one row a few pixels wide, is cheaper stored directly.
+void FillPixels(unsigned char* data, int stride, const RECT& part, std::uint32_t pixel) {
+    static_assert(sizeof(wchar_t) == sizeof(std::uint32_t));
+    const int w = part.right - part.left;
+    unsigned char* row = data + static_cast<std::ptrdiff_t>(part.top) * stride + static_cast<std::ptrdiff_t>(part.left) * 4;
+    for (LONG y = part.top; y < part.bottom; ++y, row += stride) {
+        auto* px = reinterpret_cast<std::uint32_t*>(row);
+        if (w < 8)
+            std::fill_n(px, w, pixel);
+        else
+            wmemset(reinterpret_cast<wchar_t*>(px), static_cast<wchar_t>(pixel), static_cast<std::size_t>(w));
+    }
 }
 
 // A pixel surface whose pixels are the DC's own: the direct writes (fills, kept text) work
@@ -318,13 +335,7 @@ struct CDC::State {
         ForEachVisibleRect([&](const RECT& visible) {
             RECT part;
             if (!IntersectRect(&part, &dest, &visible)) return;
-            // pixman's fill is cairo's own and the fastest at hand; the rows by hand if it
-            // declines.
-            if (!pixman_fill(reinterpret_cast<std::uint32_t*>(data), stride / 4, 32, part.left, part.top,
-                             part.right - part.left, part.bottom - part.top, pixel))
-                for (LONG y = part.top; y < part.bottom; ++y)
-                    std::fill_n(reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride) + part.left,
-                                part.right - part.left, pixel);
+            FillPixels(data, stride, part, pixel);
             cairo_surface_mark_dirty_rectangle(surface, part.left, part.top, part.right - part.left,
                                                part.bottom - part.top);
         });
