@@ -147,8 +147,9 @@ void FillPixels(unsigned char* data, int stride, const RECT& part, std::uint32_t
     }
 }
 
-// Copies `n` pixels with their unused byte set, as alpha: eight at a time in vector registers.
-void MakeOpaqueCopy(std::uint32_t* to, const std::uint32_t* in, int n) {
+// Copies `n` pixels with their unused byte set, as alpha: eight at a time in vector registers,
+// the widest the processor running it has.
+__attribute__((target_clones("avx2", "default"))) void MakeOpaqueCopy(std::uint32_t* to, const std::uint32_t* in, int n) {
     typedef std::uint32_t Pixels __attribute__((vector_size(32)));
     constexpr int kLanes = sizeof(Pixels) / sizeof(std::uint32_t);
     const Pixels alpha = Pixels{} | 0xFF000000u;
@@ -1108,7 +1109,10 @@ int CDC::DrawText(std::string_view text, LPRECT rect, UINT format) {
         OffsetRect(&drawn, s.origin.x, s.origin.y);
         RECT checked = drawn;
         InflateRect(&checked, kCheckedMargin - kInkMargin, kCheckedMargin - kInkMargin);
-        cacheable = IntersectRect(&reach, &reach, &checked) && IntersectRect(&cached, &drawn, &reach) &&
+        // A label whose ink lies outside what shows (a stripe half under the caption) is kept
+        // over all it could reach, so that it is not drawn again to change nothing.
+        cacheable = IntersectRect(&reach, &reach, &checked) &&
+                    (IntersectRect(&cached, &drawn, &reach) || (cached = reach, true)) &&
                     static_cast<std::size_t>(cached.right - cached.left) * static_cast<std::size_t>(cached.bottom - cached.top) <=
                         gfx::KeptDrawingCache::kMaxEntryPixels;
     }
