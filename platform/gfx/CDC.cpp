@@ -147,6 +147,22 @@ void FillPixels(unsigned char* data, int stride, const RECT& part, std::uint32_t
     }
 }
 
+// Copies `n` pixels with their unused byte set, as alpha: eight at a time in vector registers,
+// the widest the processor running it has.
+__attribute__((target_clones("avx2", "default"))) void MakeOpaqueCopy(std::uint32_t* to, const std::uint32_t* in, int n) {
+    typedef std::uint32_t Pixels __attribute__((vector_size(32)));
+    constexpr int kLanes = sizeof(Pixels) / sizeof(std::uint32_t);
+    const Pixels alpha = Pixels{} | 0xFF000000u;
+    int x = 0;
+    for (; x + kLanes <= n; x += kLanes) {
+        Pixels v;
+        std::memcpy(&v, in + x, sizeof v);
+        v |= alpha;
+        std::memcpy(to + x, &v, sizeof v);
+    }
+    for (; x < n; ++x) to[x] = in[x] | 0xFF000000u;
+}
+
 // A pixel surface whose pixels are the DC's own: the direct writes (fills, kept text) work
 // in DC pixels, so a surface drawn at a device scale takes cairo's path instead.
 bool IsDirectSurface(cairo_surface_t* s) { return IsPixelSurface(s) && gfx::SurfaceScale(s) == 1.0; }
@@ -338,6 +354,49 @@ struct CDC::State {
             FillPixels(data, stride, part, pixel);
             cairo_surface_mark_dirty_rectangle(surface, part.left, part.top, part.right - part.left,
                                                part.bottom - part.top);
+        });
+        return true;
+    }
+
+    // Copies the pixels of `from` into the DC rectangle `dest`, the source pixel of DC point p
+    // being `from`'s pixel p - shift, as cairo's SOURCE copy would, row by row: the bytes as
+    // they are between surfaces of one format, made opaque from one without alpha into one
+    // with it. False (nothing done) for other surfaces; `dest` must map inside `from`.
+    bool DirectCopy(const RECT& dest, cairo_surface_t* from, POINT shift) {
+        cairo_surface_t* surface = target.get();
+        if (!IsDirectSurface(surface) || !IsDirectSurface(from) || surface == from ||
+            cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS || cairo_surface_status(from) != CAIRO_STATUS_SUCCESS)
+            return false;
+        const cairo_format_t format = cairo_image_surface_get_format(surface);
+        const cairo_format_t sourceFormat = cairo_image_surface_get_format(from);
+        const bool opaque = sourceFormat == CAIRO_FORMAT_RGB24 && format == CAIRO_FORMAT_ARGB32;
+        if (format != sourceFormat && !opaque) return false;
+        RECT d = dest;
+        OffsetRect(&d, origin.x, origin.y);
+        const RECT bounds{0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)};
+        if (!IntersectRect(&d, &d, &bounds)) return true;
+        cairo_surface_flush(from);
+        cairo_surface_flush(surface);
+        unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        const unsigned char* source = cairo_image_surface_get_data(from);
+        const int sourceStride = cairo_image_surface_get_stride(from);
+        // Surface pixel (x, y) of the target takes `from`'s pixel (x - sx, y - sy).
+        const long long sx = static_cast<long long>(shift.x) + origin.x, sy = static_cast<long long>(shift.y) + origin.y;
+        ForEachVisibleRect([&](const RECT& visible) {
+            RECT part;
+            if (!IntersectRect(&part, &d, &visible)) return;
+            const int w = part.right - part.left;
+            for (LONG y = part.top; y < part.bottom; ++y) {
+                auto* to = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride) + part.left;
+                const auto* in = reinterpret_cast<const std::uint32_t*>(source + static_cast<std::ptrdiff_t>(y - sy) * sourceStride) +
+                                 (part.left - sx);
+                if (opaque)
+                    MakeOpaqueCopy(to, in, w);
+                else
+                    std::memcpy(to, in, static_cast<std::size_t>(w) * 4);
+            }
+            cairo_surface_mark_dirty_rectangle(surface, part.left, part.top, w, part.bottom - part.top);
         });
         return true;
     }
@@ -1104,7 +1163,10 @@ int CDC::DrawText(std::string_view text, LPRECT rect, UINT format) {
         OffsetRect(&drawn, s.origin.x, s.origin.y);
         RECT checked = drawn;
         InflateRect(&checked, kCheckedMargin - kInkMargin, kCheckedMargin - kInkMargin);
-        cacheable = IntersectRect(&reach, &reach, &checked) && IntersectRect(&cached, &drawn, &reach) &&
+        // A label whose ink lies outside what shows (a stripe half under the caption) is kept
+        // over all it could reach, so that it is not drawn again to change nothing.
+        cacheable = IntersectRect(&reach, &reach, &checked) &&
+                    (IntersectRect(&cached, &drawn, &reach) || (cached = reach, true)) &&
                     static_cast<std::size_t>(cached.right - cached.left) * static_cast<std::size_t>(cached.bottom - cached.top) <=
                         gfx::KeptDrawingCache::kMaxEntryPixels;
     }
@@ -1259,6 +1321,10 @@ BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int xSource, 
     if (!IntersectRect(&src, &src, &bounds)) return TRUE;
     // Source surface to DC coordinates.
     const double dx = static_cast<double>(x) - sx, dy = static_cast<double>(y) - sy;
+
+    const RECT shown{static_cast<LONG>(src.left + dx), static_cast<LONG>(src.top + dy), static_cast<LONG>(src.right + dx),
+                     static_cast<LONG>(src.bottom + dy)};
+    if (S().DirectCopy(shown, srcSurface, POINT{static_cast<LONG>(dx), static_cast<LONG>(dy)})) return TRUE;
 
     gfx::SurfacePtr copy;
     cairo_surface_t* from = srcSurface;
