@@ -401,6 +401,60 @@ struct CDC::State {
         return true;
     }
 
+    // Copies the DC rectangle `src` of `from` (whose DC has its (0, 0) at `fromOrigin`) to
+    // the DC rectangle `dest` of the same size, as the opaque copy composited over the target
+    // would: each pixel made opaque, except those of `*key` and those off `from`, which leave
+    // the target's pixel as it is. False (nothing done) for other surfaces.
+    bool DirectKeyedCopy(const RECT& dest, cairo_surface_t* from, POINT fromOrigin, const RECT& src,
+                         const COLORREF* key) {
+        cairo_surface_t* surface = target.get();
+        if (!cr || !IsDirectSurface(surface) || !IsDirectSurface(from) || surface == from ||
+            cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS || cairo_surface_status(from) != CAIRO_STATUS_SUCCESS)
+            return false;
+        // Far-off rectangles and too large copies keep cairo's way and its result.
+        const RECT saneDest = Sane(dest), saneSrc = Sane(src);
+        if (Width(dest) != Width(src) || Height(dest) != Height(src) || !EqualRect(&dest, &saneDest) ||
+            !EqualRect(&src, &saneSrc) || !gfx::BitmapData::SizeAllowed(ClampToInt(Width(src)), ClampToInt(Height(src))))
+            return false;
+        RECT d = dest;
+        OffsetRect(&d, origin.x, origin.y);
+        const RECT bounds{0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)};
+        if (!IntersectRect(&d, &d, &bounds)) return true;
+        cairo_surface_flush(from);
+        cairo_surface_flush(surface);
+        unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        const unsigned char* source = cairo_image_surface_get_data(from);
+        const int sourceStride = cairo_image_surface_get_stride(from);
+        const int sw = cairo_image_surface_get_width(from), sh = cairo_image_surface_get_height(from);
+        const bool alpha = cairo_image_surface_get_format(from) == CAIRO_FORMAT_ARGB32;
+        const std::uint32_t keyRgb = key ? (static_cast<std::uint32_t>(GetRValue(*key)) << 16) |
+                                               (static_cast<std::uint32_t>(GetGValue(*key)) << 8) | GetBValue(*key)
+                                         : 0;
+        // Target surface pixel (x, y) takes `from`'s pixel (x - sx, y - sy).
+        const long long sx = static_cast<long long>(dest.left) + origin.x - src.left - fromOrigin.x;
+        const long long sy = static_cast<long long>(dest.top) + origin.y - src.top - fromOrigin.y;
+        ForEachVisibleRect([&](const RECT& visible) {
+            RECT part;
+            if (!IntersectRect(&part, &d, &visible)) return;
+            for (LONG y = part.top; y < part.bottom; ++y) {
+                const long long fy = y - sy;
+                if (fy < 0 || fy >= sh) continue;
+                auto* to = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+                const auto* in = reinterpret_cast<const std::uint32_t*>(source + static_cast<std::ptrdiff_t>(fy) * sourceStride);
+                for (LONG x = part.left; x < part.right; ++x) {
+                    const long long fx = x - sx;
+                    if (fx < 0 || fx >= sw) continue;
+                    const std::uint32_t rgb = ToOpaqueRgb(in[fx], alpha);
+                    if (!key || rgb != keyRgb) to[x] = 0xFF000000u | rgb;
+                }
+            }
+            cairo_surface_mark_dirty_rectangle(surface, part.left, part.top, part.right - part.left,
+                                               part.bottom - part.top);
+        });
+        return true;
+    }
+
     // The part of the DC rectangle `box` that drawing may touch (surface pixels) when it is
     // one rectangle of a pixel surface (and, with `limited`, small enough to keep); false
     // otherwise.
@@ -1352,6 +1406,9 @@ BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int xSource, 
 
 BOOL CDC::CopyScaled(const RECT& dest, CDC* source, const RECT& src, const COLORREF* key) {
     if (!m_hDC || !source || IsRectEmpty(&dest) || IsRectEmpty(&src)) return FALSE;
+    // One to one between pixel surfaces (a glyph, an icon): the pixels written directly,
+    // without a keyed copy of the source and cairo's compositing.
+    if (S().DirectKeyedCopy(dest, source->GetTargetSurface(), source->GetSurfaceOrigin(), src, key)) return TRUE;
     gfx::SurfacePtr copy =
         CopySourceRect(source->GetTargetSurface(), source->GetSurfaceOrigin(), src, key ? *key : 0, key != nullptr);
     cairo_t* cr = S().Prepare();
