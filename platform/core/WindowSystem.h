@@ -187,6 +187,7 @@ private:
     // Working lists of VisibleSurfaceRects.
     mutable std::vector<RECT> visibleRects_;
     mutable std::vector<RECT> rectScratch_;
+    void TrimWorkingLists();
     std::vector<HWND> deferredPaints_;
 
     bool inBackendMove_ = false;

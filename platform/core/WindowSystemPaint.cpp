@@ -250,6 +250,15 @@ void WindowSystem::RecordHandedOut(const HandedOutDC& handed) {
         dcs_.push_back(handed);
 }
 
+void WindowSystem::TrimWorkingLists() {
+    // Kept for the usual few rectangles; the room a window with very many children needed
+    // once is given back.
+    constexpr std::size_t kKeptRoom = 256;
+    for (std::vector<RECT>* list : {&visibleRects_, &rectScratch_})
+        if (list->capacity() > kKeptRoom)
+            std::vector<RECT>().swap(*list);
+}
+
 CDC* WindowSystem::HandOutDC(CDC* into) {
     if (into)
         return into;
@@ -284,6 +293,7 @@ HDC WindowSystem::BeginPaint(HWND hwnd, PAINTSTRUCT* ps, CDC* into) {
     else
         VisibleSurfaceRects(*r, false, &update, visibleRects_);
     dc->AttachToSurface(root->surface.get(), SurfaceOffset(*r, false), visibleRects_);
+    TrimWorkingLists();
     root->presentPending = true;
     const HDC hdc = dc->GetSafeHdc();
     RecordHandedOut(HandedOutDC{hdc, dc, into == nullptr, root->handle});
@@ -312,6 +322,7 @@ HDC WindowSystem::GetDC(HWND hwnd, bool wholeWindow, CDC* into) {
     CDC* dc = HandOutDC(into);
     VisibleSurfaceRects(*r, wholeWindow, nullptr, visibleRects_);
     dc->AttachToSurface(root->surface.get(), SurfaceOffset(*r, wholeWindow), visibleRects_);
+    TrimWorkingLists();
     root->presentPending = true;
     const HDC hdc = dc->GetSafeHdc();
     RecordHandedOut(HandedOutDC{hdc, dc, into == nullptr, root->handle});

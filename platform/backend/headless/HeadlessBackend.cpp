@@ -149,7 +149,8 @@ void HeadlessBackend::PollEvents(InputSink& sink) {
     // A poll run from within one of these events may have taken the spare list; the
     // roomier one is kept.
     now.clear();
-    if (now.capacity() > spareEvents_.capacity()) spareEvents_.swap(now);
+    constexpr std::size_t kKeptRoom = 1024;
+    if (now.capacity() > spareEvents_.capacity() && now.capacity() <= kKeptRoom) spareEvents_.swap(now);
 }
 
 bool HeadlessBackend::WaitForEvents(std::optional<std::uint64_t> deadlineMs, InputSink& sink) {
