@@ -401,6 +401,65 @@ struct CDC::State {
         return true;
     }
 
+    // The dotted frame of DrawFocusRect written into the pixels: every other pixel of the four
+    // edges, checkered from the DC's origin, inverted, as cairo's DIFFERENCE with white does
+    // to an opaque pixel (and its store into a surface without alpha, which clears the unused
+    // byte). False (nothing done) unless the target is a pixel surface, one with alpha only
+    // when the frame's pixels are all opaque.
+    bool DirectFocusRect(const RECT& r) {
+        cairo_surface_t* surface = target.get();
+        if (!cr || !IsDirectSurface(surface) || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return false;
+        const bool alpha = cairo_image_surface_get_format(surface) == CAIRO_FORMAT_ARGB32;
+        // The same four edges as cairo's path, none overlapping another.
+        RECT edges[4];
+        int count = 0;
+        edges[count++] = RECT{r.left, r.top, r.right, r.top + 1};
+        if (r.bottom - 1 > r.top) edges[count++] = RECT{r.left, r.bottom - 1, r.right, r.bottom};
+        if (r.bottom - r.top > 2) {
+            edges[count++] = RECT{r.left, r.top + 1, r.left + 1, r.bottom - 1};
+            if (r.right - 1 > r.left) edges[count++] = RECT{r.right - 1, r.top + 1, r.right, r.bottom - 1};
+        }
+        const RECT bounds{0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)};
+        cairo_surface_flush(surface);
+        unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        // Calls `f(pixel, dot)` for each pixel of the edges (clip applied), `dot` for those to invert.
+        const auto forEachPixel = [&](auto&& f) {
+            for (int i = 0; i < count; ++i) {
+                RECT e = edges[i];
+                OffsetRect(&e, origin.x, origin.y);
+                if (!IntersectRect(&e, &e, &bounds)) continue;
+                ForEachVisibleRect([&](const RECT& visible) {
+                    RECT part;
+                    if (!IntersectRect(&part, &e, &visible)) return;
+                    for (LONG y = part.top; y < part.bottom; ++y) {
+                        auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+                        // Pixel (x, y) is a dot where (x - origin.x) + (y - origin.y) is even.
+                        bool dot = ((part.left - origin.x + y - origin.y) & 1) == 0;
+                        for (LONG x = part.left; x < part.right; ++x, dot = !dot) f(row[x], dot);
+                    }
+                });
+            }
+        };
+        if (alpha) {
+            bool opaque = true;
+            forEachPixel([&](std::uint32_t& px, bool dot) { opaque = opaque && (!dot || (px >> 24) == 0xFF); });
+            if (!opaque) return false;
+            forEachPixel([](std::uint32_t& px, bool dot) {
+                if (dot) px ^= 0x00FFFFFFu;
+            });
+        } else {
+            forEachPixel([](std::uint32_t& px, bool dot) { px = (dot ? ~px : px) & 0x00FFFFFFu; });
+        }
+        for (int i = 0; i < count; ++i) {
+            RECT e = edges[i];
+            OffsetRect(&e, origin.x, origin.y);
+            if (IntersectRect(&e, &e, &bounds))
+                cairo_surface_mark_dirty_rectangle(surface, e.left, e.top, e.right - e.left, e.bottom - e.top);
+        }
+        return true;
+    }
+
     // Copies the DC rectangle `src` of `from` (whose DC has its (0, 0) at `fromOrigin`) to
     // the DC rectangle `dest` of the same size, as the opaque copy composited over the target
     // would: each pixel made opaque, except those of `*key` and those off `from`, which leave
@@ -904,6 +963,7 @@ void CDC::Draw3dRect(int x, int y, int cx, int cy, COLORREF topLeft, COLORREF bo
 
 void CDC::DrawFocusRect(const RECT* rect) {
     if (!rect || IsRectEmpty(rect)) return;
+    if (S().DirectFocusRect(Sane(*rect))) return;
     cairo_t* cr = S().Prepare();
     if (!cr) return;
     // Every other pixel, checkered from the DC's origin, is inverted.
