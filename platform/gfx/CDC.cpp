@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <limits>
 #include <string>
 #include <utility>
@@ -50,6 +51,23 @@ void SetSource(cairo_t* cr, COLORREF c) {
 
 RECT Normalized(int left, int top, int right, int bottom) {
     return RECT{std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
+}
+
+// `count` pixels from `to` on in `pixel`. The C library's wide-character fill is the widest
+// store loop at hand for 32-bit values (wchar_t is 32 bits here).
+void FillPixels(std::uint32_t* to, LONG count, std::uint32_t pixel) {
+    static_assert(sizeof(wchar_t) == sizeof(std::uint32_t));
+    std::wmemset(reinterpret_cast<wchar_t*>(to), static_cast<wchar_t>(pixel), static_cast<std::size_t>(count));
+}
+
+// The share k / (steps - 1) of a channel difference, rounded half away from zero: a gradient's
+// blend at line k of steps, in integers (the quotient of doubles rounded the same way gives the
+// same for every size a rectangle can have).
+int Blend(int difference, long long k, long long steps) {
+    if (steps <= 1) return 0;
+    const long long num = static_cast<long long>(difference) * k, den = steps - 1;
+    const long long q = ((num < 0 ? -num : num) * 2 + den) / (2 * den);
+    return static_cast<int>(num < 0 ? -q : q);
 }
 
 // In doubles, so rectangles spanning most of the integer range do not overflow.
@@ -300,6 +318,48 @@ struct CDC::State {
                                 part.right - part.left, pixel);
             cairo_surface_mark_dirty_rectangle(surface, part.left, part.top, part.right - part.left,
                                                part.bottom - part.top);
+        });
+        return true;
+    }
+
+    // Fills the DC rectangle `r` with opaque lines, rows when `vertical` and columns otherwise,
+    // the line at DC coordinate `pos` in the colour `pixelAt(pos)` (0xRRGGBB): the pixels of a
+    // solid fill per line, written in one pass. False (nothing done) when the target is not a
+    // plain pixel surface.
+    template <class PixelAt>
+    bool FastLines(const RECT& r, bool vertical, PixelAt&& pixelAt) {
+        cairo_surface_t* surface = target.get();
+        if (!IsDirectSurface(surface) || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return false;
+        RECT dest = r;
+        OffsetRect(&dest, origin.x, origin.y);
+        const RECT bounds{0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)};
+        if (!IntersectRect(&dest, &dest, &bounds)) return true;
+        cairo_surface_flush(surface);
+        unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        const auto row = [&](LONG y) {
+            return reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        };
+        ForEachVisibleRect([&](const RECT& visible) {
+            RECT part;
+            if (!IntersectRect(&part, &dest, &visible)) return;
+            const LONG width = part.right - part.left;
+            if (vertical) {
+                for (LONG y = part.top; y < part.bottom; ++y)
+                    FillPixels(row(y) + part.left, width, 0xFF000000u | pixelAt(static_cast<long long>(y) - origin.y));
+            } else {
+                // The columns' colours once per stretch, then copied into every row.
+                constexpr LONG kStretch = 256;
+                std::uint32_t line[kStretch];
+                for (LONG x0 = part.left; x0 < part.right; x0 += kStretch) {
+                    const LONG n = std::min(kStretch, part.right - x0);
+                    for (LONG i = 0; i < n; ++i)
+                        line[i] = 0xFF000000u | pixelAt(static_cast<long long>(x0) + i - origin.x);
+                    for (LONG y = part.top; y < part.bottom; ++y)
+                        std::memcpy(row(y) + x0, line, static_cast<std::size_t>(n) * sizeof line[0]);
+                }
+            }
+            cairo_surface_mark_dirty_rectangle(surface, part.left, part.top, width, part.bottom - part.top);
         });
         return true;
     }
@@ -1260,32 +1320,18 @@ BOOL CDC::GradientFill(const TRIVERTEX* vertices, ULONG vertexCount, const void*
         const long long shownTo = std::min(first + steps, static_cast<long long>(vertical ? box.bottom : box.right));
         const auto colourAt = [&](long long pos, int c[3]) {
             const long long k = pos - first;
-            for (int ch = 0; ch < 3; ++ch) {
-                // Rounded linear blend; exact end colours on the first and last row.
-                c[ch] = steps == 1 ? c1[ch]
-                                   : c1[ch] + static_cast<int>(std::lround(
-                                                  static_cast<double>(c2[ch] - c1[ch]) * k / (steps - 1)));
-            }
+            for (int ch = 0; ch < 3; ++ch) c[ch] = c1[ch] + Blend(c2[ch] - c1[ch], k, steps);
         };
         const long long shown = shownTo - shownFrom;
         if (shown <= 0) continue;
-        // On a pixel surface each row (column) is a solid fill written directly: the same
-        // pixels as the band below, without making a surface and a pattern for it.
-        const auto lineAt = [&](long long pos) {
-            return vertical ? RECT{r.left, static_cast<LONG>(pos), r.right, static_cast<LONG>(pos + 1)}
-                            : RECT{static_cast<LONG>(pos), r.top, static_cast<LONG>(pos + 1), r.bottom};
-        };
-        {
+        // On a pixel surface the lines are written directly: the same pixels as the band below,
+        // without making a surface and a pattern for it.
+        const auto pixelAt = [&](long long pos) {
             int c[3];
-            colourAt(shownFrom, c);
-            if (S().FastFill(lineAt(shownFrom), RGB(c[0], c[1], c[2]))) {
-                for (long long pos = shownFrom + 1; pos < shownTo; ++pos) {
-                    colourAt(pos, c);
-                    S().FastFill(lineAt(pos), RGB(c[0], c[1], c[2]));
-                }
-                continue;
-            }
-        }
+            colourAt(pos, c);
+            return static_cast<std::uint32_t>(c[0] << 16 | c[1] << 8 | c[2]);
+        };
+        if (S().FastLines(r, vertical, pixelAt)) continue;
         // Usual sizes: the rows' colours as a narrow band tiled across the rectangle and
         // filled at once; a fill per row costs a whole paint several times over.
         constexpr long long kBandRows = 256;
