@@ -1299,10 +1299,11 @@ BOOL CDC::GradientFill(const TRIVERTEX* vertices, ULONG vertexCount, const void*
     const auto* rects = static_cast<const GRADIENT_RECT*>(mesh);
     for (ULONG i = 0; i < meshCount; ++i)
         if (rects[i].UpperLeft >= vertexCount || rects[i].LowerRight >= vertexCount) return FALSE;
-    cairo_t* cr = S().Prepare();
-    if (!cr) return FALSE;
+    if (!S().cr) return FALSE;
     RECT box{};
     if (GetClipBox(&box) == NULLREGION) return TRUE;
+    // Made ready only for lines cairo draws: setting its clip costs more than writing the lines.
+    cairo_t* cr = nullptr;
     const bool vertical = mode == GRADIENT_FILL_RECT_V;
     for (ULONG i = 0; i < meshCount; ++i) {
         const TRIVERTEX* v1 = &vertices[rects[i].UpperLeft];
@@ -1332,6 +1333,7 @@ BOOL CDC::GradientFill(const TRIVERTEX* vertices, ULONG vertexCount, const void*
             return static_cast<std::uint32_t>(c[0] << 16 | c[1] << 8 | c[2]);
         };
         if (S().FastLines(r, vertical, pixelAt)) continue;
+        if (!cr && !(cr = S().Prepare())) return FALSE;
         // Usual sizes: the rows' colours as a narrow band tiled across the rectangle and
         // filled at once; a fill per row costs a whole paint several times over.
         constexpr long long kBandRows = 256;
