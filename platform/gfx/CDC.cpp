@@ -60,15 +60,62 @@ void FillPixels(std::uint32_t* to, LONG count, std::uint32_t pixel) {
     std::wmemset(reinterpret_cast<wchar_t*>(to), static_cast<wchar_t>(pixel), static_cast<std::size_t>(count));
 }
 
-// The share k / (steps - 1) of a channel difference, rounded half away from zero: a gradient's
-// blend at line k of steps, in integers (the quotient of doubles rounded the same way gives the
-// same for every size a rectangle can have).
-int Blend(int difference, long long k, long long steps) {
-    if (steps <= 1) return 0;
-    const long long num = static_cast<long long>(difference) * k, den = steps - 1;
-    const long long q = ((num < 0 ? -num : num) * 2 + den) / (2 * den);
-    return static_cast<int>(num < 0 ? -q : q);
-}
+// The colours of a gradient's lines, 0xRRGGBB: at line k of steps, each channel the share
+// k / (steps - 1) of the way from `from` to `to`, rounded half away from zero (in integers, the
+// same as the rounded quotient of doubles for every size a rectangle can have). Lines asked
+// for one after another are stepped to without a division.
+struct GradientLines {
+    struct Channel {
+        int from = 0;
+        int sign = 1;
+        long long twiceDifference = 0; // 2 |to - from|
+        long long quotient = 0;        // of (2 |to - from| k + steps - 1) / (2 (steps - 1))
+        long long remainder = 0;
+        long long stepQuotient = 0; // what one line more adds
+        long long stepRemainder = 0;
+    };
+    Channel channel[3];
+    long long den2 = 0; // 2 (steps - 1); 0 for a single line
+    long long k = -2;   // the line the quotients are for
+
+    GradientLines(const int from[3], const int to[3], long long steps) : den2(2 * (steps - 1)) {
+        for (int c = 0; c < 3; ++c) {
+            channel[c].from = from[c];
+            channel[c].sign = to[c] < from[c] ? -1 : 1;
+            channel[c].twiceDifference = 2LL * std::abs(to[c] - from[c]);
+            if (den2 > 0) {
+                channel[c].stepQuotient = channel[c].twiceDifference / den2;
+                channel[c].stepRemainder = channel[c].twiceDifference % den2;
+            }
+        }
+    }
+
+    std::uint32_t At(long long line) {
+        if (den2 <= 0) return Pack(channel[0].from, channel[1].from, channel[2].from);
+        const bool next = line == k + 1;
+        k = line;
+        int value[3];
+        for (int c = 0; c < 3; ++c) {
+            Channel& ch = channel[c];
+            if (next) {
+                ch.quotient += ch.stepQuotient;
+                ch.remainder += ch.stepRemainder;
+                if (ch.remainder >= den2) {
+                    ch.remainder -= den2;
+                    ++ch.quotient;
+                }
+            } else {
+                const long long t = ch.twiceDifference * line + den2 / 2;
+                ch.quotient = t / den2;
+                ch.remainder = t % den2;
+            }
+            value[c] = ch.from + ch.sign * static_cast<int>(ch.quotient);
+        }
+        return Pack(value[0], value[1], value[2]);
+    }
+
+    static std::uint32_t Pack(int r, int g, int b) { return static_cast<std::uint32_t>(r << 16 | g << 8 | b); }
+};
 
 // In doubles, so rectangles spanning most of the integer range do not overflow.
 // A rectangle of whole pixels. At a fractional device scale its edges would fall inside
@@ -1319,19 +1366,12 @@ BOOL CDC::GradientFill(const TRIVERTEX* vertices, ULONG vertexCount, const void*
         // Only the rows (columns) that can show are filled, however large the rectangle.
         const long long shownFrom = std::max(first, static_cast<long long>(vertical ? box.top : box.left));
         const long long shownTo = std::min(first + steps, static_cast<long long>(vertical ? box.bottom : box.right));
-        const auto colourAt = [&](long long pos, int c[3]) {
-            const long long k = pos - first;
-            for (int ch = 0; ch < 3; ++ch) c[ch] = c1[ch] + Blend(c2[ch] - c1[ch], k, steps);
-        };
         const long long shown = shownTo - shownFrom;
         if (shown <= 0) continue;
+        GradientLines lines(c1, c2, steps);
+        const auto pixelAt = [&](long long pos) { return lines.At(pos - first); };
         // On a pixel surface the lines are written directly: the same pixels as the band below,
         // without making a surface and a pattern for it.
-        const auto pixelAt = [&](long long pos) {
-            int c[3];
-            colourAt(pos, c);
-            return static_cast<std::uint32_t>(c[0] << 16 | c[1] << 8 | c[2]);
-        };
         if (S().FastLines(r, vertical, pixelAt)) continue;
         if (!cr && !(cr = S().Prepare())) return FALSE;
         // Usual sizes: the rows' colours as a narrow band tiled across the rectangle and
@@ -1341,9 +1381,7 @@ BOOL CDC::GradientFill(const TRIVERTEX* vertices, ULONG vertexCount, const void*
         if (shown <= kBandRows) {
             std::uint32_t band[kBandRows * kBandWidth];
             for (long long i = 0; i < shown; ++i) {
-                int c[3];
-                colourAt(shownFrom + i, c);
-                const auto pixel = static_cast<std::uint32_t>(c[0] << 16 | c[1] << 8 | c[2]);
+                const std::uint32_t pixel = pixelAt(shownFrom + i);
                 if (vertical)
                     std::fill_n(band + i * kBandWidth, kBandWidth, pixel);
                 else
@@ -1377,9 +1415,8 @@ BOOL CDC::GradientFill(const TRIVERTEX* vertices, ULONG vertexCount, const void*
             continue;
         }
         for (long long pos = shownFrom; pos < shownTo; ++pos) {
-            int c[3];
-            colourAt(pos, c);
-            cairo_set_source_rgb(cr, c[0] / 255.0, c[1] / 255.0, c[2] / 255.0);
+            const std::uint32_t pixel = pixelAt(pos);
+            cairo_set_source_rgb(cr, (pixel >> 16) / 255.0, (pixel >> 8 & 0xFF) / 255.0, (pixel & 0xFF) / 255.0);
             if (vertical) cairo_rectangle(cr, r.left, static_cast<double>(pos), static_cast<double>(r.right) - r.left, 1);
             else cairo_rectangle(cr, static_cast<double>(pos), r.top, 1, static_cast<double>(r.bottom) - r.top);
             cairo_fill(cr);

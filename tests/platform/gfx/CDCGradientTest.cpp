@@ -1,7 +1,8 @@
 // Gradient fills are exact: every pixel of every row (or column) has the rounded linear
 // blend of the two end colours, whatever the size, orientation and clip, and nothing
 // outside the rectangle and the clip changes. Sizes cover both short gradients, filled
-// as one tiled band, and tall ones beyond that band, filled row by row.
+// as one tiled band, and tall ones beyond that band, filled row by row; a visible area of
+// two parts makes the lines resume past a gap.
 
 #include "GfxTestSurface.h"
 
@@ -9,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -32,6 +35,7 @@ struct GradientCase {
     ULONG mode;
     RECT rect;
     RECT clip; // empty: no clip
+    std::vector<RECT> visible = {}; // empty: the whole surface
 };
 
 TEST(CDCGradient, EveryPixelIsTheRoundedBlendInsideRectAndClipOnly) {
@@ -45,10 +49,17 @@ TEST(CDCGradient, EveryPixelIsTheRoundedBlendInsideRectAndClipOnly) {
         {"clipped rows in the middle", GRADIENT_FILL_RECT_V, {4, 0, 60, 200}, {10, 50, 40, 120}},
         {"clipped columns in the middle", GRADIENT_FILL_RECT_H, {0, 4, 200, 30}, {70, 0, 90, 20}},
         {"one row", GRADIENT_FILL_RECT_V, {5, 5, 45, 6}, {}},
+        {"rows past a gap in the visible area", GRADIENT_FILL_RECT_V, {2, 10, 80, 200}, {},
+         {{0, 0, 310, 60}, {0, 75, 40, 310}, {50, 75, 310, 310}}},
+        {"columns past a gap in the visible area", GRADIENT_FILL_RECT_H, {3, 5, 290, 40}, {10, 0, 280, 310},
+         {{0, 0, 100, 20}, {0, 20, 310, 30}, {120, 30, 310, 310}}},
     };
     for (const GradientCase& c : cases) {
         SCOPED_TRACE(c.name);
         TestSurface s(310, 310, kBackground);
+        if (!c.visible.empty()) {
+            ASSERT_TRUE(s.dc.AttachToSurface(s.Surface(), POINT{}, c.visible));
+        }
         if (!IsRectEmpty(&c.clip)) s.dc.IntersectClipRect(&c.clip);
         TRIVERTEX v[2]{};
         v[0].x = c.rect.left;
@@ -70,7 +81,10 @@ TEST(CDCGradient, EveryPixelIsTheRoundedBlendInsideRectAndClipOnly) {
         for (int y = 0; y < s.Height() && wrong < 5; ++y)
             for (int x = 0; x < s.Width() && wrong < 5; ++x) {
                 const POINT pt{x, y};
-                const bool inside = PtInRect(&c.rect, pt) && (IsRectEmpty(&c.clip) || PtInRect(&c.clip, pt));
+                const bool shows = c.visible.empty() || std::any_of(c.visible.begin(), c.visible.end(),
+                                                                    [&](const RECT& v) { return PtInRect(&v, pt); });
+                const bool inside =
+                    shows && PtInRect(&c.rect, pt) && (IsRectEmpty(&c.clip) || PtInRect(&c.clip, pt));
                 const long long k = vertical ? y - c.rect.top : x - c.rect.left;
                 const COLORREF want = inside ? Blend(from, to, k, steps) : kBackground;
                 if (s.At(x, y) != want) {
