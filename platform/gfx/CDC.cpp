@@ -53,13 +53,6 @@ RECT Normalized(int left, int top, int right, int bottom) {
     return RECT{std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
 }
 
-// `count` pixels from `to` on in `pixel`. The C library's wide-character fill is the widest
-// store loop at hand for 32-bit values (wchar_t is 32 bits here).
-void FillPixels(std::uint32_t* to, LONG count, std::uint32_t pixel) {
-    static_assert(sizeof(wchar_t) == sizeof(std::uint32_t));
-    std::wmemset(reinterpret_cast<wchar_t*>(to), static_cast<wchar_t>(pixel), static_cast<std::size_t>(count));
-}
-
 // The colours of a gradient's lines, 0xRRGGBB: at line k of steps, each channel the share
 // k / (steps - 1) of the way from `from` to `to`, rounded half away from zero (in integers, the
 // same as the rounded quotient of doubles for every size a rectangle can have). Lines asked
@@ -193,6 +186,38 @@ bool IsPixelSurface(cairo_surface_t* s) {
     if (!s || cairo_surface_get_type(s) != CAIRO_SURFACE_TYPE_IMAGE) return false;
     const cairo_format_t f = cairo_image_surface_get_format(s);
     return f == CAIRO_FORMAT_ARGB32 || f == CAIRO_FORMAT_RGB24;
+}
+
+// Writes `pixel` into every pixel of `part` (surface pixels, inside the surface). Rows go through
+// wmemset (32-bit units here), which the C library runs with the widest stores the processor
+// has; a column or a narrow strip, one row a few pixels wide, is cheaper stored directly.
+void FillPixels(unsigned char* data, int stride, const RECT& part, std::uint32_t pixel) {
+    static_assert(sizeof(wchar_t) == sizeof(std::uint32_t));
+    const int w = part.right - part.left;
+    unsigned char* row = data + static_cast<std::ptrdiff_t>(part.top) * stride + static_cast<std::ptrdiff_t>(part.left) * 4;
+    for (LONG y = part.top; y < part.bottom; ++y, row += stride) {
+        auto* px = reinterpret_cast<std::uint32_t*>(row);
+        if (w < 8)
+            std::fill_n(px, w, pixel);
+        else
+            wmemset(reinterpret_cast<wchar_t*>(px), static_cast<wchar_t>(pixel), static_cast<std::size_t>(w));
+    }
+}
+
+// Copies `n` pixels with their unused byte set, as alpha: eight at a time in vector registers,
+// the widest the processor running it has.
+__attribute__((target_clones("avx2", "default"))) void MakeOpaqueCopy(std::uint32_t* to, const std::uint32_t* in, int n) {
+    typedef std::uint32_t Pixels __attribute__((vector_size(32)));
+    constexpr int kLanes = sizeof(Pixels) / sizeof(std::uint32_t);
+    const Pixels alpha = Pixels{} | 0xFF000000u;
+    int x = 0;
+    for (; x + kLanes <= n; x += kLanes) {
+        Pixels v;
+        std::memcpy(&v, in + x, sizeof v);
+        v |= alpha;
+        std::memcpy(to + x, &v, sizeof v);
+    }
+    for (; x < n; ++x) to[x] = in[x] | 0xFF000000u;
 }
 
 // A pixel surface whose pixels are the DC's own: the direct writes (fills, kept text) work
@@ -356,13 +381,7 @@ struct CDC::State {
         ForEachVisibleRect([&](const RECT& visible) {
             RECT part;
             if (!IntersectRect(&part, &dest, &visible)) return;
-            // pixman's fill is cairo's own and the fastest at hand; the rows by hand if it
-            // declines.
-            if (!pixman_fill(reinterpret_cast<std::uint32_t*>(data), stride / 4, 32, part.left, part.top,
-                             part.right - part.left, part.bottom - part.top, pixel))
-                for (LONG y = part.top; y < part.bottom; ++y)
-                    std::fill_n(reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride) + part.left,
-                                part.right - part.left, pixel);
+            FillPixels(data, stride, part, pixel);
             cairo_surface_mark_dirty_rectangle(surface, part.left, part.top, part.right - part.left,
                                                part.bottom - part.top);
         });
@@ -393,7 +412,8 @@ struct CDC::State {
             const LONG width = part.right - part.left;
             if (vertical) {
                 for (LONG y = part.top; y < part.bottom; ++y)
-                    FillPixels(row(y) + part.left, width, 0xFF000000u | pixelAt(static_cast<long long>(y) - origin.y));
+                    FillPixels(data, stride, RECT{part.left, y, part.right, y + 1},
+                               0xFF000000u | pixelAt(static_cast<long long>(y) - origin.y));
             } else {
                 // The columns' colours once per stretch, then copied into every row.
                 constexpr LONG kStretch = 256;
@@ -411,9 +431,53 @@ struct CDC::State {
         return true;
     }
 
+    // Copies the pixels of `from` into the DC rectangle `dest`, the source pixel of DC point p
+    // being `from`'s pixel p - shift, as cairo's SOURCE copy would, row by row: the bytes as
+    // they are between surfaces of one format, made opaque from one without alpha into one
+    // with it. False (nothing done) for other surfaces; `dest` must map inside `from`.
+    bool DirectCopy(const RECT& dest, cairo_surface_t* from, POINT shift) {
+        cairo_surface_t* surface = target.get();
+        if (!IsDirectSurface(surface) || !IsDirectSurface(from) || surface == from ||
+            cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS || cairo_surface_status(from) != CAIRO_STATUS_SUCCESS)
+            return false;
+        const cairo_format_t format = cairo_image_surface_get_format(surface);
+        const cairo_format_t sourceFormat = cairo_image_surface_get_format(from);
+        const bool opaque = sourceFormat == CAIRO_FORMAT_RGB24 && format == CAIRO_FORMAT_ARGB32;
+        if (format != sourceFormat && !opaque) return false;
+        RECT d = dest;
+        OffsetRect(&d, origin.x, origin.y);
+        const RECT bounds{0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)};
+        if (!IntersectRect(&d, &d, &bounds)) return true;
+        cairo_surface_flush(from);
+        cairo_surface_flush(surface);
+        unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        const unsigned char* source = cairo_image_surface_get_data(from);
+        const int sourceStride = cairo_image_surface_get_stride(from);
+        // Surface pixel (x, y) of the target takes `from`'s pixel (x - sx, y - sy).
+        const long long sx = static_cast<long long>(shift.x) + origin.x, sy = static_cast<long long>(shift.y) + origin.y;
+        ForEachVisibleRect([&](const RECT& visible) {
+            RECT part;
+            if (!IntersectRect(&part, &d, &visible)) return;
+            const int w = part.right - part.left;
+            for (LONG y = part.top; y < part.bottom; ++y) {
+                auto* to = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride) + part.left;
+                const auto* in = reinterpret_cast<const std::uint32_t*>(source + static_cast<std::ptrdiff_t>(y - sy) * sourceStride) +
+                                 (part.left - sx);
+                if (opaque)
+                    MakeOpaqueCopy(to, in, w);
+                else
+                    std::memcpy(to, in, static_cast<std::size_t>(w) * 4);
+            }
+            cairo_surface_mark_dirty_rectangle(surface, part.left, part.top, w, part.bottom - part.top);
+        });
+        return true;
+    }
+
     // The part of the DC rectangle `box` that drawing may touch (surface pixels) when it is
-    // one rectangle of a pixel surface and small enough to keep; false otherwise.
-    bool CachedTextBox(const RECT& box, RECT& out) const {
+    // one rectangle of a pixel surface (and, with `limited`, small enough to keep); false
+    // otherwise.
+    bool CachedTextBox(const RECT& box, RECT& out, bool limited = true) const {
         cairo_surface_t* surface = target.get();
         if (!IsDirectSurface(surface) || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return false;
         RECT b = box;
@@ -426,8 +490,8 @@ struct CDC::State {
         const RECT bounds{0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)};
         RECT inside;
         return parts == 1 && IntersectRect(&inside, &out, &bounds) && EqualRect(&inside, &out) &&
-               static_cast<std::size_t>(out.right - out.left) * static_cast<std::size_t>(out.bottom - out.top) <=
-                   gfx::KeptDrawingCache::kMaxEntryPixels;
+               (!limited || static_cast<std::size_t>(out.right - out.left) * static_cast<std::size_t>(out.bottom - out.top) <=
+                                gfx::KeptDrawingCache::kMaxEntryPixels);
     }
 
     // Whether the surface pixel (sx, sy) may be touched.
@@ -1123,12 +1187,35 @@ int CDC::DrawText(std::string_view text, LPRECT rect, UINT format) {
     if (single && (format & DT_VCENTER)) y += static_cast<int>((Height(box) - textHeight) / 2);
     else if (single && (format & DT_BOTTOM)) y = box.bottom - textHeight;
 
-    // A label drawn before over the same pixels is copied, not rendered again.
+    // A label drawn before over the same pixels is copied, not rendered again. Only the
+    // pixels around its ink are compared and copied: the rest of the box stays as it is.
     gfx::KeptDrawingCache::Key key;
-    RECT cached{};
-    const bool cacheable = !(format & DT_NOCLIP) && !prepared.text.empty() &&
-                           prepared.text.size() <= gfx::TextLayoutCache::kMaxCachedBytes &&
-                           s.CachedTextBox(box, cached);
+    RECT reach{}, cached{};
+    bool cacheable = !(format & DT_NOCLIP) && !prepared.text.empty() &&
+                     prepared.text.size() <= gfx::TextLayoutCache::kMaxCachedBytes &&
+                     s.CachedTextBox(box, reach, false);
+    if (cacheable) {
+        // Antialiasing may shade a pixel beside the ink; before it keeps a label the cache checks
+        // that a wider ring around it stayed untouched.
+        constexpr int kInkMargin = 2, kCheckedMargin = 16;
+        const PangoRectangle& ink = shaped->ink;
+        const int inkLeft = x - logical.x + ink.x, inkTop = y - logical.y + ink.y;
+        RECT drawn{inkLeft - kInkMargin, inkTop - kInkMargin, Extend(inkLeft, ink.width) + kInkMargin,
+                   Extend(inkTop, ink.height) + kInkMargin};
+        if (s.a.bkMode == OPAQUE) {
+            const RECT filled{x, y, Extend(x, logical.width), Extend(y, textHeight)};
+            UnionRect(&drawn, &drawn, &filled);
+        }
+        OffsetRect(&drawn, s.origin.x, s.origin.y);
+        RECT checked = drawn;
+        InflateRect(&checked, kCheckedMargin - kInkMargin, kCheckedMargin - kInkMargin);
+        // A label whose ink lies outside what shows (a stripe half under the caption) is kept
+        // over all it could reach, so that it is not drawn again to change nothing.
+        cacheable = IntersectRect(&reach, &reach, &checked) &&
+                    (IntersectRect(&cached, &drawn, &reach) || (cached = reach, true)) &&
+                    static_cast<std::size_t>(cached.right - cached.left) * static_cast<std::size_t>(cached.bottom - cached.top) <=
+                        gfx::KeptDrawingCache::kMaxEntryPixels;
+    }
     if (cacheable) {
         key.layout = shaped->serial;
         key.color = s.a.textColor;
@@ -1137,7 +1224,7 @@ int CDC::DrawText(std::string_view text, LPRECT rect, UINT format) {
         key.originY = y - logical.y + s.origin.y - cached.top;
         key.width = cached.right - cached.left;
         key.height = cached.bottom - cached.top;
-        if (gfx::KeptDrawingCache::Instance().Apply(key, s.target.get(), cached)) return textHeight;
+        if (gfx::KeptDrawingCache::Instance().Apply(key, s.target.get(), cached, &reach)) return textHeight;
     }
     cairo_t* cr = s.Prepare();
     if (!cr) return textHeight;
@@ -1280,6 +1367,10 @@ BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int xSource, 
     if (!IntersectRect(&src, &src, &bounds)) return TRUE;
     // Source surface to DC coordinates.
     const double dx = static_cast<double>(x) - sx, dy = static_cast<double>(y) - sy;
+
+    const RECT shown{static_cast<LONG>(src.left + dx), static_cast<LONG>(src.top + dy), static_cast<LONG>(src.right + dx),
+                     static_cast<LONG>(src.bottom + dy)};
+    if (S().DirectCopy(shown, srcSurface, POINT{static_cast<LONG>(dx), static_cast<LONG>(dy)})) return TRUE;
 
     gfx::SurfacePtr copy;
     cairo_surface_t* from = srcSurface;

@@ -49,7 +49,11 @@ public:
     // When `box` (surface pixels, inside the surface) of `surface` holds what an earlier
     // drawing under `key` found there, writes that drawing's result and returns true.
     // Otherwise returns false and keeps the box's pixels for Store.
-    bool Apply(const Key& key, cairo_surface_t* surface, const RECT& box);
+    //
+    // `reach`, when given, is the larger rectangle (inside the surface, holding `box`) the
+    // drawing could touch at all; `box` is then where it is expected to land, such as a
+    // label's ink. A drawing that changed any pixel of `reach` outside `box` is not kept.
+    bool Apply(const Key& key, cairo_surface_t* surface, const RECT& box, const RECT* reach = nullptr);
     // After the drawing under `key` was done in `box`: keeps the box as it is now beside
     // the pixels Apply kept.
     void Store(const Key& key, cairo_surface_t* surface, const RECT& box);
@@ -76,6 +80,8 @@ private:
     std::list<Entry> m_entries; // most recently used first
     std::unordered_multimap<Key, std::list<Entry>::iterator, KeyHash> m_index;
     std::vector<std::uint32_t> m_pending; // the box before drawing, from the last Apply miss
+    std::vector<std::uint32_t> m_pendingReach; // the reach before drawing, when one was given
+    RECT m_reach{};
     std::size_t m_bytes = 0;
     std::uint64_t m_hits = 0;
 };

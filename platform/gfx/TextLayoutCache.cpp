@@ -95,8 +95,7 @@ ShapedText TextLayoutCache::Build(const FontData& font, const TextRequest& r) co
     }
     pango_layout_set_alignment(layout, r.alignment);
 
-    PangoRectangle ink{};
-    pango_layout_get_pixel_extents(layout, &ink, &shaped.logical);
+    pango_layout_get_pixel_extents(layout, &shaped.ink, &shaped.logical);
     shaped.lineCount = pango_layout_get_line_count(layout);
     return shaped;
 }

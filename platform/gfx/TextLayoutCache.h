@@ -39,6 +39,7 @@ struct ShapedText {
     LayoutPtr layout;
     std::uint64_t serial = 0;  // unique to this shaping, never reused
     PangoRectangle logical{};  // pixels, relative to the layout origin
+    PangoRectangle ink{};      // the pixels the glyphs cover, relative to the layout origin
     int lineCount = 0;
 };
 
