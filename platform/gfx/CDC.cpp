@@ -1438,10 +1438,10 @@ BOOL CDC::GradientFill(const TRIVERTEX* vertices, ULONG vertexCount, const void*
     for (ULONG i = 0; i < meshCount; ++i)
         if (rects[i].UpperLeft >= vertexCount || rects[i].LowerRight >= vertexCount) return FALSE;
     if (!S().cr) return FALSE;
-    RECT box{};
-    if (GetClipBox(&box) == NULLREGION) return TRUE;
-    // Made ready only for lines cairo draws: setting its clip costs more than writing the lines.
+    // Made ready, and the clip box asked for, only for lines cairo draws: setting its clip
+    // costs more than writing the lines.
     cairo_t* cr = nullptr;
+    RECT box{};
     const bool vertical = mode == GRADIENT_FILL_RECT_V;
     for (ULONG i = 0; i < meshCount; ++i) {
         const TRIVERTEX* v1 = &vertices[rects[i].UpperLeft];
@@ -1454,17 +1454,20 @@ BOOL CDC::GradientFill(const TRIVERTEX* vertices, ULONG vertexCount, const void*
         const long long steps = (vertical ? static_cast<long long>(r.bottom) : r.right) - first;
         const int c1[3] = {v1->Red >> 8, v1->Green >> 8, v1->Blue >> 8};
         const int c2[3] = {v2->Red >> 8, v2->Green >> 8, v2->Blue >> 8};
-        // Only the rows (columns) that can show are filled, however large the rectangle.
-        const long long shownFrom = std::max(first, static_cast<long long>(vertical ? box.top : box.left));
-        const long long shownTo = std::min(first + steps, static_cast<long long>(vertical ? box.bottom : box.right));
-        const long long shown = shownTo - shownFrom;
-        if (shown <= 0) continue;
         GradientLines lines(c1, c2, steps);
         const auto pixelAt = [&](long long pos) { return lines.At(pos - first); };
         // On a pixel surface the lines are written directly: the same pixels as the band below,
         // without making a surface and a pattern for it.
         if (S().FastLines(r, vertical, pixelAt)) continue;
-        if (!cr && !(cr = S().Prepare())) return FALSE;
+        if (!cr) {
+            if (!(cr = S().Prepare())) return FALSE;
+            if (GetClipBox(&box) == NULLREGION) return TRUE;
+        }
+        // Only the rows (columns) that can show are filled, however large the rectangle.
+        const long long shownFrom = std::max(first, static_cast<long long>(vertical ? box.top : box.left));
+        const long long shownTo = std::min(first + steps, static_cast<long long>(vertical ? box.bottom : box.right));
+        const long long shown = shownTo - shownFrom;
+        if (shown <= 0) continue;
         // Usual sizes: the rows' colours as a narrow band tiled across the rectangle and
         // filled at once; a fill per row costs a whole paint several times over.
         constexpr long long kBandRows = 256;
