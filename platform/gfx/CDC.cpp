@@ -224,6 +224,17 @@ __attribute__((target_clones("avx2", "default"))) void MakeOpaqueCopy(std::uint3
 // in DC pixels, so a surface drawn at a device scale takes cairo's path instead.
 bool IsDirectSurface(cairo_surface_t* s) { return IsPixelSurface(s) && gfx::SurfaceScale(s) == 1.0; }
 
+// The device scale of a pixel surface when it is a whole number, the same both ways and
+// without an offset (1 for a plain surface); 0 otherwise.
+int WholeScale(cairo_surface_t* s) {
+    if (!IsPixelSurface(s)) return 0;
+    double x = 1.0, y = 1.0, dx = 0.0, dy = 0.0;
+    cairo_surface_get_device_scale(s, &x, &y);
+    cairo_surface_get_device_offset(s, &dx, &dy);
+    if (x != y || dx != 0.0 || dy != 0.0 || !(x >= 1.0 && x <= 16.0) || x != std::floor(x)) return 0;
+    return static_cast<int>(x);
+}
+
 std::string_view CountedText(LPCTSTR text, int count) {
     if (!text) return {};
     if (count < 0) return std::string_view(text);
@@ -389,44 +400,58 @@ struct CDC::State {
     }
 
     // Fills the DC rectangle `r` with opaque lines, rows when `vertical` and columns otherwise,
-    // the line at DC coordinate `pos` in the colour `pixelAt(pos)` (0xRRGGBB): the pixels of a
-    // solid fill per line, written in one pass. False (nothing done) when the target is not a
-    // plain pixel surface.
+    // the line at DC coordinate `pos` in the colour `pixelAt(pos)` (0xRRGGBB), asked for in
+    // order: the pixels of a solid fill per line, written in one pass. At a whole-number device
+    // scale a logical line is that many device lines, as cairo fills whole logical pixels there.
+    // False (nothing done) on other surfaces and at other scales.
     template <class PixelAt>
     bool FastLines(const RECT& r, bool vertical, PixelAt&& pixelAt) {
         cairo_surface_t* surface = target.get();
-        if (!IsDirectSurface(surface) || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return false;
+        const int scale = WholeScale(surface);
+        if (scale == 0 || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return false;
+        const int deviceWidth = cairo_image_surface_get_width(surface);
+        const int deviceHeight = cairo_image_surface_get_height(surface);
         RECT dest = r;
         OffsetRect(&dest, origin.x, origin.y);
-        const RECT bounds{0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)};
+        // Logical pixels that reach the surface; only then multiplied out to device pixels.
+        const RECT bounds{0, 0, (deviceWidth + scale - 1) / scale, (deviceHeight + scale - 1) / scale};
         if (!IntersectRect(&dest, &dest, &bounds)) return true;
+        const RECT deviceBounds{0, 0, deviceWidth, deviceHeight};
         cairo_surface_flush(surface);
         unsigned char* data = cairo_image_surface_get_data(surface);
         const int stride = cairo_image_surface_get_stride(surface);
-        const auto row = [&](LONG y) {
-            return reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-        };
         ForEachVisibleRect([&](const RECT& visible) {
-            RECT part;
-            if (!IntersectRect(&part, &dest, &visible)) return;
-            const LONG width = part.right - part.left;
+            RECT logical, part;
+            if (!IntersectRect(&logical, &dest, &visible)) return;
+            const RECT device{logical.left * scale, logical.top * scale, logical.right * scale, logical.bottom * scale};
+            if (!IntersectRect(&part, &device, &deviceBounds)) return;
+            // The surface's logical line a device line belongs to, and its colour.
+            long long line = -1;
+            std::uint32_t pixel = 0;
+            const auto colourOf = [&](LONG devicePos, LONG originPos) {
+                if (devicePos / scale != line) {
+                    line = devicePos / scale;
+                    pixel = 0xFF000000u | pixelAt(line - originPos);
+                }
+                return pixel;
+            };
             if (vertical) {
                 for (LONG y = part.top; y < part.bottom; ++y)
-                    FillPixels(data, stride, RECT{part.left, y, part.right, y + 1},
-                               0xFF000000u | pixelAt(static_cast<long long>(y) - origin.y));
+                    FillPixels(data, stride, RECT{part.left, y, part.right, y + 1}, colourOf(y, origin.y));
             } else {
                 // The columns' colours once per stretch, then copied into every row.
                 constexpr LONG kStretch = 256;
-                std::uint32_t line[kStretch];
+                std::uint32_t colours[kStretch];
                 for (LONG x0 = part.left; x0 < part.right; x0 += kStretch) {
                     const LONG n = std::min(kStretch, part.right - x0);
-                    for (LONG i = 0; i < n; ++i)
-                        line[i] = 0xFF000000u | pixelAt(static_cast<long long>(x0) + i - origin.x);
+                    for (LONG i = 0; i < n; ++i) colours[i] = colourOf(x0 + i, origin.x);
                     for (LONG y = part.top; y < part.bottom; ++y)
-                        std::memcpy(row(y) + x0, line, static_cast<std::size_t>(n) * sizeof line[0]);
+                        std::memcpy(reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride) + x0,
+                                    colours, static_cast<std::size_t>(n) * sizeof colours[0]);
                 }
             }
-            cairo_surface_mark_dirty_rectangle(surface, part.left, part.top, width, part.bottom - part.top);
+            cairo_surface_mark_dirty_rectangle(surface, part.left, part.top, part.right - part.left,
+                                               part.bottom - part.top);
         });
         return true;
     }

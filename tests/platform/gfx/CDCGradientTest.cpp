@@ -7,11 +7,13 @@
 #include "GfxTestSurface.h"
 
 #include "platform/gfx/Gdi.h"
+#include "platform/gfx/SurfaceScale.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -28,6 +30,22 @@ COLORREF Blend(COLORREF from, COLORREF to, long long k, long long steps) {
     };
     return RGB(mix(GetRValue(from), GetRValue(to)), mix(GetGValue(from), GetGValue(to)),
                mix(GetBValue(from), GetBValue(to)));
+}
+
+BOOL Fill(CDC& dc, const RECT& rect, ULONG mode, COLORREF from, COLORREF to) {
+    TRIVERTEX v[2]{};
+    v[0].x = rect.left;
+    v[0].y = rect.top;
+    v[0].Red = Channel(GetRValue(from));
+    v[0].Green = Channel(GetGValue(from));
+    v[0].Blue = Channel(GetBValue(from));
+    v[1].x = rect.right;
+    v[1].y = rect.bottom;
+    v[1].Red = Channel(GetRValue(to));
+    v[1].Green = Channel(GetGValue(to));
+    v[1].Blue = Channel(GetBValue(to));
+    GRADIENT_RECT g{0, 1};
+    return dc.GradientFill(v, 2, &g, 1, mode);
 }
 
 struct GradientCase {
@@ -61,19 +79,7 @@ TEST(CDCGradient, EveryPixelIsTheRoundedBlendInsideRectAndClipOnly) {
             ASSERT_TRUE(s.dc.AttachToSurface(s.Surface(), POINT{}, c.visible));
         }
         if (!IsRectEmpty(&c.clip)) s.dc.IntersectClipRect(&c.clip);
-        TRIVERTEX v[2]{};
-        v[0].x = c.rect.left;
-        v[0].y = c.rect.top;
-        v[0].Red = Channel(GetRValue(from));
-        v[0].Green = Channel(GetGValue(from));
-        v[0].Blue = Channel(GetBValue(from));
-        v[1].x = c.rect.right;
-        v[1].y = c.rect.bottom;
-        v[1].Red = Channel(GetRValue(to));
-        v[1].Green = Channel(GetGValue(to));
-        v[1].Blue = Channel(GetBValue(to));
-        GRADIENT_RECT g{0, 1};
-        ASSERT_TRUE(s.dc.GradientFill(v, 2, &g, 1, c.mode));
+        ASSERT_TRUE(Fill(s.dc, c.rect, c.mode, from, to));
 
         const bool vertical = c.mode == GRADIENT_FILL_RECT_V;
         const long long steps = vertical ? c.rect.bottom - c.rect.top : c.rect.right - c.rect.left;
@@ -93,6 +99,45 @@ TEST(CDCGradient, EveryPixelIsTheRoundedBlendInsideRectAndClipOnly) {
                                   << ", expected " << want;
                 }
             }
+    }
+}
+
+// At a whole-number device scale every device pixel of a logical line has that line's blend,
+// inside the rectangle and the clip only.
+TEST(CDCGradient, AtADeviceScaleEachLogicalLineCoversItsDevicePixels) {
+    const COLORREF from = RGB(20, 240, 9);
+    const COLORREF to = RGB(230, 5, 180);
+    const RECT rect{3, 2, 37, 29};
+    const RECT clip{5, 4, 30, 26};
+    for (const double scale : {2.0, 3.0}) {
+        for (const ULONG mode : {GRADIENT_FILL_RECT_V, GRADIENT_FILL_RECT_H}) {
+            SCOPED_TRACE(testing::Message() << "scale " << scale << (mode == GRADIENT_FILL_RECT_V ? " rows" : " columns"));
+            gfx::SurfacePtr surface = gfx::CreateScaledSurface(CAIRO_FORMAT_RGB24, 40, 32, scale);
+            CDC dc;
+            ASSERT_TRUE(dc.AttachToSurface(surface.get(), POINT{}, {RECT{0, 0, 40, 32}}));
+            dc.FillSolidRect(0, 0, 40, 32, kBackground);
+            dc.IntersectClipRect(&clip);
+            ASSERT_TRUE(Fill(dc, rect, mode, from, to));
+            cairo_surface_flush(surface.get());
+            const unsigned char* data = cairo_image_surface_get_data(surface.get());
+            const int stride = cairo_image_surface_get_stride(surface.get());
+            const bool vertical = mode == GRADIENT_FILL_RECT_V;
+            const long long steps = vertical ? rect.bottom - rect.top : rect.right - rect.left;
+            const int s = static_cast<int>(scale);
+            int wrong = 0;
+            for (int dy = 0; dy < cairo_image_surface_get_height(surface.get()) && wrong < 5; ++dy)
+                for (int dx = 0; dx < cairo_image_surface_get_width(surface.get()) && wrong < 5; ++dx) {
+                    const POINT pt{dx / s, dy / s};
+                    const long long k = vertical ? pt.y - rect.top : pt.x - rect.left;
+                    const COLORREF want =
+                        PtInRect(&rect, pt) && PtInRect(&clip, pt) ? Blend(from, to, k, steps) : kBackground;
+                    const std::uint32_t px = reinterpret_cast<const std::uint32_t*>(data + dy * stride)[dx];
+                    if (RGB(px >> 16 & 0xFF, px >> 8 & 0xFF, px & 0xFF) != want) {
+                        ++wrong;
+                        ADD_FAILURE() << "device pixel (" << dx << ", " << dy << ") is " << std::hex << px;
+                    }
+                }
+        }
     }
 }
 
