@@ -22,7 +22,6 @@
 
 #include <glib.h>
 #include <pango/pangocairo.h>
-#include <pixman.h>
 
 #include <algorithm>
 #include <cmath>

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -42,6 +43,52 @@ TEST(CDCBlit, MemoryDcDrawsOnItsBitmapAndCopiesUnchanged) {
     EXPECT_EQ(window.At(2, 0), kWhite);
     EXPECT_EQ(mem.SelectObject(old), &bmp);
     EXPECT_FALSE(window.dc.BitBlt(0, 0, 4, 3, &mem, 0, 0, 0x00EE0086));  // unsupported operation
+}
+
+// A window's DC sits at an origin inside its surface and may touch only its visible part
+// (here an L, as around a child window); the copy from a bitmap lands only there, pixel for
+// pixel, made opaque on a surface with alpha, whatever the two surfaces' formats.
+TEST(CDCBlit, CopyIntoAWindowKeepsToItsVisiblePartInEveryFormat) {
+    constexpr int kW = 12, kH = 9;
+    const POINT origin{2, 1};
+    const std::vector<RECT> visible{{2, 1, 12, 4}, {2, 4, 6, 9}};
+    for (const cairo_format_t format : {CAIRO_FORMAT_ARGB32, CAIRO_FORMAT_RGB24}) {
+        SCOPED_TRACE(format == CAIRO_FORMAT_ARGB32 ? "ARGB32" : "RGB24");
+        const gfx::SurfacePtr surface(cairo_image_surface_create(format, kW, kH));
+        auto pixel = [&](int x, int y) {
+            cairo_surface_flush(surface.get());
+            const unsigned char* row = cairo_image_surface_get_data(surface.get()) + y * cairo_image_surface_get_stride(surface.get());
+            return reinterpret_cast<const std::uint32_t*>(row)[x];
+        };
+        CDC window;
+        ASSERT_TRUE(window.AttachToSurface(surface.get(), POINT{}, {RECT{0, 0, kW, kH}}));
+        window.FillSolidRect(0, 0, kW, kH, kWhite);
+        ASSERT_TRUE(window.AttachToSurface(surface.get(), origin, visible));
+
+        CDC mem;
+        ASSERT_TRUE(mem.CreateCompatibleDC(&window));
+        CBitmap bmp;
+        ASSERT_TRUE(bmp.CreateCompatibleBitmap(&window, 9, 7));
+        CBitmap* old = mem.SelectObject(&bmp);
+        // The last column stays as made: black, its unused byte zero.
+        for (int y = 0; y < 7; ++y)
+            for (int x = 0; x < 8; ++x) mem.SetPixel(x, y, RGB(10 * x, 20 * y, 7));
+        // DC (1, 1) takes the bitmap's (0, 1); the bitmap's bottom row falls off the window's
+        // surface.
+        ASSERT_TRUE(window.BitBlt(1, 1, 9, 7, &mem, 0, 1, SRCCOPY));
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const POINT p{x, y};
+                const bool shown = std::any_of(visible.begin(), visible.end(), [&](const RECT& r) { return PtInRect(&r, p); });
+                const int bx = x - origin.x - 1, by = y - origin.y - 1 + 1;
+                const bool copied = shown && bx >= 0 && bx < 9 && by >= 1 && by < 7;
+                const std::uint32_t drawn = bx < 8 ? (10u * bx) << 16 | (20u * by) << 8 | 7u : 0u;
+                const std::uint32_t expected = copied ? 0xFF000000u | drawn : 0xFFFFFFFFu;
+                const std::uint32_t mask = format == CAIRO_FORMAT_ARGB32 ? 0xFFFFFFFFu : 0x00FFFFFFu;
+                EXPECT_EQ(pixel(x, y) & mask, expected & mask) << x << "," << y;
+            }
+        mem.SelectObject(old);
+    }
 }
 
 TEST(CDCBlit, OverlappingCopyWithinOneSurface) {
