@@ -49,25 +49,11 @@ bool HoldsOutside(const Pixels& surface, const RECT& reach, const RECT& box, con
 }
 
 // When the `n` pixels at `now` are `before`'s, writes `after`'s over them and returns true;
-// otherwise leaves them as they are. Rows are short (a label's ink, a picture): the pixels go
-// through vector registers here rather than two library calls a row.
-__attribute__((target_clones("avx2", "default"))) bool ReplaceRow(std::uint32_t* now, const std::uint32_t* before,
-                                                                const std::uint32_t* after, int n) {
-    typedef std::uint32_t Lanes __attribute__((vector_size(32)));
-    constexpr int kLanes = sizeof(Lanes) / sizeof(std::uint32_t);
-    Lanes differ{};
-    std::uint32_t differTail = 0;
-    int x = 0;
-    for (; x + kLanes <= n; x += kLanes) {
-        Lanes a, b;
-        std::memcpy(&a, now + x, sizeof a);
-        std::memcpy(&b, before + x, sizeof b);
-        differ |= a ^ b;
-    }
-    for (; x < n; ++x) differTail |= now[x] ^ before[x];
-    for (int i = 0; i < kLanes; ++i) differTail |= differ[i];
-    if (differTail != 0) return false;
-    std::memcpy(now, after, sizeof(std::uint32_t) * static_cast<std::size_t>(n));
+// otherwise leaves them as they are.
+bool ReplaceRow(std::uint32_t* now, const std::uint32_t* before, const std::uint32_t* after, int n) {
+    const std::size_t bytes = sizeof(std::uint32_t) * static_cast<std::size_t>(n);
+    if (std::memcmp(now, before, bytes) != 0) return false;
+    std::memcpy(now, after, bytes);
     return true;
 }
 
