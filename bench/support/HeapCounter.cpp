@@ -24,7 +24,7 @@ namespace {
 std::atomic<int> gArmed{0};
 std::atomic<long> gCount{0};
 
-void CountOne() {
+[[maybe_unused]] void CountOne() {
     if (gArmed.load(std::memory_order_relaxed)) gCount.fetch_add(1, std::memory_order_relaxed);
 }
 } // namespace
