@@ -424,26 +424,31 @@ struct CDC::State {
             if (!IntersectRect(&logical, &dest, &visible)) return;
             const RECT device{logical.left * scale, logical.top * scale, logical.right * scale, logical.bottom * scale};
             if (!IntersectRect(&part, &device, &deviceBounds)) return;
-            // The surface's logical line a device line belongs to, and its colour.
-            long long line = -1;
-            std::uint32_t pixel = 0;
-            const auto colourOf = [&](LONG devicePos, LONG originPos) {
-                if (devicePos / scale != line) {
-                    line = devicePos / scale;
+            // The colour of the device lines from `start` on, one after another: each logical
+            // line's once, for all `scale` device lines of it.
+            const LONG start = vertical ? part.top : part.left;
+            long long line = start / scale;
+            LONG lineEnd = static_cast<LONG>((line + 1) * scale);
+            const long long originPos = vertical ? origin.y : origin.x;
+            std::uint32_t pixel = 0xFF000000u | pixelAt(line - originPos);
+            const auto colourOf = [&](LONG devicePos) {
+                if (devicePos == lineEnd) {
+                    ++line;
+                    lineEnd += scale;
                     pixel = 0xFF000000u | pixelAt(line - originPos);
                 }
                 return pixel;
             };
             if (vertical) {
                 for (LONG y = part.top; y < part.bottom; ++y)
-                    FillPixels(data, stride, RECT{part.left, y, part.right, y + 1}, colourOf(y, origin.y));
+                    FillPixels(data, stride, RECT{part.left, y, part.right, y + 1}, colourOf(y));
             } else {
                 // The columns' colours once per stretch, then copied into every row.
                 constexpr LONG kStretch = 256;
                 std::uint32_t colours[kStretch];
                 for (LONG x0 = part.left; x0 < part.right; x0 += kStretch) {
                     const LONG n = std::min(kStretch, part.right - x0);
-                    for (LONG i = 0; i < n; ++i) colours[i] = colourOf(x0 + i, origin.x);
+                    for (LONG i = 0; i < n; ++i) colours[i] = colourOf(x0 + i);
                     for (LONG y = part.top; y < part.bottom; ++y)
                         std::memcpy(reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride) + x0,
                                     colours, static_cast<std::size_t>(n) * sizeof colours[0]);
