@@ -11,38 +11,38 @@
 
 namespace {
 
-// `rects` minus `cut`, as a list of non-overlapping rectangles.
-void Subtract(std::vector<RECT>& rects, const RECT& cut) {
+// `rects` minus `cut`, as a list of non-overlapping rectangles; `scratch` is working room.
+void Subtract(std::vector<RECT>& rects, const RECT& cut, std::vector<RECT>& scratch) {
     if (IsRectEmpty(&cut))
         return;
-    std::vector<RECT> out;
-    out.reserve(rects.size() + 4);
+    scratch.clear();
     for (const RECT& r : rects) {
         RECT common;
         if (!IntersectRect(&common, &r, &cut)) {
-            out.push_back(r);
+            scratch.push_back(r);
             continue;
         }
         if (r.top < common.top)
-            out.push_back(RECT{r.left, r.top, r.right, common.top});
+            scratch.push_back(RECT{r.left, r.top, r.right, common.top});
         if (common.bottom < r.bottom)
-            out.push_back(RECT{r.left, common.bottom, r.right, r.bottom});
+            scratch.push_back(RECT{r.left, common.bottom, r.right, r.bottom});
         if (r.left < common.left)
-            out.push_back(RECT{r.left, common.top, common.left, common.bottom});
+            scratch.push_back(RECT{r.left, common.top, common.left, common.bottom});
         if (common.right < r.right)
-            out.push_back(RECT{common.right, common.top, r.right, common.bottom});
+            scratch.push_back(RECT{common.right, common.top, r.right, common.bottom});
     }
-    rects.swap(out);
+    rects.swap(scratch);
 }
 
+// Keeps the parts of `rects` inside `keep`, in place.
 void Intersect(std::vector<RECT>& rects, const RECT& keep) {
-    std::vector<RECT> out;
+    std::size_t n = 0;
     for (const RECT& r : rects) {
         RECT common;
         if (IntersectRect(&common, &r, &keep))
-            out.push_back(common);
+            rects[n++] = common;
     }
-    rects.swap(out);
+    rects.resize(n);
 }
 
 } // namespace
@@ -196,11 +196,11 @@ POINT WindowSystem::SurfaceOffset(const WindowRecord& r, bool wholeWindow) const
     return POINT{origin.x - root->rect.left, origin.y - root->rect.top};
 }
 
-std::vector<RECT> WindowSystem::VisibleSurfaceRects(const WindowRecord& r, bool wholeWindow,
-                                                    const RECT* area) const {
-    std::vector<RECT> rects;
+void WindowSystem::VisibleSurfaceRects(const WindowRecord& r, bool wholeWindow, const RECT* area,
+                                       std::vector<RECT>& rects) const {
+    rects.clear();
     if (!IsVisible(r.handle))
-        return rects;
+        return;
     const POINT origin = ClientOriginOnScreen(r);
     RECT base = wholeWindow ? WindowRectOnScreen(r)
                             : RECT{origin.x, origin.y, origin.x + ClientRect(r).right,
@@ -209,7 +209,7 @@ std::vector<RECT> WindowSystem::VisibleSurfaceRects(const WindowRecord& r, bool 
         RECT a = *area;
         OffsetRect(&a, origin.x, origin.y);
         if (!IntersectRect(&base, &base, &a))
-            return rects;
+            return;
     }
     rects.push_back(base);
     // Clipped to every ancestor's client area, and by siblings above where asked.
@@ -225,7 +225,7 @@ std::vector<RECT> WindowSystem::VisibleSurfaceRects(const WindowRecord& r, bool 
                 if (s == n->handle)
                     break;
                 if (const WindowRecord* sr = Find(s))
-                    Subtract(rects, WindowRectOnScreen(*sr));
+                    Subtract(rects, WindowRectOnScreen(*sr), rectScratch_);
             }
         }
         n = p;
@@ -233,11 +233,40 @@ std::vector<RECT> WindowSystem::VisibleSurfaceRects(const WindowRecord& r, bool 
     if (r.style & WS_CLIPCHILDREN)
         for (HWND c : ShownChildren(r))
             if (const WindowRecord* cr = Find(c))
-                Subtract(rects, WindowRectOnScreen(*cr));
+                Subtract(rects, WindowRectOnScreen(*cr), rectScratch_);
     const WindowRecord* root = Find(RootOf(r.handle));
     for (RECT& x : rects)
         OffsetRect(&x, -root->rect.left, -root->rect.top);
-    return rects;
+}
+
+std::vector<WindowSystem::HandedOutDC>::iterator WindowSystem::FindHandedOut(HDC hdc) {
+    return std::find_if(dcs_.begin(), dcs_.end(), [hdc](const HandedOutDC& h) { return h.hdc == hdc; });
+}
+
+void WindowSystem::RecordHandedOut(const HandedOutDC& handed) {
+    if (const auto it = FindHandedOut(handed.hdc); it != dcs_.end())
+        *it = handed;
+    else
+        dcs_.push_back(handed);
+}
+
+void WindowSystem::TrimWorkingLists() {
+    // Kept for the usual few rectangles; the room a window with very many children needed
+    // once is given back.
+    constexpr std::size_t kKeptRoom = 256;
+    for (std::vector<RECT>* list : {&visibleRects_, &rectScratch_})
+        if (list->capacity() > kKeptRoom)
+            std::vector<RECT>().swap(*list);
+}
+
+CDC* WindowSystem::HandOutDC(CDC* into) {
+    if (into)
+        return into;
+    if (spareDCs_.empty())
+        return new CDC();
+    CDC* dc = spareDCs_.back().release();
+    spareDCs_.pop_back();
+    return dc;
 }
 
 HDC WindowSystem::BeginPaint(HWND hwnd, PAINTSTRUCT* ps, CDC* into) {
@@ -258,12 +287,16 @@ HDC WindowSystem::BeginPaint(HWND hwnd, PAINTSTRUCT* ps, CDC* into) {
     WindowRecord* root = Find(RootOf(hwnd));
     if (!root || !root->surface)
         return nullptr;
-    CDC* dc = into ? into : new CDC();
-    dc->AttachToSurface(root->surface.get(), SurfaceOffset(*r, false),
-                        IsRectEmpty(&update) ? std::vector<RECT>{} : VisibleSurfaceRects(*r, false, &update));
+    CDC* dc = HandOutDC(into);
+    if (IsRectEmpty(&update))
+        visibleRects_.clear();
+    else
+        VisibleSurfaceRects(*r, false, &update, visibleRects_);
+    dc->AttachToSurface(root->surface.get(), SurfaceOffset(*r, false), visibleRects_);
+    TrimWorkingLists();
     root->presentPending = true;
     const HDC hdc = dc->GetSafeHdc();
-    dcs_[hdc] = HandedOutDC{dc, into == nullptr, root->handle};
+    RecordHandedOut(HandedOutDC{hdc, dc, into == nullptr, root->handle});
     ps->hdc = hdc;
     ps->rcPaint = update;
     ps->fErase = FALSE;
@@ -286,25 +319,30 @@ HDC WindowSystem::GetDC(HWND hwnd, bool wholeWindow, CDC* into) {
     WindowRecord* root = Find(RootOf(hwnd));
     if (!root || !root->surface)
         return nullptr;
-    CDC* dc = into ? into : new CDC();
-    dc->AttachToSurface(root->surface.get(), SurfaceOffset(*r, wholeWindow),
-                        VisibleSurfaceRects(*r, wholeWindow, nullptr));
+    CDC* dc = HandOutDC(into);
+    VisibleSurfaceRects(*r, wholeWindow, nullptr, visibleRects_);
+    dc->AttachToSurface(root->surface.get(), SurfaceOffset(*r, wholeWindow), visibleRects_);
+    TrimWorkingLists();
     root->presentPending = true;
     const HDC hdc = dc->GetSafeHdc();
-    dcs_[hdc] = HandedOutDC{dc, into == nullptr, root->handle};
+    RecordHandedOut(HandedOutDC{hdc, dc, into == nullptr, root->handle});
     return hdc;
 }
 
 int WindowSystem::ReleaseDC(HWND, HDC hdc) {
-    auto it = dcs_.find(hdc);
+    const auto it = FindHandedOut(hdc);
     if (it == dcs_.end())
         return 0;
-    HandedOutDC handed = it->second;
+    const HandedOutDC handed = *it;
     dcs_.erase(it);
     if (WindowRecord* root = Find(handed.root))
         root->presentPending = true;
     handed.dc->Detach();
-    if (handed.owned)
+    // A few released DCs of our own are kept for the next paints.
+    constexpr std::size_t kSpareDCs = 4;
+    if (handed.owned && spareDCs_.size() < kSpareDCs)
+        spareDCs_.emplace_back(handed.dc);
+    else if (handed.owned)
         delete handed.dc;
     return 1;
 }
