@@ -1691,7 +1691,6 @@ BOOL CDC::GradientFill(const TRIVERTEX* vertices, ULONG vertexCount, const void*
         const int c1[3] = {v1->Red >> 8, v1->Green >> 8, v1->Blue >> 8};
         const int c2[3] = {v2->Red >> 8, v2->Green >> 8, v2->Blue >> 8};
         GradientLines lines(c1, c2, steps);
-        const auto pixelAt = [&](long long pos) { return lines.At(pos - first); };
         // On a pixel surface the lines are written directly: the same pixels as the band below,
         // without making a surface and a pattern for it.
         const auto linesAt = [&](long long pos, std::uint32_t* out, LONG n) { lines.Fill(pos - first, out, n); };
@@ -1705,6 +1704,7 @@ BOOL CDC::GradientFill(const TRIVERTEX* vertices, ULONG vertexCount, const void*
         const long long shownTo = std::min(first + steps, static_cast<long long>(vertical ? box.bottom : box.right));
         const long long shown = shownTo - shownFrom;
         if (shown <= 0) continue;
+        const auto pixelAt = [&](long long pos) { return lines.At(pos - first); };
         // Usual sizes: the rows' colours as a narrow band tiled across the rectangle and
         // filled at once; a fill per row costs a whole paint several times over.
         constexpr long long kBandRows = 256;
