@@ -73,4 +73,19 @@ void BM_FillSolidRect(benchmark::State& state) {
 }
 BENCHMARK(BM_FillSolidRect);
 
+// Style 3's element background: a vertical gradient over the same rectangle as the solid fill.
+void BM_GradientFill(benchmark::State& state) {
+    Canvas c;
+    TRIVERTEX v[2]{};
+    v[1].x = 200;
+    v[1].y = 40;
+    v[0].Red = v[0].Green = v[0].Blue = 0xFF00;
+    v[1].Red = 0xD500;
+    v[1].Green = 0xD100;
+    v[1].Blue = 0xC900;
+    GRADIENT_RECT mesh{0, 1};
+    for (auto _ : state) c.dc.GradientFill(v, 2, &mesh, 1, GRADIENT_FILL_RECT_V);
+}
+BENCHMARK(BM_GradientFill);
+
 }  // namespace

@@ -106,6 +106,39 @@ struct GradientLines {
         return Pack(value[0], value[1], value[2]);
     }
 
+    // The colours of the `count` lines from `line` on into `out`, each stepped from the one before.
+    void Fill(long long line, std::uint32_t* out, long long count) {
+        if (count <= 0) return;
+        out[0] = At(line);
+        if (den2 <= 0) {
+            std::fill_n(out + 1, count - 1, out[0]);
+            return;
+        }
+        long long q[3], rem[3];
+        for (int c = 0; c < 3; ++c) {
+            q[c] = channel[c].quotient;
+            rem[c] = channel[c].remainder;
+        }
+        for (long long i = 1; i < count; ++i) {
+            int value[3];
+            for (int c = 0; c < 3; ++c) {
+                q[c] += channel[c].stepQuotient;
+                rem[c] += channel[c].stepRemainder;
+                if (rem[c] >= den2) {
+                    rem[c] -= den2;
+                    ++q[c];
+                }
+                value[c] = channel[c].from + channel[c].sign * static_cast<int>(q[c]);
+            }
+            out[i] = Pack(value[0], value[1], value[2]);
+        }
+        for (int c = 0; c < 3; ++c) {
+            channel[c].quotient = q[c];
+            channel[c].remainder = rem[c];
+        }
+        k = line + count - 1;
+    }
+
     static std::uint32_t Pack(int r, int g, int b) { return static_cast<std::uint32_t>(r << 16 | g << 8 | b); }
 };
 
@@ -426,12 +459,12 @@ struct CDC::State {
     }
 
     // Fills the DC rectangle `r` with opaque lines, rows when `vertical` and columns otherwise,
-    // the line at DC coordinate `pos` in the colour `pixelAt(pos)` (0xRRGGBB), asked for in
-    // order: the pixels of a solid fill per line, written in one pass. At a whole-number device
+    // `linesAt(pos, out, n)` giving the colours (0xRRGGBB) of the n lines from DC coordinate `pos`
+    // on: the pixels of a solid fill per line, written in one pass. At a whole-number device
     // scale a logical line is that many device lines, as cairo fills whole logical pixels there.
     // False (nothing done) on other surfaces and at other scales.
-    template <class PixelAt>
-    bool FastLines(const RECT& r, bool vertical, PixelAt&& pixelAt) {
+    template <class LinesAt>
+    bool FastLines(const RECT& r, bool vertical, LinesAt&& linesAt) {
         cairo_surface_t* surface = target.get();
         const int scale = WholeScale(surface);
         if (scale == 0 || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return false;
@@ -451,30 +484,33 @@ struct CDC::State {
             if (!IntersectRect(&logical, &dest, &visible)) return;
             const RECT device{logical.left * scale, logical.top * scale, logical.right * scale, logical.bottom * scale};
             if (!IntersectRect(&part, &device, &deviceBounds)) return;
-            // The surface's logical line a device line belongs to, and its colour.
-            long long line = -1;
-            std::uint32_t pixel = 0;
-            const auto colourOf = [&](LONG devicePos, LONG originPos) {
-                if (devicePos / scale != line) {
-                    line = devicePos / scale;
-                    pixel = 0xFF000000u | pixelAt(line - originPos);
+            // The colours a stretch of logical lines at a time, each spread over its device
+            // lines; a stretch of columns fits the device row buffer.
+            constexpr LONG kStretch = 256;
+            std::uint32_t colours[kStretch];
+            std::uint32_t deviceRow[kStretch];
+            const long long originPos = vertical ? origin.y : origin.x;
+            const LONG from = vertical ? part.top : part.left, to = vertical ? part.bottom : part.right;
+            const LONG step = vertical ? kStretch : kStretch / scale;
+            for (LONG first = from / scale; first * scale < to; first += step) {
+                const LONG n = std::min(step, (to - 1) / scale - first + 1);
+                linesAt(first - originPos, colours, n);
+                const LONG begin = std::max(from, first * scale), end = std::min(to, (first + n) * scale);
+                LONG i = 0, lineEnd = (first + 1) * scale;
+                for (LONG pos = begin; pos < end; ++pos) {
+                    if (pos == lineEnd) {
+                        ++i;
+                        lineEnd += scale;
+                    }
+                    if (vertical)
+                        FillPixels(data, stride, RECT{part.left, pos, part.right, pos + 1}, 0xFF000000u | colours[i]);
+                    else
+                        deviceRow[pos - begin] = 0xFF000000u | colours[i];
                 }
-                return pixel;
-            };
-            if (vertical) {
-                for (LONG y = part.top; y < part.bottom; ++y)
-                    FillPixels(data, stride, RECT{part.left, y, part.right, y + 1}, colourOf(y, origin.y));
-            } else {
-                // The columns' colours once per stretch, then copied into every row.
-                constexpr LONG kStretch = 256;
-                std::uint32_t colours[kStretch];
-                for (LONG x0 = part.left; x0 < part.right; x0 += kStretch) {
-                    const LONG n = std::min(kStretch, part.right - x0);
-                    for (LONG i = 0; i < n; ++i) colours[i] = colourOf(x0 + i, origin.x);
+                if (!vertical)
                     for (LONG y = part.top; y < part.bottom; ++y)
-                        std::memcpy(reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride) + x0,
-                                    colours, static_cast<std::size_t>(n) * sizeof colours[0]);
-                }
+                        std::memcpy(reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride) + begin,
+                                    deviceRow, static_cast<std::size_t>(end - begin) * sizeof deviceRow[0]);
             }
             cairo_surface_mark_dirty_rectangle(surface, part.left, part.top, part.right - part.left,
                                                part.bottom - part.top);
@@ -1655,10 +1691,10 @@ BOOL CDC::GradientFill(const TRIVERTEX* vertices, ULONG vertexCount, const void*
         const int c1[3] = {v1->Red >> 8, v1->Green >> 8, v1->Blue >> 8};
         const int c2[3] = {v2->Red >> 8, v2->Green >> 8, v2->Blue >> 8};
         GradientLines lines(c1, c2, steps);
-        const auto pixelAt = [&](long long pos) { return lines.At(pos - first); };
         // On a pixel surface the lines are written directly: the same pixels as the band below,
         // without making a surface and a pattern for it.
-        if (S().FastLines(r, vertical, pixelAt)) continue;
+        const auto linesAt = [&](long long pos, std::uint32_t* out, LONG n) { lines.Fill(pos - first, out, n); };
+        if (S().FastLines(r, vertical, linesAt)) continue;
         if (!cr) {
             if (!(cr = S().Prepare())) return FALSE;
             if (GetClipBox(&box) == NULLREGION) return TRUE;
@@ -1668,6 +1704,7 @@ BOOL CDC::GradientFill(const TRIVERTEX* vertices, ULONG vertexCount, const void*
         const long long shownTo = std::min(first + steps, static_cast<long long>(vertical ? box.bottom : box.right));
         const long long shown = shownTo - shownFrom;
         if (shown <= 0) continue;
+        const auto pixelAt = [&](long long pos) { return lines.At(pos - first); };
         // Usual sizes: the rows' colours as a narrow band tiled across the rectangle and
         // filled at once; a fill per row costs a whole paint several times over.
         constexpr long long kBandRows = 256;
