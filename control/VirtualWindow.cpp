@@ -17,6 +17,11 @@ PelmoraTabCtrl::Private::VirtualWindow::VirtualWindow(CWnd* wnd, CBitmap& backBu
     }
     SelectObject(&backBuffer);
     bitmap = &backBuffer;
+    // The buffer keeps the rest from the paints before, so drawing touches only the area
+    // this paint copies out, whatever each element's own clip.
+    const RECT area = PaintArea();
+    IntersectClipRect(&area);
+    SetMetaRgn();
     SetBkMode(TRANSPARENT);
 }
 

@@ -162,6 +162,9 @@ struct CDC::State {
     std::vector<gfx::ContextPtr> deadContexts;
     POINT origin{};
     std::vector<RECT> system;  // surface coordinates
+    // The meta region (surface coordinates) when one is set: `system` lies within it.
+    bool hasMeta = false;
+    RECT meta{};
     bool memory = false;
     Attributes a;
     std::vector<Attributes> saved;
@@ -195,7 +198,18 @@ struct CDC::State {
         if (!a.bitmap.data || !a.bitmap.data->Surface()) return false;
         origin = POINT{};
         system = {RECT{0, 0, a.bitmap.data->Width(), a.bitmap.data->Height()}};
+        if (hasMeta) LimitSystemTo(meta);
         return SetTarget(a.bitmap.data->Surface());
+    }
+
+    // Leaves of `system` only what lies within `keep` (surface coordinates).
+    void LimitSystemTo(const RECT& keep) {
+        std::size_t n = 0;
+        for (const RECT& r : system) {
+            RECT common;
+            if (IntersectRect(&common, &r, &keep)) system[n++] = common;
+        }
+        system.resize(n);
     }
 
     // Calls `f` with each visible rectangle in surface coordinates, user clip applied.
@@ -622,6 +636,22 @@ int CDC::IntersectClipRect(int left, int top, int right, int bottom) {
 
 int CDC::IntersectClipRect(const RECT* rect) {
     return rect ? IntersectClipRect(rect->left, rect->top, rect->right, rect->bottom) : RGN_ERROR;
+}
+
+int CDC::SetMetaRgn() {
+    if (!m_hDC) return RGN_ERROR;
+    State& s = S();
+    if (s.a.hasUserClip) {
+        RECT meta = s.a.userClip;
+        OffsetRect(&meta, s.origin.x, s.origin.y);
+        if (s.hasMeta) IntersectRect(&meta, &meta, &s.meta);
+        s.hasMeta = true;
+        s.meta = meta;
+        s.LimitSystemTo(meta);
+        s.a.hasUserClip = false;
+        s.a.userClip = RECT{};
+    }
+    return ClipResult();
 }
 
 int CDC::GetClipBox(RECT* rect) const {

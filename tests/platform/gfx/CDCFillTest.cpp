@@ -104,6 +104,51 @@ TEST(CDCFill, ClipModesAndBox) {
     EXPECT_EQ(s.InkBox(kWhite), (RECT{2, 3, 7, 8}));
 }
 
+// The meta region bounds every clip after it: one replaced, one removed, a saved state
+// restored, another bitmap selected into the memory DC.
+TEST(CDCFill, MetaRegionBoundsEveryLaterClip) {
+    CDC mem;
+    ASSERT_TRUE(mem.CreateCompatibleDC(nullptr));
+    CBitmap first, second;
+    ASSERT_TRUE(first.CreateCompatibleBitmap(nullptr, 10, 1));
+    ASSERT_TRUE(second.CreateCompatibleBitmap(nullptr, 10, 1));
+    CBitmap* old = mem.SelectObject(&first);
+    const auto row = [&] {
+        std::string out;
+        for (int x = 0; x < 10; ++x) out += mem.GetPixel(x, 0) == kRed ? '#' : '.';
+        return out;
+    };
+    EXPECT_EQ(mem.SetMetaRgn(), SIMPLEREGION);  // no clip region: nothing changes
+    mem.FillSolidRect(0, 0, 10, 1, kRed);
+    EXPECT_EQ(row(), "##########");
+    mem.FillSolidRect(0, 0, 10, 1, kWhite);
+
+    const int saved = mem.SaveDC();
+    mem.IntersectClipRect(2, 0, 8, 1);
+    EXPECT_EQ(mem.SetMetaRgn(), SIMPLEREGION);
+    RECT box{};
+    EXPECT_EQ(mem.GetClipBox(&box), SIMPLEREGION);
+    EXPECT_EQ(box, (RECT{2, 0, 8, 1}));
+    CRgn rgn;
+    rgn.CreateRectRgn(0, 0, 4, 1);
+    mem.SelectClipRgn(&rgn);
+    mem.FillSolidRect(0, 0, 10, 1, kRed);
+    EXPECT_EQ(row(), "..##......");
+    mem.SelectClipRgn(nullptr);
+    mem.RestoreDC(saved);
+    mem.FillSolidRect(0, 0, 10, 1, kRed);
+    EXPECT_EQ(row(), "..######..");
+
+    mem.SelectObject(&second);
+    mem.IntersectClipRect(5, 0, 10, 1);
+    mem.SetMetaRgn();  // the two meta regions meet in 5..7
+    mem.FillSolidRect(0, 0, 10, 1, kRed);
+    EXPECT_EQ(row(), ".....###..");
+    rgn.SetRectRgn(0, 0, 5, 1);
+    EXPECT_EQ(mem.SelectClipRgn(&rgn), NULLREGION);
+    mem.SelectObject(old);
+}
+
 TEST(CDCFill, UserClipIntersectsTheSystemClipInDcCoordinates) {
     gfx::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 12, 1));
     CDC dc;
