@@ -134,6 +134,13 @@ bool IsPixelSurface(cairo_surface_t* s) {
 // in DC pixels, so a surface drawn at a device scale takes cairo's path instead.
 bool IsDirectSurface(cairo_surface_t* s) { return IsPixelSurface(s) && gfx::SurfaceScale(s) == 1.0; }
 
+// One row of RGB24 pixels copied onto ARGB32 ones, made opaque as cairo's copy makes them.
+// Chosen for the processor at load time: the wider vectors copy a stripe twice as fast.
+__attribute__((target_clones("avx2", "default"))) void CopyRowOpaque(std::uint32_t* to, const std::uint32_t* from,
+                                                                     std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) to[i] = from[i] | 0xFF000000u;
+}
+
 std::string_view CountedText(LPCTSTR text, int count) {
     if (!text) return {};
     if (count < 0) return std::string_view(text);
@@ -179,17 +186,14 @@ struct CDC::State {
     std::vector<RECT> appliedClip;
     bool clipApplied = false;
 
+    // The cairo context is made when drawing first needs it: a DC that only fills and copies
+    // pixels (a paint's window DC, say) never makes one.
     bool SetTarget(cairo_surface_t* surface) {
         clipApplied = false;
         cr.reset();
+        target.reset();
+        if (!surface || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return false;
         target = gfx::RefSurface(surface);
-        if (!surface) return false;
-        cr.reset(cairo_create(surface));
-        if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) {
-            cr.reset();
-            target.reset();
-            return false;
-        }
         return true;
     }
 
@@ -232,7 +236,11 @@ struct CDC::State {
     // The context with a clean transform (DC coordinates), no antialiasing and the
     // current clip, or null without a surface.
     cairo_t* Prepare() {
-        if (!cr) return nullptr;
+        if (!target) return nullptr;
+        if (!cr) {
+            clipApplied = false;
+            cr.reset(cairo_create(target.get()));
+        }
         if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) {
             // A failed operation leaves a cairo context dead for good; start a fresh one
             // so one bad call does not silence every later one. The dead one is kept
@@ -312,6 +320,51 @@ struct CDC::State {
                 for (LONG y = part.top; y < part.bottom; ++y)
                     std::fill_n(reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride) + part.left,
                                 part.right - part.left, pixel);
+            cairo_surface_mark_dirty_rectangle(surface, part.left, part.top, part.right - part.left,
+                                               part.bottom - part.top);
+        });
+        return true;
+    }
+
+    // Copies the rectangle `src` of the pixel surface `from` onto this DC's surface, moved by
+    // `shift` (source surface to DC coordinates), as cairo's copy with nearest filtering would:
+    // the same bytes, or from an RGB24 source onto ARGB32 every pixel made opaque. False
+    // (nothing done) for other formats, other scales and copies within one surface (whose
+    // overlaps take cairo's path).
+    bool CopyPixels(cairo_surface_t* from, const RECT& src, POINT shift) {
+        cairo_surface_t* surface = target.get();
+        if (from == surface || !IsDirectSurface(surface) || !IsDirectSurface(from) ||
+            cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS || cairo_surface_status(from) != CAIRO_STATUS_SUCCESS)
+            return false;
+        const cairo_format_t inFormat = cairo_image_surface_get_format(from);
+        const cairo_format_t outFormat = cairo_image_surface_get_format(surface);
+        const bool opaque = inFormat == CAIRO_FORMAT_RGB24 && outFormat == CAIRO_FORMAT_ARGB32;
+        if (inFormat != outFormat && !opaque) return false;
+        RECT dest = src;
+        OffsetRect(&dest, shift.x + origin.x, shift.y + origin.y);
+        const RECT bounds{0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)};
+        if (!IntersectRect(&dest, &dest, &bounds)) return true;
+        // Destination surface to source surface.
+        const LONG toSrcX = -(shift.x + origin.x), toSrcY = -(shift.y + origin.y);
+        cairo_surface_flush(from);
+        cairo_surface_flush(surface);
+        const unsigned char* in = cairo_image_surface_get_data(from);
+        const int inStride = cairo_image_surface_get_stride(from);
+        unsigned char* out = cairo_image_surface_get_data(surface);
+        const int outStride = cairo_image_surface_get_stride(surface);
+        ForEachVisibleRect([&](const RECT& visible) {
+            RECT part;
+            if (!IntersectRect(&part, &dest, &visible)) return;
+            const std::size_t width = static_cast<std::size_t>(part.right - part.left);
+            for (LONG y = part.top; y < part.bottom; ++y) {
+                auto* to = reinterpret_cast<std::uint32_t*>(out + static_cast<std::ptrdiff_t>(y) * outStride) + part.left;
+                const auto* row = reinterpret_cast<const std::uint32_t*>(in + static_cast<std::ptrdiff_t>(y + toSrcY) * inStride) +
+                                  (part.left + toSrcX);
+                if (opaque)
+                    CopyRowOpaque(to, row, width);
+                else
+                    std::memcpy(to, row, width * 4);
+            }
             cairo_surface_mark_dirty_rectangle(surface, part.left, part.top, part.right - part.left,
                                                part.bottom - part.top);
         });
@@ -1224,6 +1277,8 @@ BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int xSource, 
     if (!IntersectRect(&src, &src, &bounds)) return TRUE;
     // Source surface to DC coordinates.
     const double dx = static_cast<double>(x) - sx, dy = static_cast<double>(y) - sy;
+
+    if (S().CopyPixels(srcSurface, src, POINT{x - sx, y - sy})) return TRUE;
 
     gfx::SurfacePtr copy;
     cairo_surface_t* from = srcSurface;
