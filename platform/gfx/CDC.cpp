@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <limits>
 #include <string>
 #include <utility>
@@ -130,16 +131,41 @@ bool IsPixelSurface(cairo_surface_t* s) {
     return f == CAIRO_FORMAT_ARGB32 || f == CAIRO_FORMAT_RGB24;
 }
 
+// Writes `pixel` into every pixel of `part` (surface pixels, inside the surface). Rows go through
+// wmemset (32-bit units here), which the C library runs with the widest stores the processor
+// has; a column or a narrow strip, one row a few pixels wide, is cheaper stored directly.
+void FillPixels(unsigned char* data, int stride, const RECT& part, std::uint32_t pixel) {
+    static_assert(sizeof(wchar_t) == sizeof(std::uint32_t));
+    const int w = part.right - part.left;
+    unsigned char* row = data + static_cast<std::ptrdiff_t>(part.top) * stride + static_cast<std::ptrdiff_t>(part.left) * 4;
+    for (LONG y = part.top; y < part.bottom; ++y, row += stride) {
+        auto* px = reinterpret_cast<std::uint32_t*>(row);
+        if (w < 8)
+            std::fill_n(px, w, pixel);
+        else
+            wmemset(reinterpret_cast<wchar_t*>(px), static_cast<wchar_t>(pixel), static_cast<std::size_t>(w));
+    }
+}
+
+// Copies `n` pixels with their unused byte set, as alpha: eight at a time in vector registers,
+// the widest the processor running it has.
+__attribute__((target_clones("avx2", "default"))) void MakeOpaqueCopy(std::uint32_t* to, const std::uint32_t* in, int n) {
+    typedef std::uint32_t Pixels __attribute__((vector_size(32)));
+    constexpr int kLanes = sizeof(Pixels) / sizeof(std::uint32_t);
+    const Pixels alpha = Pixels{} | 0xFF000000u;
+    int x = 0;
+    for (; x + kLanes <= n; x += kLanes) {
+        Pixels v;
+        std::memcpy(&v, in + x, sizeof v);
+        v |= alpha;
+        std::memcpy(to + x, &v, sizeof v);
+    }
+    for (; x < n; ++x) to[x] = in[x] | 0xFF000000u;
+}
+
 // A pixel surface whose pixels are the DC's own: the direct writes (fills, kept text) work
 // in DC pixels, so a surface drawn at a device scale takes cairo's path instead.
 bool IsDirectSurface(cairo_surface_t* s) { return IsPixelSurface(s) && gfx::SurfaceScale(s) == 1.0; }
-
-// One row of RGB24 pixels copied onto ARGB32 ones, made opaque as cairo's copy makes them.
-// Chosen for the processor at load time: the wider vectors copy a stripe twice as fast.
-__attribute__((target_clones("avx2", "default"))) void CopyRowOpaque(std::uint32_t* to, const std::uint32_t* from,
-                                                                     std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) to[i] = from[i] | 0xFF000000u;
-}
 
 std::string_view CountedText(LPCTSTR text, int count) {
     if (!text) return {};
@@ -313,60 +339,52 @@ struct CDC::State {
         ForEachVisibleRect([&](const RECT& visible) {
             RECT part;
             if (!IntersectRect(&part, &dest, &visible)) return;
-            // pixman's fill is cairo's own and the fastest at hand; the rows by hand if it
-            // declines.
-            if (!pixman_fill(reinterpret_cast<std::uint32_t*>(data), stride / 4, 32, part.left, part.top,
-                             part.right - part.left, part.bottom - part.top, pixel))
-                for (LONG y = part.top; y < part.bottom; ++y)
-                    std::fill_n(reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride) + part.left,
-                                part.right - part.left, pixel);
+            FillPixels(data, stride, part, pixel);
             cairo_surface_mark_dirty_rectangle(surface, part.left, part.top, part.right - part.left,
                                                part.bottom - part.top);
         });
         return true;
     }
 
-    // Copies the rectangle `src` of the pixel surface `from` onto this DC's surface, moved by
-    // `shift` (source surface to DC coordinates), as cairo's copy with nearest filtering would:
-    // the same bytes, or from an RGB24 source onto ARGB32 every pixel made opaque. False
-    // (nothing done) for other formats, other scales and copies within one surface (whose
-    // overlaps take cairo's path).
-    bool CopyPixels(cairo_surface_t* from, const RECT& src, POINT shift) {
+    // Copies the pixels of `from` into the DC rectangle `dest`, the source pixel of DC point p
+    // being `from`'s pixel p - shift, as cairo's SOURCE copy would, row by row: the bytes as
+    // they are between surfaces of one format, made opaque from one without alpha into one
+    // with it. False (nothing done) for other surfaces; `dest` must map inside `from`.
+    bool DirectCopy(const RECT& dest, cairo_surface_t* from, POINT shift) {
         cairo_surface_t* surface = target.get();
-        if (from == surface || !IsDirectSurface(surface) || !IsDirectSurface(from) ||
+        if (!IsDirectSurface(surface) || !IsDirectSurface(from) || surface == from ||
             cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS || cairo_surface_status(from) != CAIRO_STATUS_SUCCESS)
             return false;
-        const cairo_format_t inFormat = cairo_image_surface_get_format(from);
-        const cairo_format_t outFormat = cairo_image_surface_get_format(surface);
-        const bool opaque = inFormat == CAIRO_FORMAT_RGB24 && outFormat == CAIRO_FORMAT_ARGB32;
-        if (inFormat != outFormat && !opaque) return false;
-        RECT dest = src;
-        OffsetRect(&dest, shift.x + origin.x, shift.y + origin.y);
+        const cairo_format_t format = cairo_image_surface_get_format(surface);
+        const cairo_format_t sourceFormat = cairo_image_surface_get_format(from);
+        const bool opaque = sourceFormat == CAIRO_FORMAT_RGB24 && format == CAIRO_FORMAT_ARGB32;
+        if (format != sourceFormat && !opaque) return false;
+        RECT d = dest;
+        OffsetRect(&d, origin.x, origin.y);
         const RECT bounds{0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)};
-        if (!IntersectRect(&dest, &dest, &bounds)) return true;
-        // Destination surface to source surface.
-        const LONG toSrcX = -(shift.x + origin.x), toSrcY = -(shift.y + origin.y);
+        if (!IntersectRect(&d, &d, &bounds)) return true;
         cairo_surface_flush(from);
         cairo_surface_flush(surface);
-        const unsigned char* in = cairo_image_surface_get_data(from);
-        const int inStride = cairo_image_surface_get_stride(from);
-        unsigned char* out = cairo_image_surface_get_data(surface);
-        const int outStride = cairo_image_surface_get_stride(surface);
+        unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        const unsigned char* source = cairo_image_surface_get_data(from);
+        const int sourceStride = cairo_image_surface_get_stride(from);
+        // Surface pixel (x, y) of the target takes `from`'s pixel (x - sx, y - sy).
+        const long long sx = static_cast<long long>(shift.x) + origin.x, sy = static_cast<long long>(shift.y) + origin.y;
         ForEachVisibleRect([&](const RECT& visible) {
             RECT part;
-            if (!IntersectRect(&part, &dest, &visible)) return;
-            const std::size_t width = static_cast<std::size_t>(part.right - part.left);
+            if (!IntersectRect(&part, &d, &visible)) return;
+            const int w = part.right - part.left;
             for (LONG y = part.top; y < part.bottom; ++y) {
-                auto* to = reinterpret_cast<std::uint32_t*>(out + static_cast<std::ptrdiff_t>(y) * outStride) + part.left;
-                const auto* row = reinterpret_cast<const std::uint32_t*>(in + static_cast<std::ptrdiff_t>(y + toSrcY) * inStride) +
-                                  (part.left + toSrcX);
+                auto* to = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride) + part.left;
+                const auto* in = reinterpret_cast<const std::uint32_t*>(source + static_cast<std::ptrdiff_t>(y - sy) * sourceStride) +
+                                 (part.left - sx);
                 if (opaque)
-                    CopyRowOpaque(to, row, width);
+                    MakeOpaqueCopy(to, in, w);
                 else
-                    std::memcpy(to, row, width * 4);
+                    std::memcpy(to, in, static_cast<std::size_t>(w) * 4);
             }
-            cairo_surface_mark_dirty_rectangle(surface, part.left, part.top, part.right - part.left,
-                                               part.bottom - part.top);
+            cairo_surface_mark_dirty_rectangle(surface, part.left, part.top, w, part.bottom - part.top);
         });
         return true;
     }
@@ -1122,7 +1140,10 @@ int CDC::DrawText(std::string_view text, LPRECT rect, UINT format) {
         OffsetRect(&drawn, s.origin.x, s.origin.y);
         RECT checked = drawn;
         InflateRect(&checked, kCheckedMargin - kInkMargin, kCheckedMargin - kInkMargin);
-        cacheable = IntersectRect(&reach, &reach, &checked) && IntersectRect(&cached, &drawn, &reach) &&
+        // A label whose ink lies outside what shows (a stripe half under the caption) is kept
+        // over all it could reach, so that it is not drawn again to change nothing.
+        cacheable = IntersectRect(&reach, &reach, &checked) &&
+                    (IntersectRect(&cached, &drawn, &reach) || (cached = reach, true)) &&
                     static_cast<std::size_t>(cached.right - cached.left) * static_cast<std::size_t>(cached.bottom - cached.top) <=
                         gfx::KeptDrawingCache::kMaxEntryPixels;
     }
@@ -1278,7 +1299,9 @@ BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int xSource, 
     // Source surface to DC coordinates.
     const double dx = static_cast<double>(x) - sx, dy = static_cast<double>(y) - sy;
 
-    if (S().CopyPixels(srcSurface, src, POINT{x - sx, y - sy})) return TRUE;
+    const RECT shown{static_cast<LONG>(src.left + dx), static_cast<LONG>(src.top + dy), static_cast<LONG>(src.right + dx),
+                     static_cast<LONG>(src.bottom + dy)};
+    if (S().DirectCopy(shown, srcSurface, POINT{static_cast<LONG>(dx), static_cast<LONG>(dy)})) return TRUE;
 
     gfx::SurfacePtr copy;
     cairo_surface_t* from = srcSurface;

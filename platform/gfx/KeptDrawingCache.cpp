@@ -10,26 +10,31 @@ namespace gfx {
 
 namespace {
 
-// The first pixel of row `y` of the box.
-std::uint32_t* Row(cairo_surface_t* surface, const RECT& box, int y) {
-    unsigned char* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    return reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(box.top + y) * stride) + box.left;
-}
+// The pixels of an image surface, looked up once per call rather than once per row.
+struct Pixels {
+    unsigned char* data;
+    int stride;
+    explicit Pixels(cairo_surface_t* surface)
+        : data(cairo_image_surface_get_data(surface)), stride(cairo_image_surface_get_stride(surface)) {}
+    // The first pixel of row `y` of the box.
+    std::uint32_t* Row(const RECT& box, int y) const {
+        return reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(box.top + y) * stride) + box.left;
+    }
+};
 
-void CopyOut(cairo_surface_t* surface, const RECT& box, std::vector<std::uint32_t>& pixels) {
+void CopyOut(const Pixels& surface, const RECT& box, std::vector<std::uint32_t>& pixels) {
     const int w = box.right - box.left, h = box.bottom - box.top;
     pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
     for (int y = 0; y < h; ++y)
-        std::memcpy(pixels.data() + static_cast<std::size_t>(y) * w, Row(surface, box, y), sizeof(std::uint32_t) * w);
+        std::memcpy(pixels.data() + static_cast<std::size_t>(y) * w, surface.Row(box, y), sizeof(std::uint32_t) * w);
 }
 
 // Whether every pixel of `reach` outside `box` is as `pixels` (the whole reach) has it.
-bool HoldsOutside(cairo_surface_t* surface, const RECT& reach, const RECT& box, const std::vector<std::uint32_t>& pixels) {
+bool HoldsOutside(const Pixels& surface, const RECT& reach, const RECT& box, const std::vector<std::uint32_t>& pixels) {
     const int w = reach.right - reach.left, h = reach.bottom - reach.top;
     for (int y = 0; y < h; ++y) {
         const std::uint32_t* kept = pixels.data() + static_cast<std::size_t>(y) * w;
-        const std::uint32_t* now = Row(surface, reach, y);
+        const std::uint32_t* now = surface.Row(reach, y);
         const int row = reach.top + y;
         if (row < box.top || row >= box.bottom) {
             if (std::memcmp(kept, now, sizeof(std::uint32_t) * w) != 0) return false;
@@ -43,11 +48,11 @@ bool HoldsOutside(cairo_surface_t* surface, const RECT& reach, const RECT& box, 
     return true;
 }
 
-bool Holds(cairo_surface_t* surface, const RECT& box, const std::vector<std::uint32_t>& pixels) {
+bool Holds(const Pixels& surface, const RECT& box, const std::vector<std::uint32_t>& pixels) {
     const int w = box.right - box.left, h = box.bottom - box.top;
     if (pixels.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) return false;
     for (int y = 0; y < h; ++y)
-        if (std::memcmp(pixels.data() + static_cast<std::size_t>(y) * w, Row(surface, box, y), sizeof(std::uint32_t) * w) != 0)
+        if (std::memcmp(pixels.data() + static_cast<std::size_t>(y) * w, surface.Row(box, y), sizeof(std::uint32_t) * w) != 0)
             return false;
     return true;
 }
@@ -75,22 +80,23 @@ bool KeptDrawingCache::Apply(const Key& key, cairo_surface_t* surface, const REC
     // Boxes are in surface pixels: a surface drawn at a device scale is not kept.
     if (SurfaceScale(surface) != 1.0) return false;
     cairo_surface_flush(surface);
+    const Pixels pixels(surface);
     const auto [first, last] = m_index.equal_range(key);
     for (auto it = first; it != last; ++it) {
         Entry& entry = *it->second;
-        if (!Holds(surface, box, entry.before)) continue;
+        if (!Holds(pixels, box, entry.before)) continue;
         const int w = box.right - box.left, h = box.bottom - box.top;
         for (int y = 0; y < h; ++y)
-            std::memcpy(Row(surface, box, y), entry.after.data() + static_cast<std::size_t>(y) * w, sizeof(std::uint32_t) * w);
+            std::memcpy(pixels.Row(box, y), entry.after.data() + static_cast<std::size_t>(y) * w, sizeof(std::uint32_t) * w);
         cairo_surface_mark_dirty_rectangle(surface, box.left, box.top, w, h);
         m_entries.splice(m_entries.begin(), m_entries, it->second);
         ++m_hits;
         return true;
     }
-    CopyOut(surface, box, m_pending);
+    CopyOut(pixels, box, m_pending);
     if (reach && !EqualRect(reach, &box)) {
         m_reach = *reach;
-        CopyOut(surface, m_reach, m_pendingReach);
+        CopyOut(pixels, m_reach, m_pendingReach);
     }
     return false;
 }
@@ -98,8 +104,9 @@ bool KeptDrawingCache::Apply(const Key& key, cairo_surface_t* surface, const REC
 void KeptDrawingCache::Store(const Key& key, cairo_surface_t* surface, const RECT& box) {
     if (m_pending.empty() || SurfaceScale(surface) != 1.0) return;
     cairo_surface_flush(surface);
+    const Pixels pixels(surface);
     if (!m_pendingReach.empty()) {
-        const bool inside = HoldsOutside(surface, m_reach, box, m_pendingReach);
+        const bool inside = HoldsOutside(pixels, m_reach, box, m_pendingReach);
         m_pendingReach.clear();
         if (!inside) {
             m_pending.clear();
@@ -110,7 +117,7 @@ void KeptDrawingCache::Store(const Key& key, cairo_surface_t* surface, const REC
     entry.key = key;
     entry.before = std::move(m_pending);
     m_pending = {};
-    CopyOut(surface, box, entry.after);
+    CopyOut(pixels, box, entry.after);
     m_bytes += (entry.before.size() + entry.after.size()) * sizeof(std::uint32_t);
     m_entries.push_front(std::move(entry));
     m_index.emplace(key, m_entries.begin());
