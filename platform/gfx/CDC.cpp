@@ -179,6 +179,8 @@ struct CDC::State {
     struct Attributes {
         bool hasUserClip = false;
         RECT userClip{};  // DC coordinates
+        bool hasMeta = false;
+        RECT meta{};  // DC coordinates
         COLORREF textColor = RGB(0, 0, 0);
         COLORREF bkColor = RGB(255, 255, 255);
         int bkMode = OPAQUE;
@@ -195,9 +197,6 @@ struct CDC::State {
     std::vector<gfx::ContextPtr> deadContexts;
     POINT origin{};
     std::vector<RECT> system;  // surface coordinates
-    // The meta region (surface coordinates) when one is set: `system` lies within it.
-    bool hasMeta = false;
-    RECT meta{};
     bool memory = false;
     Attributes a;
     std::vector<Attributes> saved;
@@ -228,28 +227,21 @@ struct CDC::State {
         if (!a.bitmap.data || !a.bitmap.data->Surface()) return false;
         origin = POINT{};
         system = {RECT{0, 0, a.bitmap.data->Width(), a.bitmap.data->Height()}};
-        if (hasMeta) LimitSystemTo(meta);
         return SetTarget(a.bitmap.data->Surface());
     }
 
-    // Leaves of `system` only what lies within `keep` (surface coordinates).
-    void LimitSystemTo(const RECT& keep) {
-        std::size_t n = 0;
-        for (const RECT& r : system) {
-            RECT common;
-            if (IntersectRect(&common, &r, &keep)) system[n++] = common;
-        }
-        system.resize(n);
-    }
-
-    // Calls `f` with each visible rectangle in surface coordinates, user clip applied.
+    // Calls `f` with each visible rectangle in surface coordinates, meta region and user
+    // clip applied.
     template <class F>
     void ForEachVisibleRect(F&& f) const {
         RECT u = a.userClip;
         OffsetRect(&u, origin.x, origin.y);
+        RECT m = a.meta;
+        OffsetRect(&m, origin.x, origin.y);
         for (const RECT& s : system) {
             RECT r = s;
-            if (a.hasUserClip && !IntersectRect(&r, &s, &u)) continue;
+            if (a.hasMeta && !IntersectRect(&r, &r, &m)) continue;
+            if (a.hasUserClip && !IntersectRect(&r, &r, &u)) continue;
             if (!IsRectEmpty(&r)) f(r);
         }
     }
@@ -415,10 +407,8 @@ struct CDC::State {
         const bool inSystem = std::any_of(system.begin(), system.end(),
                                           [&](const RECT& r) { return PtInRect(&r, p) != FALSE; });
         if (!inSystem) return false;
-        if (!a.hasUserClip) return true;
-        RECT u = a.userClip;
-        OffsetRect(&u, origin.x, origin.y);
-        return PtInRect(&u, p) != FALSE;
+        const POINT dc{sx - origin.x, sy - origin.y};
+        return (!a.hasMeta || PtInRect(&a.meta, dc)) && (!a.hasUserClip || PtInRect(&a.userClip, dc));
     }
 
     gfx::FontData* Font() const { return a.font.data.get(); }
@@ -714,11 +704,9 @@ int CDC::SetMetaRgn() {
     State& s = S();
     if (s.a.hasUserClip) {
         RECT meta = s.a.userClip;
-        OffsetRect(&meta, s.origin.x, s.origin.y);
-        if (s.hasMeta) IntersectRect(&meta, &meta, &s.meta);
-        s.hasMeta = true;
-        s.meta = meta;
-        s.LimitSystemTo(meta);
+        if (s.a.hasMeta && !IntersectRect(&meta, &meta, &s.a.meta)) meta = RECT{};
+        s.a.hasMeta = true;
+        s.a.meta = meta;
         s.a.hasUserClip = false;
         s.a.userClip = RECT{};
     }

@@ -125,7 +125,7 @@ public:
     int IntersectClipRect(const RECT* rect);
     // The clip region becomes part of the meta region, which every later clip is
     // intersected with, and the clip is removed; without a clip region nothing changes.
-    // The meta region lasts until the DC is detached or deleted (RestoreDC leaves it).
+    // The meta region is part of the saved states, as the clip is.
     int SetMetaRgn();
     // The bounding box of everything this DC may paint, in DC coordinates.
     int GetClipBox(RECT* rect) const;
