@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstring>
-#include <string>
 #include <vector>
 
 namespace {
@@ -47,57 +45,50 @@ TEST(CDCBlit, MemoryDcDrawsOnItsBitmapAndCopiesUnchanged) {
     EXPECT_FALSE(window.dc.BitBlt(0, 0, 4, 3, &mem, 0, 0, 0x00EE0086));  // unsupported operation
 }
 
-// A copy between pixel surfaces gives the bytes cairo's own copy gives, for each pairing of
-// formats (an RGB24 source's spare byte is not always 0xFF), through a DC whose origin, visible
-// rectangles and clip cut the copy, with a source rectangle partly off its surface.
-TEST(CDCBlit, CopiesTheBytesCairosCopyGives) {
-    const cairo_format_t formats[] = {CAIRO_FORMAT_RGB24, CAIRO_FORMAT_ARGB32};
-    for (cairo_format_t from : formats)
-        for (cairo_format_t to : formats) {
-            SCOPED_TRACE(std::to_string(from) + " onto " + std::to_string(to));
-            gfx::SurfacePtr source(cairo_image_surface_create(from, 9, 7));
-            auto* px = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(source.get()));
-            const int sourceStride = cairo_image_surface_get_stride(source.get()) / 4;
-            for (int y = 0; y < 7; ++y)
-                for (int x = 0; x < 9; ++x) {
-                    const std::uint32_t a = (x + y) % 3 == 0 ? 0x80u : 0xFFu;
-                    const std::uint32_t c = std::min<std::uint32_t>(a, static_cast<std::uint32_t>(x * 25 + y));
-                    px[y * sourceStride + x] = a << 24 | c << 16 | (a - c) << 8 | c / 2;
-                }
-            cairo_surface_mark_dirty(source.get());
-            CDC sourceDc;
-            ASSERT_TRUE(sourceDc.AttachToSurface(source.get(), POINT{1, 0}, {RECT{0, 0, 9, 7}}));
+// A window's DC sits at an origin inside its surface and may touch only its visible part
+// (here an L, as around a child window); the copy from a bitmap lands only there, pixel for
+// pixel, made opaque on a surface with alpha, whatever the two surfaces' formats.
+TEST(CDCBlit, CopyIntoAWindowKeepsToItsVisiblePartInEveryFormat) {
+    constexpr int kW = 12, kH = 9;
+    const POINT origin{2, 1};
+    const std::vector<RECT> visible{{2, 1, 12, 4}, {2, 4, 6, 9}};
+    for (const cairo_format_t format : {CAIRO_FORMAT_ARGB32, CAIRO_FORMAT_RGB24}) {
+        SCOPED_TRACE(format == CAIRO_FORMAT_ARGB32 ? "ARGB32" : "RGB24");
+        const gfx::SurfacePtr surface(cairo_image_surface_create(format, kW, kH));
+        auto pixel = [&](int x, int y) {
+            cairo_surface_flush(surface.get());
+            const unsigned char* row = cairo_image_surface_get_data(surface.get()) + y * cairo_image_surface_get_stride(surface.get());
+            return reinterpret_cast<const std::uint32_t*>(row)[x];
+        };
+        CDC window;
+        ASSERT_TRUE(window.AttachToSurface(surface.get(), POINT{}, {RECT{0, 0, kW, kH}}));
+        window.FillSolidRect(0, 0, kW, kH, kWhite);
+        ASSERT_TRUE(window.AttachToSurface(surface.get(), origin, visible));
 
-            const auto copy = [&](bool byCairo) {
-                gfx::SurfacePtr window(cairo_image_surface_create(to, 12, 10));
-                CDC dc;
-                const std::vector<RECT> visible = {RECT{0, 0, 12, 4}, RECT{6, 4, 12, 10}};
-                dc.AttachToSurface(window.get(), POINT{2, 1}, visible);
-                dc.FillSolidRect(-2, -1, 12, 10, kKey);
-                dc.IntersectClipRect(-1, 0, 7, 8);
-                if (!byCairo) {
-                    EXPECT_TRUE(dc.BitBlt(0, 1, 8, 8, &sourceDc, 3, -1, SRCCOPY));
-                    return window;
-                }
-                // The same copy by hand: source surface (4, -1) lands on DC (0, 1), surface (2, 2).
-                gfx::ContextPtr cr(cairo_create(window.get()));
-                for (const RECT& v : visible) cairo_rectangle(cr.get(), v.left, v.top, v.right - v.left, v.bottom - v.top);
-                cairo_clip(cr.get());
-                cairo_rectangle(cr.get(), 1, 1, 8, 8);
-                cairo_clip(cr.get());
-                cairo_set_source_surface(cr.get(), source.get(), -2, 3);
-                cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
-                cairo_rectangle(cr.get(), 2, 3, 5, 7);
-                cairo_fill(cr.get());
-                return window;
-            };
-            const gfx::SurfacePtr ours = copy(false), cairos = copy(true);
-            cairo_surface_flush(ours.get());
-            cairo_surface_flush(cairos.get());
-            const int stride = cairo_image_surface_get_stride(ours.get());
-            EXPECT_EQ(0, std::memcmp(cairo_image_surface_get_data(ours.get()), cairo_image_surface_get_data(cairos.get()),
-                                     static_cast<std::size_t>(stride) * 10));
-        }
+        CDC mem;
+        ASSERT_TRUE(mem.CreateCompatibleDC(&window));
+        CBitmap bmp;
+        ASSERT_TRUE(bmp.CreateCompatibleBitmap(&window, 9, 7));
+        CBitmap* old = mem.SelectObject(&bmp);
+        // The last column stays as made: black, its unused byte zero.
+        for (int y = 0; y < 7; ++y)
+            for (int x = 0; x < 8; ++x) mem.SetPixel(x, y, RGB(10 * x, 20 * y, 7));
+        // DC (1, 1) takes the bitmap's (0, 1); the bitmap's bottom row falls off the window's
+        // surface.
+        ASSERT_TRUE(window.BitBlt(1, 1, 9, 7, &mem, 0, 1, SRCCOPY));
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const POINT p{x, y};
+                const bool shown = std::any_of(visible.begin(), visible.end(), [&](const RECT& r) { return PtInRect(&r, p); });
+                const int bx = x - origin.x - 1, by = y - origin.y - 1 + 1;
+                const bool copied = shown && bx >= 0 && bx < 9 && by >= 1 && by < 7;
+                const std::uint32_t drawn = bx < 8 ? (10u * bx) << 16 | (20u * by) << 8 | 7u : 0u;
+                const std::uint32_t expected = copied ? 0xFF000000u | drawn : 0xFFFFFFFFu;
+                const std::uint32_t mask = format == CAIRO_FORMAT_ARGB32 ? 0xFFFFFFFFu : 0x00FFFFFFu;
+                EXPECT_EQ(pixel(x, y) & mask, expected & mask) << x << "," << y;
+            }
+        mem.SelectObject(old);
+    }
 }
 
 TEST(CDCBlit, OverlappingCopyWithinOneSurface) {

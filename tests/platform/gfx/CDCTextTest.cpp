@@ -390,6 +390,8 @@ TEST(CDCText, KeptLabelsComeOutAsRenderedAfresh) {
     const Case cases[] = {
         {kWhite, {}}, {RGB(250, 230, 170), {}}, {kWhite, {}}, {kWhite, RECT{0, 0, 40, 30}},
         {RGB(250, 230, 170), RECT{20, 0, 120, 30}}, {kWhite, {}},
+        // Only a band beside the ink shows: nothing changes, and that is kept too.
+        {kWhite, RECT{0, 26, 120, 30}}, {kWhite, RECT{0, 26, 120, 30}},
     };
     CFont font;
     font.CreateFontIndirect(&lf);
@@ -422,7 +424,7 @@ TEST(CDCText, KeptLabelsComeOutAsRenderedAfresh) {
         EXPECT_EQ(differing, 0) << "case " << i;
     }
     // The first drawing of each look is rendered; the white unclipped one is copied later.
-    EXPECT_EQ(copied, (std::vector<bool>{false, false, true, false, false, true}));
+    EXPECT_EQ(copied, (std::vector<bool>{false, false, true, false, false, true, false, true}));
 }
 
 } // namespace
