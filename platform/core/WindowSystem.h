@@ -168,11 +168,18 @@ private:
     std::vector<HWND> topLevels_; // z-order, front on top
     std::vector<RawInput> rawInput_;
     struct HandedOutDC {
+        HDC hdc = nullptr;
         CDC* dc = nullptr;
         bool owned = false;
         HWND root = nullptr;
     };
-    std::map<HDC, HandedOutDC> dcs_; // DCs handed out by BeginPaint/GetDC
+    // DCs handed out by BeginPaint/GetDC: a few at a time, so a list.
+    std::vector<HandedOutDC> dcs_;
+    // DCs of the window system's own that were released, kept for the next paint or GetDC
+    // (the window system lives until exit, and they with it).
+    std::vector<CDC*> spareDCs_;
+    // An unattached DC of the window system's own: a spare one, else a new one.
+    CDC* TakeDC();
     std::vector<HWND> deferredPaints_;
 
     bool inBackendMove_ = false;

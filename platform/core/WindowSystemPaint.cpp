@@ -15,6 +15,10 @@ namespace {
 void Subtract(std::vector<RECT>& rects, const RECT& cut) {
     if (IsRectEmpty(&cut))
         return;
+    // Most cuts miss every rectangle (a child beside the painted area): nothing to rebuild.
+    RECT common;
+    if (std::none_of(rects.begin(), rects.end(), [&](const RECT& r) { return IntersectRect(&common, &r, &cut); }))
+        return;
     std::vector<RECT> out;
     out.reserve(rects.size() + 4);
     for (const RECT& r : rects) {
@@ -36,13 +40,13 @@ void Subtract(std::vector<RECT>& rects, const RECT& cut) {
 }
 
 void Intersect(std::vector<RECT>& rects, const RECT& keep) {
-    std::vector<RECT> out;
+    std::size_t n = 0;
     for (const RECT& r : rects) {
         RECT common;
         if (IntersectRect(&common, &r, &keep))
-            out.push_back(common);
+            rects[n++] = common;
     }
-    rects.swap(out);
+    rects.resize(n);
 }
 
 } // namespace
@@ -258,12 +262,12 @@ HDC WindowSystem::BeginPaint(HWND hwnd, PAINTSTRUCT* ps, CDC* into) {
     WindowRecord* root = Find(RootOf(hwnd));
     if (!root || !root->surface)
         return nullptr;
-    CDC* dc = into ? into : new CDC();
+    CDC* dc = into ? into : TakeDC();
     dc->AttachToSurface(root->surface.get(), SurfaceOffset(*r, false),
                         IsRectEmpty(&update) ? std::vector<RECT>{} : VisibleSurfaceRects(*r, false, &update));
     root->presentPending = true;
     const HDC hdc = dc->GetSafeHdc();
-    dcs_[hdc] = HandedOutDC{dc, into == nullptr, root->handle};
+    dcs_.push_back(HandedOutDC{hdc, dc, into == nullptr, root->handle});
     ps->hdc = hdc;
     ps->rcPaint = update;
     ps->fErase = FALSE;
@@ -286,25 +290,36 @@ HDC WindowSystem::GetDC(HWND hwnd, bool wholeWindow, CDC* into) {
     WindowRecord* root = Find(RootOf(hwnd));
     if (!root || !root->surface)
         return nullptr;
-    CDC* dc = into ? into : new CDC();
+    CDC* dc = into ? into : TakeDC();
     dc->AttachToSurface(root->surface.get(), SurfaceOffset(*r, wholeWindow),
                         VisibleSurfaceRects(*r, wholeWindow, nullptr));
     root->presentPending = true;
     const HDC hdc = dc->GetSafeHdc();
-    dcs_[hdc] = HandedOutDC{dc, into == nullptr, root->handle};
+    dcs_.push_back(HandedOutDC{hdc, dc, into == nullptr, root->handle});
     return hdc;
 }
 
+CDC* WindowSystem::TakeDC() {
+    if (spareDCs_.empty()) return new CDC();
+    CDC* dc = spareDCs_.back();
+    spareDCs_.pop_back();
+    return dc;
+}
+
 int WindowSystem::ReleaseDC(HWND, HDC hdc) {
-    auto it = dcs_.find(hdc);
+    const auto it = std::find_if(dcs_.begin(), dcs_.end(), [hdc](const HandedOutDC& d) { return hdc && d.hdc == hdc; });
     if (it == dcs_.end())
         return 0;
-    HandedOutDC handed = it->second;
+    const HandedOutDC handed = *it;
     dcs_.erase(it);
     if (WindowRecord* root = Find(handed.root))
         root->presentPending = true;
     handed.dc->Detach();
-    if (handed.owned)
+    // A few released DCs of our own wait for the next paint instead of being made anew.
+    constexpr std::size_t kSpareDCs = 4;
+    if (handed.owned && spareDCs_.size() < kSpareDCs)
+        spareDCs_.push_back(handed.dc);
+    else if (handed.owned)
         delete handed.dc;
     return 1;
 }

@@ -112,7 +112,30 @@ struct Selection {
         data = nullptr;
         if (h) data = std::static_pointer_cast<T>(GdiHandleTable::Instance().Find(h));
     }
+    // The same, with the object the caller already looked up.
+    void Set(HGDIOBJ h, const std::shared_ptr<gfx::GdiObject>& object) {
+        handle = h;
+        data = std::static_pointer_cast<T>(object);
+    }
 };
+
+// The stock font, pen and brush every DC starts with. Stock objects are never deleted, so
+// they are looked up once.
+struct StartSelections {
+    HGDIOBJ font, pen, brush;
+    std::shared_ptr<gfx::GdiObject> fontData, penData, brushData;
+};
+const StartSelections& DcStartSelections() {
+    static const StartSelections start = [] {
+        StartSelections s{::GetStockObject(SYSTEM_FONT), ::GetStockObject(BLACK_PEN), ::GetStockObject(WHITE_BRUSH),
+                          nullptr, nullptr, nullptr};
+        s.fontData = GdiHandleTable::Instance().Find(s.font);
+        s.penData = GdiHandleTable::Instance().Find(s.pen);
+        s.brushData = GdiHandleTable::Instance().Find(s.brush);
+        return s;
+    }();
+    return start;
+}
 
 // A pixel of an ARGB32 (premultiplied) or RGB24 surface as an opaque colour.
 std::uint32_t ToOpaqueRgb(std::uint32_t px, bool hasAlpha) {
@@ -202,9 +225,10 @@ struct CDC::State {
     std::vector<Attributes> saved;
 
     void ResetSelections() {
-        a.font.Set(::GetStockObject(SYSTEM_FONT));
-        a.pen.Set(::GetStockObject(BLACK_PEN));
-        a.brush.Set(::GetStockObject(WHITE_BRUSH));
+        const StartSelections& start = DcStartSelections();
+        a.font.Set(start.font, start.fontData);
+        a.pen.Set(start.pen, start.penData);
+        a.brush.Set(start.brush, start.brushData);
     }
 
     // The clip last given to `cr` (surface rectangles), valid while clipApplied holds.
@@ -547,24 +571,24 @@ HGDIOBJ CDC::SelectObject(HGDIOBJ object) {
     switch (data->Kind()) {
     case GdiKind::Font: {
         const HGDIOBJ previous = s.a.font.handle;
-        s.a.font.Set(object);
+        s.a.font.Set(object, data);
         return previous;
     }
     case GdiKind::Pen: {
         const HGDIOBJ previous = s.a.pen.handle;
-        s.a.pen.Set(object);
+        s.a.pen.Set(object, data);
         return previous;
     }
     case GdiKind::Brush: {
         const HGDIOBJ previous = s.a.brush.handle;
-        s.a.brush.Set(object);
+        s.a.brush.Set(object, data);
         return previous;
     }
     case GdiKind::Bitmap: {
         auto bitmap = std::static_pointer_cast<gfx::BitmapData>(data);
         if (!s.memory || !bitmap->Surface()) return nullptr;
         const auto previous = s.a.bitmap;
-        s.a.bitmap.Set(object);
+        s.a.bitmap.Set(object, data);
         if (!s.TargetBitmap()) {
             s.a.bitmap = previous;
             s.TargetBitmap();
