@@ -171,19 +171,25 @@ void FillPixels(unsigned char* data, int stride, const RECT& part, std::uint32_t
 }
 
 // Copies `n` pixels with their unused byte set, as alpha: eight at a time in vector registers,
-// the widest the processor running it has.
+// the widest the processor running it has. The last eight of a row of eight or more overlap
+// the ones before rather than going one by one (`to` and `in` never overlap): a stripe's
+// rows end in a few odd pixels, and copying them singly cost as much as the rest.
 __attribute__((target_clones("avx2", "default"))) void MakeOpaqueCopy(std::uint32_t* to, const std::uint32_t* in, int n) {
     typedef std::uint32_t Pixels __attribute__((vector_size(32)));
     constexpr int kLanes = sizeof(Pixels) / sizeof(std::uint32_t);
     const Pixels alpha = Pixels{} | 0xFF000000u;
-    int x = 0;
-    for (; x + kLanes <= n; x += kLanes) {
+    const auto eight = [&](int x) {
         Pixels v;
         std::memcpy(&v, in + x, sizeof v);
         v |= alpha;
         std::memcpy(to + x, &v, sizeof v);
-    }
-    for (; x < n; ++x) to[x] = in[x] | 0xFF000000u;
+    };
+    int x = 0;
+    for (; x + kLanes <= n; x += kLanes) eight(x);
+    if (x < n && n >= kLanes)
+        eight(n - kLanes);
+    else
+        for (; x < n; ++x) to[x] = in[x] | 0xFF000000u;
 }
 
 // A pixel surface whose pixels are the DC's own: the direct writes (fills, kept text) work
