@@ -80,7 +80,7 @@ install(FILES
 
 # pkg-config: the prefix is found from the .pc file's own place, so the installed tree can be
 # moved as a whole.
-set(PELMORA_PC_REQUIRES "cairo pixman-1 pangocairo pango fontconfig libpng")
+set(PELMORA_PC_REQUIRES "cairo pangocairo pango fontconfig libpng")
 if(PELMORA_WITH_SDL_BACKEND)
     string(APPEND PELMORA_PC_REQUIRES " sdl2")
 endif()

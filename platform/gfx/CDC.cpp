@@ -22,7 +22,6 @@
 
 #include <glib.h>
 #include <pango/pangocairo.h>
-#include <pixman.h>
 
 #include <algorithm>
 #include <cmath>
@@ -52,6 +51,63 @@ void SetSource(cairo_t* cr, COLORREF c) {
 RECT Normalized(int left, int top, int right, int bottom) {
     return RECT{std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
 }
+
+// The colours of a gradient's lines, 0xRRGGBB: at line k of steps, each channel the share
+// k / (steps - 1) of the way from `from` to `to`, rounded half away from zero (in integers, the
+// same as the rounded quotient of doubles for every size a rectangle can have). Lines asked
+// for one after another are stepped to without a division.
+struct GradientLines {
+    struct Channel {
+        int from = 0;
+        int sign = 1;
+        long long twiceDifference = 0; // 2 |to - from|
+        long long quotient = 0;        // of (2 |to - from| k + steps - 1) / (2 (steps - 1))
+        long long remainder = 0;
+        long long stepQuotient = 0; // what one line more adds
+        long long stepRemainder = 0;
+    };
+    Channel channel[3];
+    long long den2 = 0; // 2 (steps - 1); 0 for a single line
+    long long k = -2;   // the line the quotients are for
+
+    GradientLines(const int from[3], const int to[3], long long steps) : den2(2 * (steps - 1)) {
+        for (int c = 0; c < 3; ++c) {
+            channel[c].from = from[c];
+            channel[c].sign = to[c] < from[c] ? -1 : 1;
+            channel[c].twiceDifference = 2LL * std::abs(to[c] - from[c]);
+            if (den2 > 0) {
+                channel[c].stepQuotient = channel[c].twiceDifference / den2;
+                channel[c].stepRemainder = channel[c].twiceDifference % den2;
+            }
+        }
+    }
+
+    std::uint32_t At(long long line) {
+        if (den2 <= 0) return Pack(channel[0].from, channel[1].from, channel[2].from);
+        const bool next = line == k + 1;
+        k = line;
+        int value[3];
+        for (int c = 0; c < 3; ++c) {
+            Channel& ch = channel[c];
+            if (next) {
+                ch.quotient += ch.stepQuotient;
+                ch.remainder += ch.stepRemainder;
+                if (ch.remainder >= den2) {
+                    ch.remainder -= den2;
+                    ++ch.quotient;
+                }
+            } else {
+                const long long t = ch.twiceDifference * line + den2 / 2;
+                ch.quotient = t / den2;
+                ch.remainder = t % den2;
+            }
+            value[c] = ch.from + ch.sign * static_cast<int>(ch.quotient);
+        }
+        return Pack(value[0], value[1], value[2]);
+    }
+
+    static std::uint32_t Pack(int r, int g, int b) { return static_cast<std::uint32_t>(r << 16 | g << 8 | b); }
+};
 
 // In doubles, so rectangles spanning most of the integer range do not overflow.
 // A rectangle of whole pixels. At a fractional device scale its edges would fall inside
@@ -195,6 +251,17 @@ __attribute__((target_clones("avx2", "default"))) void MakeOpaqueCopy(std::uint3
 // A pixel surface whose pixels are the DC's own: the direct writes (fills, kept text) work
 // in DC pixels, so a surface drawn at a device scale takes cairo's path instead.
 bool IsDirectSurface(cairo_surface_t* s) { return IsPixelSurface(s) && gfx::SurfaceScale(s) == 1.0; }
+
+// The device scale of a pixel surface when it is a whole number, the same both ways and
+// without an offset (1 for a plain surface); 0 otherwise.
+int WholeScale(cairo_surface_t* s) {
+    if (!IsPixelSurface(s)) return 0;
+    double x = 1.0, y = 1.0, dx = 0.0, dy = 0.0;
+    cairo_surface_get_device_scale(s, &x, &y);
+    cairo_surface_get_device_offset(s, &dx, &dy);
+    if (x != y || dx != 0.0 || dy != 0.0 || !(x >= 1.0 && x <= 16.0) || x != std::floor(x)) return 0;
+    return static_cast<int>(x);
+}
 
 std::string_view CountedText(LPCTSTR text, int count) {
     if (!text) return {};
@@ -362,6 +429,63 @@ struct CDC::State {
             RECT part;
             if (!IntersectRect(&part, &dest, &visible)) return;
             FillPixels(data, stride, part, pixel);
+            cairo_surface_mark_dirty_rectangle(surface, part.left, part.top, part.right - part.left,
+                                               part.bottom - part.top);
+        });
+        return true;
+    }
+
+    // Fills the DC rectangle `r` with opaque lines, rows when `vertical` and columns otherwise,
+    // the line at DC coordinate `pos` in the colour `pixelAt(pos)` (0xRRGGBB), asked for in
+    // order: the pixels of a solid fill per line, written in one pass. At a whole-number device
+    // scale a logical line is that many device lines, as cairo fills whole logical pixels there.
+    // False (nothing done) on other surfaces and at other scales.
+    template <class PixelAt>
+    bool FastLines(const RECT& r, bool vertical, PixelAt&& pixelAt) {
+        cairo_surface_t* surface = target.get();
+        const int scale = WholeScale(surface);
+        if (scale == 0 || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return false;
+        const int deviceWidth = cairo_image_surface_get_width(surface);
+        const int deviceHeight = cairo_image_surface_get_height(surface);
+        RECT dest = r;
+        OffsetRect(&dest, origin.x, origin.y);
+        // Logical pixels that reach the surface; only then multiplied out to device pixels.
+        const RECT bounds{0, 0, (deviceWidth + scale - 1) / scale, (deviceHeight + scale - 1) / scale};
+        if (!IntersectRect(&dest, &dest, &bounds)) return true;
+        const RECT deviceBounds{0, 0, deviceWidth, deviceHeight};
+        cairo_surface_flush(surface);
+        unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        ForEachVisibleRect([&](const RECT& visible) {
+            RECT logical, part;
+            if (!IntersectRect(&logical, &dest, &visible)) return;
+            const RECT device{logical.left * scale, logical.top * scale, logical.right * scale, logical.bottom * scale};
+            if (!IntersectRect(&part, &device, &deviceBounds)) return;
+            // The surface's logical line a device line belongs to, and its colour.
+            long long line = -1;
+            std::uint32_t pixel = 0;
+            const auto colourOf = [&](LONG devicePos, LONG originPos) {
+                if (devicePos / scale != line) {
+                    line = devicePos / scale;
+                    pixel = 0xFF000000u | pixelAt(line - originPos);
+                }
+                return pixel;
+            };
+            if (vertical) {
+                for (LONG y = part.top; y < part.bottom; ++y)
+                    FillPixels(data, stride, RECT{part.left, y, part.right, y + 1}, colourOf(y, origin.y));
+            } else {
+                // The columns' colours once per stretch, then copied into every row.
+                constexpr LONG kStretch = 256;
+                std::uint32_t colours[kStretch];
+                for (LONG x0 = part.left; x0 < part.right; x0 += kStretch) {
+                    const LONG n = std::min(kStretch, part.right - x0);
+                    for (LONG i = 0; i < n; ++i) colours[i] = colourOf(x0 + i, origin.x);
+                    for (LONG y = part.top; y < part.bottom; ++y)
+                        std::memcpy(reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride) + x0,
+                                    colours, static_cast<std::size_t>(n) * sizeof colours[0]);
+                }
+            }
             cairo_surface_mark_dirty_rectangle(surface, part.left, part.top, part.right - part.left,
                                                part.bottom - part.top);
         });
@@ -1386,10 +1510,11 @@ BOOL CDC::GradientFill(const TRIVERTEX* vertices, ULONG vertexCount, const void*
     const auto* rects = static_cast<const GRADIENT_RECT*>(mesh);
     for (ULONG i = 0; i < meshCount; ++i)
         if (rects[i].UpperLeft >= vertexCount || rects[i].LowerRight >= vertexCount) return FALSE;
-    cairo_t* cr = S().Prepare();
-    if (!cr) return FALSE;
+    if (!S().target) return FALSE;
+    // Made ready, and the clip box asked for, only for lines cairo draws: setting its clip
+    // costs more than writing the lines.
+    cairo_t* cr = nullptr;
     RECT box{};
-    if (GetClipBox(&box) == NULLREGION) return TRUE;
     const bool vertical = mode == GRADIENT_FILL_RECT_V;
     for (ULONG i = 0; i < meshCount; ++i) {
         const TRIVERTEX* v1 = &vertices[rects[i].UpperLeft];
@@ -1402,37 +1527,20 @@ BOOL CDC::GradientFill(const TRIVERTEX* vertices, ULONG vertexCount, const void*
         const long long steps = (vertical ? static_cast<long long>(r.bottom) : r.right) - first;
         const int c1[3] = {v1->Red >> 8, v1->Green >> 8, v1->Blue >> 8};
         const int c2[3] = {v2->Red >> 8, v2->Green >> 8, v2->Blue >> 8};
+        GradientLines lines(c1, c2, steps);
+        const auto pixelAt = [&](long long pos) { return lines.At(pos - first); };
+        // On a pixel surface the lines are written directly: the same pixels as the band below,
+        // without making a surface and a pattern for it.
+        if (S().FastLines(r, vertical, pixelAt)) continue;
+        if (!cr) {
+            if (!(cr = S().Prepare())) return FALSE;
+            if (GetClipBox(&box) == NULLREGION) return TRUE;
+        }
         // Only the rows (columns) that can show are filled, however large the rectangle.
         const long long shownFrom = std::max(first, static_cast<long long>(vertical ? box.top : box.left));
         const long long shownTo = std::min(first + steps, static_cast<long long>(vertical ? box.bottom : box.right));
-        const auto colourAt = [&](long long pos, int c[3]) {
-            const long long k = pos - first;
-            for (int ch = 0; ch < 3; ++ch) {
-                // Rounded linear blend; exact end colours on the first and last row.
-                c[ch] = steps == 1 ? c1[ch]
-                                   : c1[ch] + static_cast<int>(std::lround(
-                                                  static_cast<double>(c2[ch] - c1[ch]) * k / (steps - 1)));
-            }
-        };
         const long long shown = shownTo - shownFrom;
         if (shown <= 0) continue;
-        // On a pixel surface each row (column) is a solid fill written directly: the same
-        // pixels as the band below, without making a surface and a pattern for it.
-        const auto lineAt = [&](long long pos) {
-            return vertical ? RECT{r.left, static_cast<LONG>(pos), r.right, static_cast<LONG>(pos + 1)}
-                            : RECT{static_cast<LONG>(pos), r.top, static_cast<LONG>(pos + 1), r.bottom};
-        };
-        {
-            int c[3];
-            colourAt(shownFrom, c);
-            if (S().FastFill(lineAt(shownFrom), RGB(c[0], c[1], c[2]))) {
-                for (long long pos = shownFrom + 1; pos < shownTo; ++pos) {
-                    colourAt(pos, c);
-                    S().FastFill(lineAt(pos), RGB(c[0], c[1], c[2]));
-                }
-                continue;
-            }
-        }
         // Usual sizes: the rows' colours as a narrow band tiled across the rectangle and
         // filled at once; a fill per row costs a whole paint several times over.
         constexpr long long kBandRows = 256;
@@ -1440,9 +1548,7 @@ BOOL CDC::GradientFill(const TRIVERTEX* vertices, ULONG vertexCount, const void*
         if (shown <= kBandRows) {
             std::uint32_t band[kBandRows * kBandWidth];
             for (long long i = 0; i < shown; ++i) {
-                int c[3];
-                colourAt(shownFrom + i, c);
-                const auto pixel = static_cast<std::uint32_t>(c[0] << 16 | c[1] << 8 | c[2]);
+                const std::uint32_t pixel = pixelAt(shownFrom + i);
                 if (vertical)
                     std::fill_n(band + i * kBandWidth, kBandWidth, pixel);
                 else
@@ -1476,9 +1582,8 @@ BOOL CDC::GradientFill(const TRIVERTEX* vertices, ULONG vertexCount, const void*
             continue;
         }
         for (long long pos = shownFrom; pos < shownTo; ++pos) {
-            int c[3];
-            colourAt(pos, c);
-            cairo_set_source_rgb(cr, c[0] / 255.0, c[1] / 255.0, c[2] / 255.0);
+            const std::uint32_t pixel = pixelAt(pos);
+            cairo_set_source_rgb(cr, (pixel >> 16) / 255.0, (pixel >> 8 & 0xFF) / 255.0, (pixel & 0xFF) / 255.0);
             if (vertical) cairo_rectangle(cr, r.left, static_cast<double>(pos), static_cast<double>(r.right) - r.left, 1);
             else cairo_rectangle(cr, static_cast<double>(pos), r.top, 1, static_cast<double>(r.bottom) - r.top);
             cairo_fill(cr);
