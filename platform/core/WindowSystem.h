@@ -172,7 +172,11 @@ private:
         CDC* dc = nullptr;
         bool owned = false;
         HWND root = nullptr;
+        RECT reach{}; // the part of the root's surface the DC may touch
     };
+    // The root window's buffer changed in `area` (surface pixels), or all of it for null:
+    // shown at the next present.
+    static void MarkChanged(WindowRecord& root, const RECT* area);
     // DCs handed out by BeginPaint/GetDC: a few at a time, so a list.
     std::vector<HandedOutDC> dcs_;
     // DCs of the window system's own that were released, kept for the next paint or GetDC

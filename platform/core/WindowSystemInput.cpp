@@ -90,7 +90,7 @@ void WindowSystem::TopLevelMoved(HWND topLevel, const RECT& screenRect) {
 
 void WindowSystem::Exposed(HWND topLevel) {
     if (WindowRecord* r = Find(topLevel))
-        r->presentPending = true;
+        MarkChanged(*r, nullptr);
 }
 
 void WindowSystem::TopLevelActivated(HWND topLevel) {

@@ -39,6 +39,13 @@ void Subtract(std::vector<RECT>& rects, const RECT& cut) {
     rects.swap(out);
 }
 
+RECT Bounds(const std::vector<RECT>& rects) {
+    RECT box{};
+    for (const RECT& r : rects)
+        UnionRect(&box, &box, &r);
+    return box;
+}
+
 void Intersect(std::vector<RECT>& rects, const RECT& keep) {
     std::size_t n = 0;
     for (const RECT& r : rects) {
@@ -263,11 +270,12 @@ HDC WindowSystem::BeginPaint(HWND hwnd, PAINTSTRUCT* ps, CDC* into) {
     if (!root || !root->surface)
         return nullptr;
     CDC* dc = into ? into : TakeDC();
-    dc->AttachToSurface(root->surface.get(), SurfaceOffset(*r, false),
-                        IsRectEmpty(&update) ? std::vector<RECT>{} : VisibleSurfaceRects(*r, false, &update));
-    root->presentPending = true;
+    std::vector<RECT> visible = IsRectEmpty(&update) ? std::vector<RECT>{} : VisibleSurfaceRects(*r, false, &update);
+    const RECT reach = Bounds(visible);
+    dc->AttachToSurface(root->surface.get(), SurfaceOffset(*r, false), std::move(visible));
+    MarkChanged(*root, &reach);
     const HDC hdc = dc->GetSafeHdc();
-    dcs_.push_back(HandedOutDC{hdc, dc, into == nullptr, root->handle});
+    dcs_.push_back(HandedOutDC{hdc, dc, into == nullptr, root->handle, reach});
     ps->hdc = hdc;
     ps->rcPaint = update;
     ps->fErase = FALSE;
@@ -291,11 +299,12 @@ HDC WindowSystem::GetDC(HWND hwnd, bool wholeWindow, CDC* into) {
     if (!root || !root->surface)
         return nullptr;
     CDC* dc = into ? into : TakeDC();
-    dc->AttachToSurface(root->surface.get(), SurfaceOffset(*r, wholeWindow),
-                        VisibleSurfaceRects(*r, wholeWindow, nullptr));
-    root->presentPending = true;
+    std::vector<RECT> visible = VisibleSurfaceRects(*r, wholeWindow, nullptr);
+    const RECT reach = Bounds(visible);
+    dc->AttachToSurface(root->surface.get(), SurfaceOffset(*r, wholeWindow), std::move(visible));
+    MarkChanged(*root, &reach);
     const HDC hdc = dc->GetSafeHdc();
-    dcs_.push_back(HandedOutDC{hdc, dc, into == nullptr, root->handle});
+    dcs_.push_back(HandedOutDC{hdc, dc, into == nullptr, root->handle, reach});
     return hdc;
 }
 
@@ -313,7 +322,7 @@ int WindowSystem::ReleaseDC(HWND, HDC hdc) {
     const HandedOutDC handed = *it;
     dcs_.erase(it);
     if (WindowRecord* root = Find(handed.root))
-        root->presentPending = true;
+        MarkChanged(*root, &handed.reach);
     handed.dc->Detach();
     // A few released DCs of our own wait for the next paint instead of being made anew.
     constexpr std::size_t kSpareDCs = 4;
@@ -345,8 +354,21 @@ void WindowSystem::PresentPending() {
             continue;
         r->presentPending = false;
         cairo_surface_flush(r->surface.get());
-        GetBackend().Present(t, r->surface.get());
+        if (r->presentWhole)
+            GetBackend().Present(t, r->surface.get());
+        else
+            GetBackend().PresentChanged(t, r->surface.get(), r->presentArea);
+        r->presentWhole = false;
+        r->presentArea = RECT{};
     }
+}
+
+void WindowSystem::MarkChanged(WindowRecord& root, const RECT* area) {
+    if (!area)
+        root.presentWhole = true;
+    else if (!root.presentWhole)
+        UnionRect(&root.presentArea, &root.presentArea, area);
+    root.presentPending = true;
 }
 
 void WindowSystem::DrawDefaultFrame(HWND hwnd) {
