@@ -44,8 +44,8 @@ void PaintFocusCue(PelmoraTabCtrl& ctrl, PelmoraTabCtrl::Private& p, CDC& dc, co
     const PelmoraTabCtrl::Item* item = e.GetItem();
     RECT area{};
     if (!::IntersectRect(&area, item && item->inButtonBar ? &p.buttonBarRect : &rect, &renewed)) return;
-    CRgn clip;
-    clip.CreateRectRgnIndirect(&area);
+    CRgn& clip = p.PaintClip();
+    clip.SetRectRgn(&area);
     dc.SelectClipRgn(&clip, RGN_COPY);
     if (auto* cue = dynamic_cast<PelmoraTabCtrl::FocusCue*>(p.draw)) {
         cue->DrawFocusCue(&ctrl, &dc, e, &rect);
@@ -55,7 +55,6 @@ void PaintFocusCue(PelmoraTabCtrl& ctrl, PelmoraTabCtrl::Private& p, CDC& dc, co
         dc.DrawFocusRect(&inside);
     }
     dc.SelectClipRgn(nullptr, RGN_COPY);
-    clip.DeleteObject();
 }
 
 } // namespace
@@ -102,8 +101,7 @@ void PelmoraTabCtrl::OnPaint() {
 
     if (!p.items.empty()) {
         // One region, reused for every stripe and then for the whole bar.
-        CRgn clip;
-        clip.CreateRectRgn(0, 0, 0, 0);
+        CRgn& clip = p.PaintClip();
         CFont* const before = SelectFontIfAny(buffer, p.stripeFont);
 
         // Stripes face the bar on their bottom row in these layouts, on their top row
@@ -155,7 +153,6 @@ void PelmoraTabCtrl::OnPaint() {
             buffer.SelectObject(before);
         else if (beforeButtons)
             buffer.SelectObject(beforeButtons);
-        clip.DeleteObject();
     }
 
     if (p.FocusCueShown()) PaintFocusCue(*this, p, buffer, area);
@@ -163,6 +160,11 @@ void PelmoraTabCtrl::OnPaint() {
     if (!p.selected && shows(p.windowsRect)) draw->DrawWindowsArea(this, dc, &p.windowsRect);
 
     draw->DrawEnd(this, dc);
+}
+
+CRgn& PelmoraTabCtrl::Private::PaintClip() {
+    if (!paintClip.GetSafeHandle()) paintClip.CreateRectRgn(0, 0, 0, 0);
+    return paintClip;
 }
 
 void PelmoraTabCtrl::Private::InvalidateElement(HitResult element) {

@@ -11,6 +11,7 @@
 #include "platform/gfx/CBitmap.h"
 #include "platform/gfx/CDC.h"
 #include "platform/gfx/CFont.h"
+#include "platform/gfx/CRgn.h"
 #include "platform/image/GdiplusBitmap.h"
 
 #include <cstddef>
@@ -64,6 +65,8 @@ public:
     // Asks for a repaint of where `element` is painted: an item's rectangle, the menu
     // button's or the splitter's; nothing for none or for a hidden item.
     void InvalidateElement(HitResult element);
+    // The kept clip region of the paint (paintClip), made when first asked for.
+    CRgn& PaintClip();
     // Re-registers one tooltip per button that the ToolTip wants, with ids 1, 2, ...
     void UpdateToolTips();
     // Makes the list a run of stripes followed by a run of buttons and finds the first
@@ -151,10 +154,13 @@ public:
     PaintRange paintRange;
     std::uint64_t itemsSerial = 1;
     // The paint's off-screen image and the memory DC that draws on it, kept from one paint
-    // to the next; the DC is declared last so that it ends first and leaves the image
-    // selected nowhere.
+    // to the next; the DC is declared after the image so that it ends first and leaves the
+    // image selected nowhere.
     CBitmap backBuffer;
     SIZE backBufferSize{};
+    // The clip region a paint sets for each stripe, the bar and the focus cue; made at the
+    // first paint and kept, so a paint creates no drawing object.
+    CRgn paintClip;
     CDC backBufferDC;
     // The control on the accessibility bus, made when the bus first asks; it goes first.
     std::unique_ptr<PelmoraTabCtrlAccessible> accessible;

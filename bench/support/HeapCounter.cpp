@@ -1,10 +1,12 @@
-// malloc, calloc and realloc are defined here and forward to glibc's own entry points, so
+// malloc, calloc and realloc, and the aligned and array forms (pixman and the aligned
+// operator new use those), are defined here and forward to glibc's own entry points, so
 // that allocations made inside cairo, Pango and fontconfig are counted too, not only the
 // C++ ones. The sanitizer runtimes replace malloc themselves; there nothing is counted.
 
 #include "bench/support/HeapCounter.h"
 
 #include <atomic>
+#include <cerrno>
 #include <cstddef>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -21,6 +23,10 @@
 namespace {
 std::atomic<int> gArmed{0};
 std::atomic<long> gCount{0};
+
+void CountOne() {
+    if (gArmed.load(std::memory_order_relaxed)) gCount.fetch_add(1, std::memory_order_relaxed);
+}
 } // namespace
 
 #if PELMORA_COUNT_HEAP
@@ -28,18 +34,54 @@ extern "C" {
 void* __libc_malloc(std::size_t size);
 void* __libc_calloc(std::size_t count, std::size_t size);
 void* __libc_realloc(void* p, std::size_t size);
+void* __libc_memalign(std::size_t alignment, std::size_t size);
+void* __libc_valloc(std::size_t size);
+void* __libc_pvalloc(std::size_t size);
 
 void* malloc(std::size_t size) noexcept {
-    if (gArmed.load(std::memory_order_relaxed)) gCount.fetch_add(1, std::memory_order_relaxed);
+    CountOne();
     return __libc_malloc(size);
 }
 void* calloc(std::size_t count, std::size_t size) noexcept {
-    if (gArmed.load(std::memory_order_relaxed)) gCount.fetch_add(1, std::memory_order_relaxed);
+    CountOne();
     return __libc_calloc(count, size);
 }
 void* realloc(void* p, std::size_t size) noexcept {
-    if (gArmed.load(std::memory_order_relaxed)) gCount.fetch_add(1, std::memory_order_relaxed);
+    CountOne();
     return __libc_realloc(p, size);
+}
+void* reallocarray(void* p, std::size_t count, std::size_t size) noexcept {
+    std::size_t bytes = 0;
+    if (__builtin_mul_overflow(count, size, &bytes)) {
+        errno = ENOMEM;
+        return nullptr;
+    }
+    CountOne();
+    return __libc_realloc(p, bytes);
+}
+void* memalign(std::size_t alignment, std::size_t size) noexcept {
+    CountOne();
+    return __libc_memalign(alignment, size);
+}
+void* aligned_alloc(std::size_t alignment, std::size_t size) noexcept {
+    CountOne();
+    return __libc_memalign(alignment, size);
+}
+int posix_memalign(void** out, std::size_t alignment, std::size_t size) noexcept {
+    if (alignment % sizeof(void*) != 0 || (alignment & (alignment - 1)) != 0 || alignment == 0) return EINVAL;
+    CountOne();
+    void* p = __libc_memalign(alignment, size);
+    if (!p) return ENOMEM;
+    *out = p;
+    return 0;
+}
+void* valloc(std::size_t size) noexcept {
+    CountOne();
+    return __libc_valloc(size);
+}
+void* pvalloc(std::size_t size) noexcept {
+    CountOne();
+    return __libc_pvalloc(size);
 }
 }
 #endif

@@ -3,6 +3,7 @@
 #include "platform/core/Accessibility.h"
 #include "platform/core/CWnd.h"
 #include "platform/core/MessageLoop.h"
+#include "platform/gfx/CDC.h"
 #include "platform/gfx/SurfaceScale.h"
 
 #include <algorithm>
@@ -25,6 +26,9 @@ std::string ClassKey(const char* name) {
 }
 
 } // namespace
+
+WindowSystem::WindowSystem() = default;
+WindowSystem::~WindowSystem() = default;
 
 WindowSystem& WindowSystem::Instance() {
     static WindowSystem* system = new WindowSystem(); // lives until exit; windows may outlive statics

@@ -117,7 +117,8 @@ private:
     // Counts changes of visibility and of the child lists; see ShownChildren.
     std::uint64_t shownEpoch_ = 1;
     void TreeChanged() { ++shownEpoch_; }
-    WindowSystem() = default;
+    WindowSystem();
+    ~WindowSystem();
 
     struct Slot {
         std::unique_ptr<WindowRecord> record;
@@ -149,7 +150,10 @@ private:
     void ParentExpose(const WindowRecord& r, const RECT& rectInParent);
     // The visible part of a window's client area (or whole window) in its top-level
     // surface's coordinates; `area` limits it (client coordinates), null for all.
-    std::vector<RECT> VisibleSurfaceRects(const WindowRecord& r, bool wholeWindow, const RECT* area) const;
+    // Written into `out`; it runs at every paint, so it works in kept lists.
+    void VisibleSurfaceRects(const WindowRecord& r, bool wholeWindow, const RECT* area, std::vector<RECT>& out) const;
+    // A DC for BeginPaint or GetDC to hand out: `into`, else one of the kept ended DCs or a new one.
+    CDC* HandOutDC(CDC* into);
     POINT SurfaceOffset(const WindowRecord& r, bool wholeWindow) const; // (0,0) of the DC on the surface
     HWND FirstToPaintWithin(HWND hwnd) const;
     HWND DeepestAt(HWND container, POINT screen, const std::vector<HWND>& excluded) const;
@@ -177,13 +181,17 @@ private:
     // The root window's buffer changed in `area` (surface pixels), or all of it for null:
     // shown at the next present.
     static void MarkChanged(WindowRecord& root, const RECT* area);
-    // DCs handed out by BeginPaint/GetDC: a few at a time, so a list.
+    // DCs handed out by BeginPaint/GetDC, a few at a time; a list keeps its room between paints.
     std::vector<HandedOutDC> dcs_;
-    // DCs of the window system's own that were released, kept for the next paint or GetDC
-    // (the window system lives until exit, and they with it).
-    std::vector<CDC*> spareDCs_;
-    // An unattached DC of the window system's own: a spare one, else a new one.
-    CDC* TakeDC();
+    std::vector<HandedOutDC>::iterator FindHandedOut(HDC hdc);
+    // Records a DC handed out; one with the same handle is replaced.
+    void RecordHandedOut(const HandedOutDC& handed);
+    // DCs this system made that were released, kept for the next paints (a few at most).
+    std::vector<std::unique_ptr<CDC>> spareDCs_;
+    // Working lists of VisibleSurfaceRects.
+    mutable std::vector<RECT> visibleRects_;
+    mutable std::vector<RECT> rectScratch_;
+    void TrimWorkingLists();
     std::vector<HWND> deferredPaints_;
 
     bool inBackendMove_ = false;

@@ -11,32 +11,31 @@
 
 namespace {
 
-// `rects` minus `cut`, as a list of non-overlapping rectangles.
-void Subtract(std::vector<RECT>& rects, const RECT& cut) {
+// `rects` minus `cut`, as a list of non-overlapping rectangles; `scratch` is working room.
+void Subtract(std::vector<RECT>& rects, const RECT& cut, std::vector<RECT>& scratch) {
     if (IsRectEmpty(&cut))
         return;
     // Most cuts miss every rectangle (a child beside the painted area): nothing to rebuild.
     RECT common;
     if (std::none_of(rects.begin(), rects.end(), [&](const RECT& r) { return IntersectRect(&common, &r, &cut); }))
         return;
-    std::vector<RECT> out;
-    out.reserve(rects.size() + 4);
+    scratch.clear();
     for (const RECT& r : rects) {
         RECT common;
         if (!IntersectRect(&common, &r, &cut)) {
-            out.push_back(r);
+            scratch.push_back(r);
             continue;
         }
         if (r.top < common.top)
-            out.push_back(RECT{r.left, r.top, r.right, common.top});
+            scratch.push_back(RECT{r.left, r.top, r.right, common.top});
         if (common.bottom < r.bottom)
-            out.push_back(RECT{r.left, common.bottom, r.right, r.bottom});
+            scratch.push_back(RECT{r.left, common.bottom, r.right, r.bottom});
         if (r.left < common.left)
-            out.push_back(RECT{r.left, common.top, common.left, common.bottom});
+            scratch.push_back(RECT{r.left, common.top, common.left, common.bottom});
         if (common.right < r.right)
-            out.push_back(RECT{common.right, common.top, r.right, common.bottom});
+            scratch.push_back(RECT{common.right, common.top, r.right, common.bottom});
     }
-    rects.swap(out);
+    rects.swap(scratch);
 }
 
 RECT Bounds(const std::vector<RECT>& rects) {
@@ -46,6 +45,7 @@ RECT Bounds(const std::vector<RECT>& rects) {
     return box;
 }
 
+// Keeps the parts of `rects` inside `keep`, in place.
 void Intersect(std::vector<RECT>& rects, const RECT& keep) {
     std::size_t n = 0;
     for (const RECT& r : rects) {
@@ -207,11 +207,11 @@ POINT WindowSystem::SurfaceOffset(const WindowRecord& r, bool wholeWindow) const
     return POINT{origin.x - root->rect.left, origin.y - root->rect.top};
 }
 
-std::vector<RECT> WindowSystem::VisibleSurfaceRects(const WindowRecord& r, bool wholeWindow,
-                                                    const RECT* area) const {
-    std::vector<RECT> rects;
+void WindowSystem::VisibleSurfaceRects(const WindowRecord& r, bool wholeWindow, const RECT* area,
+                                       std::vector<RECT>& rects) const {
+    rects.clear();
     if (!IsVisible(r.handle))
-        return rects;
+        return;
     const POINT origin = ClientOriginOnScreen(r);
     RECT base = wholeWindow ? WindowRectOnScreen(r)
                             : RECT{origin.x, origin.y, origin.x + ClientRect(r).right,
@@ -220,7 +220,7 @@ std::vector<RECT> WindowSystem::VisibleSurfaceRects(const WindowRecord& r, bool 
         RECT a = *area;
         OffsetRect(&a, origin.x, origin.y);
         if (!IntersectRect(&base, &base, &a))
-            return rects;
+            return;
     }
     rects.push_back(base);
     // Clipped to every ancestor's client area, and by siblings above where asked.
@@ -236,7 +236,7 @@ std::vector<RECT> WindowSystem::VisibleSurfaceRects(const WindowRecord& r, bool 
                 if (s == n->handle)
                     break;
                 if (const WindowRecord* sr = Find(s))
-                    Subtract(rects, WindowRectOnScreen(*sr));
+                    Subtract(rects, WindowRectOnScreen(*sr), rectScratch_);
             }
         }
         n = p;
@@ -244,11 +244,40 @@ std::vector<RECT> WindowSystem::VisibleSurfaceRects(const WindowRecord& r, bool 
     if (r.style & WS_CLIPCHILDREN)
         for (HWND c : ShownChildren(r))
             if (const WindowRecord* cr = Find(c))
-                Subtract(rects, WindowRectOnScreen(*cr));
+                Subtract(rects, WindowRectOnScreen(*cr), rectScratch_);
     const WindowRecord* root = Find(RootOf(r.handle));
     for (RECT& x : rects)
         OffsetRect(&x, -root->rect.left, -root->rect.top);
-    return rects;
+}
+
+std::vector<WindowSystem::HandedOutDC>::iterator WindowSystem::FindHandedOut(HDC hdc) {
+    return std::find_if(dcs_.begin(), dcs_.end(), [hdc](const HandedOutDC& h) { return h.hdc == hdc; });
+}
+
+void WindowSystem::RecordHandedOut(const HandedOutDC& handed) {
+    if (const auto it = FindHandedOut(handed.hdc); it != dcs_.end())
+        *it = handed;
+    else
+        dcs_.push_back(handed);
+}
+
+void WindowSystem::TrimWorkingLists() {
+    // Kept for the usual few rectangles; the room a window with very many children needed
+    // once is given back.
+    constexpr std::size_t kKeptRoom = 256;
+    for (std::vector<RECT>* list : {&visibleRects_, &rectScratch_})
+        if (list->capacity() > kKeptRoom)
+            std::vector<RECT>().swap(*list);
+}
+
+CDC* WindowSystem::HandOutDC(CDC* into) {
+    if (into)
+        return into;
+    if (spareDCs_.empty())
+        return new CDC();
+    CDC* dc = spareDCs_.back().release();
+    spareDCs_.pop_back();
+    return dc;
 }
 
 HDC WindowSystem::BeginPaint(HWND hwnd, PAINTSTRUCT* ps, CDC* into) {
@@ -269,13 +298,17 @@ HDC WindowSystem::BeginPaint(HWND hwnd, PAINTSTRUCT* ps, CDC* into) {
     WindowRecord* root = Find(RootOf(hwnd));
     if (!root || !root->surface)
         return nullptr;
-    CDC* dc = into ? into : TakeDC();
-    std::vector<RECT> visible = IsRectEmpty(&update) ? std::vector<RECT>{} : VisibleSurfaceRects(*r, false, &update);
-    const RECT reach = Bounds(visible);
-    dc->AttachToSurface(root->surface.get(), SurfaceOffset(*r, false), std::move(visible));
+    CDC* dc = HandOutDC(into);
+    if (IsRectEmpty(&update))
+        visibleRects_.clear();
+    else
+        VisibleSurfaceRects(*r, false, &update, visibleRects_);
+    dc->AttachToSurface(root->surface.get(), SurfaceOffset(*r, false), visibleRects_);
+    const RECT reach = Bounds(visibleRects_);
+    TrimWorkingLists();
     MarkChanged(*root, &reach);
     const HDC hdc = dc->GetSafeHdc();
-    dcs_.push_back(HandedOutDC{hdc, dc, into == nullptr, root->handle, reach});
+    RecordHandedOut(HandedOutDC{hdc, dc, into == nullptr, root->handle, reach});
     ps->hdc = hdc;
     ps->rcPaint = update;
     ps->fErase = FALSE;
@@ -298,25 +331,19 @@ HDC WindowSystem::GetDC(HWND hwnd, bool wholeWindow, CDC* into) {
     WindowRecord* root = Find(RootOf(hwnd));
     if (!root || !root->surface)
         return nullptr;
-    CDC* dc = into ? into : TakeDC();
-    std::vector<RECT> visible = VisibleSurfaceRects(*r, wholeWindow, nullptr);
-    const RECT reach = Bounds(visible);
-    dc->AttachToSurface(root->surface.get(), SurfaceOffset(*r, wholeWindow), std::move(visible));
+    CDC* dc = HandOutDC(into);
+    VisibleSurfaceRects(*r, wholeWindow, nullptr, visibleRects_);
+    dc->AttachToSurface(root->surface.get(), SurfaceOffset(*r, wholeWindow), visibleRects_);
+    const RECT reach = Bounds(visibleRects_);
+    TrimWorkingLists();
     MarkChanged(*root, &reach);
     const HDC hdc = dc->GetSafeHdc();
-    dcs_.push_back(HandedOutDC{hdc, dc, into == nullptr, root->handle, reach});
+    RecordHandedOut(HandedOutDC{hdc, dc, into == nullptr, root->handle, reach});
     return hdc;
 }
 
-CDC* WindowSystem::TakeDC() {
-    if (spareDCs_.empty()) return new CDC();
-    CDC* dc = spareDCs_.back();
-    spareDCs_.pop_back();
-    return dc;
-}
-
 int WindowSystem::ReleaseDC(HWND, HDC hdc) {
-    const auto it = std::find_if(dcs_.begin(), dcs_.end(), [hdc](const HandedOutDC& d) { return hdc && d.hdc == hdc; });
+    const auto it = FindHandedOut(hdc);
     if (it == dcs_.end())
         return 0;
     const HandedOutDC handed = *it;
@@ -324,10 +351,10 @@ int WindowSystem::ReleaseDC(HWND, HDC hdc) {
     if (WindowRecord* root = Find(handed.root))
         MarkChanged(*root, &handed.reach);
     handed.dc->Detach();
-    // A few released DCs of our own wait for the next paint instead of being made anew.
+    // A few released DCs of our own are kept for the next paints.
     constexpr std::size_t kSpareDCs = 4;
     if (handed.owned && spareDCs_.size() < kSpareDCs)
-        spareDCs_.push_back(handed.dc);
+        spareDCs_.emplace_back(handed.dc);
     else if (handed.owned)
         delete handed.dc;
     return 1;

@@ -288,6 +288,26 @@ struct CDC::State {
         Selection<gfx::BitmapData> bitmap;
     };
 
+    // Whether the lists' room is small enough to keep for another DC.
+    bool Small() const {
+        constexpr std::size_t kRoom = 64;
+        return system.capacity() <= kRoom && appliedClip.capacity() <= kRoom && saved.capacity() <= kRoom &&
+               deadContexts.capacity() <= kRoom;
+    }
+    // Back to a DC that draws nowhere, keeping the lists' room for the next attachment.
+    void Reset() {
+        target.reset();
+        cr.reset();
+        deadContexts.clear();
+        origin = POINT{};
+        system.clear();
+        memory = false;
+        a = Attributes{};
+        saved.clear();
+        appliedClip.clear();
+        clipApplied = false;
+    }
+
     gfx::SurfacePtr target;
     gfx::ContextPtr cr;
     std::vector<gfx::ContextPtr> deadContexts;
@@ -342,10 +362,17 @@ struct CDC::State {
             if (!IsRectEmpty(&r)) f(r);
         }
     }
-    std::vector<RECT> EffectiveClip() const {
-        std::vector<RECT> out;
-        ForEachVisibleRect([&](const RECT& r) { out.push_back(r); });
-        return out;
+    // How many rectangles the clip has and their bounding box (surface coordinates),
+    // counted in place: clip queries come several times a paint and allocate nothing.
+    std::size_t EffectiveClipBox(RECT* box) const {
+        std::size_t n = 0;
+        RECT bounds{};
+        ForEachVisibleRect([&](const RECT& r) {
+            UnionRect(&bounds, &bounds, &r);
+            ++n;
+        });
+        if (box) *box = bounds;
+        return n;
     }
 
     // The context with a clean transform (DC coordinates), no antialiasing and the
@@ -535,6 +562,119 @@ struct CDC::State {
         return true;
     }
 
+    // The dotted frame of DrawFocusRect written into the pixels: every other pixel of the four
+    // edges, checkered from the DC's origin, inverted, as cairo's DIFFERENCE with white does
+    // to an opaque pixel (and its store into a surface without alpha, which clears the unused
+    // byte). False (nothing done) unless the target is a pixel surface, one with alpha only
+    // when the frame's pixels are all opaque.
+    bool DirectFocusRect(const RECT& r) {
+        cairo_surface_t* surface = target.get();
+        if (!cr || !IsDirectSurface(surface) || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return false;
+        const bool alpha = cairo_image_surface_get_format(surface) == CAIRO_FORMAT_ARGB32;
+        // The same four edges as cairo's path, none overlapping another.
+        RECT edges[4];
+        int count = 0;
+        edges[count++] = RECT{r.left, r.top, r.right, r.top + 1};
+        if (r.bottom - 1 > r.top) edges[count++] = RECT{r.left, r.bottom - 1, r.right, r.bottom};
+        if (r.bottom - r.top > 2) {
+            edges[count++] = RECT{r.left, r.top + 1, r.left + 1, r.bottom - 1};
+            if (r.right - 1 > r.left) edges[count++] = RECT{r.right - 1, r.top + 1, r.right, r.bottom - 1};
+        }
+        const RECT bounds{0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)};
+        cairo_surface_flush(surface);
+        unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        // Calls `f(pixel, dot)` for each pixel of the edges (clip applied), `dot` for those to invert.
+        const auto forEachPixel = [&](auto&& f) {
+            for (int i = 0; i < count; ++i) {
+                RECT e = edges[i];
+                OffsetRect(&e, origin.x, origin.y);
+                if (!IntersectRect(&e, &e, &bounds)) continue;
+                ForEachVisibleRect([&](const RECT& visible) {
+                    RECT part;
+                    if (!IntersectRect(&part, &e, &visible)) return;
+                    for (LONG y = part.top; y < part.bottom; ++y) {
+                        auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+                        // Pixel (x, y) is a dot where (x - origin.x) + (y - origin.y) is even.
+                        bool dot = ((part.left - origin.x + y - origin.y) & 1) == 0;
+                        for (LONG x = part.left; x < part.right; ++x, dot = !dot) f(row[x], dot);
+                    }
+                });
+            }
+        };
+        if (alpha) {
+            bool opaque = true;
+            forEachPixel([&](std::uint32_t& px, bool dot) { opaque = opaque && (!dot || (px >> 24) == 0xFF); });
+            if (!opaque) return false;
+            forEachPixel([](std::uint32_t& px, bool dot) {
+                if (dot) px ^= 0x00FFFFFFu;
+            });
+        } else {
+            forEachPixel([](std::uint32_t& px, bool dot) { px = (dot ? ~px : px) & 0x00FFFFFFu; });
+        }
+        for (int i = 0; i < count; ++i) {
+            RECT e = edges[i];
+            OffsetRect(&e, origin.x, origin.y);
+            if (IntersectRect(&e, &e, &bounds))
+                cairo_surface_mark_dirty_rectangle(surface, e.left, e.top, e.right - e.left, e.bottom - e.top);
+        }
+        return true;
+    }
+
+    // Copies the DC rectangle `src` of `from` (whose DC has its (0, 0) at `fromOrigin`) to
+    // the DC rectangle `dest` of the same size, as the opaque copy composited over the target
+    // would: each pixel made opaque, except those of `*key` and those off `from`, which leave
+    // the target's pixel as it is. False (nothing done) for other surfaces.
+    bool DirectKeyedCopy(const RECT& dest, cairo_surface_t* from, POINT fromOrigin, const RECT& src,
+                         const COLORREF* key) {
+        cairo_surface_t* surface = target.get();
+        if (!cr || !IsDirectSurface(surface) || !IsDirectSurface(from) || surface == from ||
+            cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS || cairo_surface_status(from) != CAIRO_STATUS_SUCCESS)
+            return false;
+        // Far-off rectangles and too large copies keep cairo's way and its result.
+        const RECT saneDest = Sane(dest), saneSrc = Sane(src);
+        if (Width(dest) != Width(src) || Height(dest) != Height(src) || !EqualRect(&dest, &saneDest) ||
+            !EqualRect(&src, &saneSrc) || !gfx::BitmapData::SizeAllowed(ClampToInt(Width(src)), ClampToInt(Height(src))))
+            return false;
+        RECT d = dest;
+        OffsetRect(&d, origin.x, origin.y);
+        const RECT bounds{0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)};
+        if (!IntersectRect(&d, &d, &bounds)) return true;
+        cairo_surface_flush(from);
+        cairo_surface_flush(surface);
+        unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        const unsigned char* source = cairo_image_surface_get_data(from);
+        const int sourceStride = cairo_image_surface_get_stride(from);
+        const int sw = cairo_image_surface_get_width(from), sh = cairo_image_surface_get_height(from);
+        const bool alpha = cairo_image_surface_get_format(from) == CAIRO_FORMAT_ARGB32;
+        const std::uint32_t keyRgb = key ? (static_cast<std::uint32_t>(GetRValue(*key)) << 16) |
+                                               (static_cast<std::uint32_t>(GetGValue(*key)) << 8) | GetBValue(*key)
+                                         : 0;
+        // Target surface pixel (x, y) takes `from`'s pixel (x - sx, y - sy).
+        const long long sx = static_cast<long long>(dest.left) + origin.x - src.left - fromOrigin.x;
+        const long long sy = static_cast<long long>(dest.top) + origin.y - src.top - fromOrigin.y;
+        ForEachVisibleRect([&](const RECT& visible) {
+            RECT part;
+            if (!IntersectRect(&part, &d, &visible)) return;
+            for (LONG y = part.top; y < part.bottom; ++y) {
+                const long long fy = y - sy;
+                if (fy < 0 || fy >= sh) continue;
+                auto* to = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+                const auto* in = reinterpret_cast<const std::uint32_t*>(source + static_cast<std::ptrdiff_t>(fy) * sourceStride);
+                for (LONG x = part.left; x < part.right; ++x) {
+                    const long long fx = x - sx;
+                    if (fx < 0 || fx >= sw) continue;
+                    const std::uint32_t rgb = ToOpaqueRgb(in[fx], alpha);
+                    if (!key || rgb != keyRgb) to[x] = 0xFF000000u | rgb;
+                }
+            }
+            cairo_surface_mark_dirty_rectangle(surface, part.left, part.top, part.right - part.left,
+                                               part.bottom - part.top);
+        });
+        return true;
+    }
+
     // The part of the DC rectangle `box` that drawing may touch (surface pixels) when it is
     // one rectangle of a pixel surface (and, with `limited`, small enough to keep); false
     // otherwise.
@@ -606,9 +746,33 @@ struct CDC::State {
     }
 };
 
-CDC::CDC() : m_state(std::make_unique<State>()) {}
+// A paint makes and ends several DCs; a state kept from an ended one comes with its lists'
+// room, so none of them allocates. At most a few are kept, and never destroyed, as DCs with
+// static storage may end during exit.
+std::vector<std::unique_ptr<CDC::State>>& CDC::SpareStates() {
+    static auto* spare = new std::vector<std::unique_ptr<State>>();
+    return *spare;
+}
 
-CDC::~CDC() { Detach(); }
+namespace {
+constexpr std::size_t kSpareStates = 8;
+} // namespace
+
+CDC::CDC() {
+    auto& spare = SpareStates();
+    if (spare.empty()) {
+        m_state = std::make_unique<State>();
+    } else {
+        m_state = std::move(spare.back());
+        spare.pop_back();
+    }
+}
+
+CDC::~CDC() {
+    Detach();
+    auto& spare = SpareStates();
+    if (m_state && spare.size() < kSpareStates && m_state->Small()) spare.push_back(std::move(m_state));
+}
 
 CDC* CDC::FromHandle(HDC hdc) {
     CDC* const* dc = DcRegistry().Find(hdc);
@@ -624,13 +788,13 @@ void CDC::UnregisterHandle() {
     m_hDC = nullptr;
 }
 
-bool CDC::AttachToSurface(cairo_surface_t* surface, POINT origin, std::vector<RECT> visibleRects) {
+bool CDC::AttachToSurface(cairo_surface_t* surface, POINT origin, const std::vector<RECT>& visibleRects) {
     Detach();
     if (!surface || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return false;
     State& s = S();
     if (!s.SetTarget(surface)) return false;
     s.origin = origin;
-    s.system = std::move(visibleRects);
+    s.system.assign(visibleRects.begin(), visibleRects.end());
     s.ResetSelections();
     RegisterHandle();
     return true;
@@ -638,7 +802,7 @@ bool CDC::AttachToSurface(cairo_surface_t* surface, POINT origin, std::vector<RE
 
 void CDC::Detach() {
     UnregisterHandle();
-    if (m_state) *m_state = State{};
+    if (m_state) m_state->Reset();
 }
 
 cairo_surface_t* CDC::ScreenSurface() {
@@ -646,7 +810,10 @@ cairo_surface_t* CDC::ScreenSurface() {
     return screen.get();
 }
 
-bool CDC::AttachToScreen() { return AttachToSurface(ScreenSurface(), POINT{}, {RECT{0, 0, 1, 1}}); }
+bool CDC::AttachToScreen() {
+    static const std::vector<RECT> whole{RECT{0, 0, 1, 1}};
+    return AttachToSurface(ScreenSurface(), POINT{}, whole);
+}
 
 // Callers bracket their drawing with save/restore; one that leaves another clip behind is
 // caught by the clip's extents at the next primitive.
@@ -797,9 +964,9 @@ CPoint CDC::GetBrushOrg() const { return CPoint(S().a.brushOrg); }
 // --- Clipping ---
 
 int CDC::ClipResult() const {
-    const auto rects = S().EffectiveClip();
-    if (rects.empty()) return NULLREGION;
-    return rects.size() == 1 ? SIMPLEREGION : COMPLEXREGION;
+    const std::size_t rects = S().EffectiveClipBox(nullptr);
+    if (rects == 0) return NULLREGION;
+    return rects == 1 ? SIMPLEREGION : COMPLEXREGION;
 }
 
 int CDC::SelectClipRgn(CRgn* region) { return ExtSelectClipRgn(region, RGN_COPY); }
@@ -871,12 +1038,12 @@ int CDC::GetClipBox(RECT* rect) const {
     if (!rect) return RGN_ERROR;
     *rect = RECT{};
     if (!m_hDC) return RGN_ERROR;
-    const auto rects = S().EffectiveClip();
     RECT box{};
-    for (const RECT& r : rects) UnionRect(&box, &box, &r);
+    const std::size_t rects = S().EffectiveClipBox(&box);
+    if (rects == 0) return NULLREGION;
     OffsetRect(&box, -S().origin.x, -S().origin.y);
-    if (!rects.empty()) *rect = box;
-    return ClipResult();
+    *rect = box;
+    return rects == 1 ? SIMPLEREGION : COMPLEXREGION;
 }
 
 BOOL CDC::PtVisible(int x, int y) const {
@@ -969,6 +1136,7 @@ void CDC::Draw3dRect(int x, int y, int cx, int cy, COLORREF topLeft, COLORREF bo
 
 void CDC::DrawFocusRect(const RECT* rect) {
     if (!rect || IsRectEmpty(rect)) return;
+    if (S().DirectFocusRect(Sane(*rect))) return;
     cairo_t* cr = S().Prepare();
     if (!cr) return;
     // Every other pixel, checkered from the DC's origin, is inverted.
@@ -1471,6 +1639,9 @@ BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int xSource, 
 
 BOOL CDC::CopyScaled(const RECT& dest, CDC* source, const RECT& src, const COLORREF* key) {
     if (!m_hDC || !source || IsRectEmpty(&dest) || IsRectEmpty(&src)) return FALSE;
+    // One to one between pixel surfaces (a glyph, an icon): the pixels written directly,
+    // without a keyed copy of the source and cairo's compositing.
+    if (S().DirectKeyedCopy(dest, source->GetTargetSurface(), source->GetSurfaceOrigin(), src, key)) return TRUE;
     gfx::SurfacePtr copy =
         CopySourceRect(source->GetTargetSurface(), source->GetSurfaceOrigin(), src, key ? *key : 0, key != nullptr);
     cairo_t* cr = S().Prepare();

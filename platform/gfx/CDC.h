@@ -46,7 +46,7 @@ public:
     // `visibleRects` (surface coordinates) is the part of the surface this DC may touch;
     // clip regions selected later are intersected with it. An empty list paints nothing.
     // Any previous attachment or memory surface is released first.
-    bool AttachToSurface(cairo_surface_t* surface, POINT origin, std::vector<RECT> visibleRects);
+    bool AttachToSurface(cairo_surface_t* surface, POINT origin, const std::vector<RECT>& visibleRects);
     // Releases the surface and every selection; the handle stops being valid. Safe to repeat.
     void Detach();
     // A DC for the whole screen, used for measuring text; drawing on it has no visible effect.
@@ -213,6 +213,8 @@ public:
 
 private:
     struct State;
+    // The states of ended DCs, kept for the next ones made.
+    static std::vector<std::unique_ptr<State>>& SpareStates();
     State& S() const { return *m_state; }
     void RegisterHandle();
     void UnregisterHandle();

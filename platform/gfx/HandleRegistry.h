@@ -2,10 +2,14 @@
 // Values by opaque handle. A handle is a key, never a pointer to the value, and
 // keys are never reused: a removed or made-up handle finds nothing, so calls
 // through stale handles fail quietly instead of touching another object.
+// The nodes of a few removed entries are kept for the next ones added, so handles
+// that come and go all the time (a device context per paint) allocate nothing.
 
+#include <cstddef>
 #include <cstdint>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace gfx {
 
@@ -17,16 +21,29 @@ public:
 
     Handle Add(Value value) {
         const auto handle = reinterpret_cast<Handle>(static_cast<std::uintptr_t>(++m_next) << 4);
-        m_values.emplace(handle, std::move(value));
+        if (m_spare.empty()) {
+            m_values.emplace(handle, std::move(value));
+        } else {
+            auto node = std::move(m_spare.back());
+            m_spare.pop_back();
+            node.key() = handle;
+            node.mapped() = std::move(value);
+            m_values.insert(std::move(node));
+        }
         return handle;
     }
-    bool Remove(Handle handle) { return m_values.erase(handle) > 0; }
+    bool Remove(Handle handle) {
+        auto node = m_values.extract(handle);
+        if (node.empty()) return false;
+        Recycle(std::move(node));
+        return true;
+    }
     // Takes the value out, so it is destroyed outside the registry.
     bool Take(Handle handle, Value& out) {
         const auto it = m_values.find(handle);
         if (it == m_values.end()) return false;
         out = std::move(it->second);
-        m_values.erase(it);
+        Recycle(m_values.extract(it));
         return true;
     }
     Value* Find(Handle handle) {
@@ -38,8 +55,18 @@ public:
     std::size_t Count() const { return m_values.size(); }
 
 private:
+    using Map = std::unordered_map<Handle, Value>;
+    static constexpr std::size_t kSpareNodes = 16;
+
+    // The value goes at once, as with erase; the node stays for a later Add.
+    void Recycle(typename Map::node_type node) {
+        node.mapped() = Value{};
+        if (m_spare.size() < kSpareNodes) m_spare.push_back(std::move(node));
+    }
+
     std::uint64_t m_next;
-    std::unordered_map<Handle, Value> m_values;
+    Map m_values;
+    std::vector<typename Map::node_type> m_spare;
 };
 
 }  // namespace gfx

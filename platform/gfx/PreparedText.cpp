@@ -7,31 +7,34 @@
 
 namespace gfx {
 
-PreparedText PreparedText::From(std::string_view in, UINT format) {
-    PreparedText out;
-    std::string valid;
-    if (!g_utf8_validate(in.data(), static_cast<gssize>(in.size()), nullptr)) {
-        const std::unique_ptr<gchar, decltype(&g_free)> fixed(
-            g_utf8_make_valid(in.data(), static_cast<gssize>(in.size())), &g_free);
-        valid = fixed ? fixed.get() : "";
-        in = valid;
-    }
-    std::string flat;
-    if (format & DT_SINGLELINE) {
-        // One line: line breaks show as spaces instead of starting new lines.
-        flat.assign(in);
-        std::replace_if(flat.begin(), flat.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-        in = flat;
-    }
+PreparedText::PreparedText(std::string_view in, UINT format) {
+    const bool single = (format & DT_SINGLELINE) != 0;
     const bool prefix = !(format & DT_NOPREFIX);
+    const bool valid = g_utf8_validate(in.data(), static_cast<gssize>(in.size()), nullptr);
+    const bool unchanged = valid && std::none_of(in.begin(), in.end(), [&](char c) {
+        return (single && (c == '\r' || c == '\n')) || (prefix && c == '&');
+    });
+    if (unchanged) {
+        text = in;
+        return;
+    }
+    std::string fixed;
+    if (!valid) {
+        const std::unique_ptr<gchar, decltype(&g_free)> made(
+            g_utf8_make_valid(in.data(), static_cast<gssize>(in.size())), &g_free);
+        fixed = made ? made.get() : "";
+        in = fixed;
+    }
     const bool showUnderline = !(format & DT_HIDEPREFIX);
-    out.text.reserve(in.size());
+    m_changed.reserve(in.size());
     for (std::size_t i = 0; i < in.size(); ++i) {
-        const char c = in[i];
+        char c = in[i];
+        // One line: line breaks show as spaces instead of starting new lines.
+        if (single && (c == '\r' || c == '\n')) c = ' ';
         if (prefix && c == '&') {
             if (i + 1 >= in.size()) break;  // a trailing prefix shows nothing
             if (in[i + 1] == '&') {
-                out.text += '&';
+                m_changed += '&';
                 ++i;
                 continue;
             }
@@ -39,15 +42,18 @@ PreparedText PreparedText::From(std::string_view in, UINT format) {
             const char* next = in.data() + i + 1;
             const char* after = g_utf8_next_char(next);
             const std::size_t len = std::min<std::size_t>(after - next, in.size() - i - 1);
-            const int start = static_cast<int>(out.text.size());
-            out.text.append(next, len);
-            if (showUnderline) out.underlines.emplace_back(start, start + static_cast<int>(len));
+            const int start = static_cast<int>(m_changed.size());
+            m_changed.append(next, len);
+            if (single)
+                std::replace_if(m_changed.begin() + start, m_changed.end(),
+                                [](char b) { return b == '\r' || b == '\n'; }, ' ');
+            if (showUnderline) underlines.emplace_back(start, start + static_cast<int>(len));
             i += len;
             continue;
         }
-        out.text += c;
+        m_changed += c;
     }
-    return out;
+    text = m_changed;
 }
 
 }  // namespace gfx

@@ -12,12 +12,24 @@
 
 namespace gfx {
 
-struct PreparedText {
-    static PreparedText From(std::string_view text, UINT format);
+class PreparedText {
+public:
+    // The result may point into `text`, which must outlive it.
+    static PreparedText From(std::string_view text, UINT format) { return PreparedText(text, format); }
 
-    std::string text;
+    PreparedText(const PreparedText&) = delete;
+    PreparedText& operator=(const PreparedText&) = delete;
+
+    // The input itself when it needs no change (most labels: nothing is copied), else the
+    // changed copy this object holds.
+    std::string_view text;
     // Byte ranges [first, second) of `text` to underline.
     std::vector<std::pair<int, int>> underlines;
+
+private:
+    PreparedText(std::string_view in, UINT format);
+
+    std::string m_changed;
 };
 
 }  // namespace gfx

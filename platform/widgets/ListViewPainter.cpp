@@ -6,6 +6,7 @@
 #include "platform/widgets/WidgetTheme.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -17,15 +18,14 @@ UINT AlignOf(int format) {
     return DT_LEFT;
 }
 
-// Right edge of each column, in client coordinates.
-std::vector<int> ColumnEdges(const ListViewModel& model, int left) {
-    std::vector<int> edges;
+// Right edge of each column, in client coordinates, written into `edges`.
+void ColumnEdges(const ListViewModel& model, int left, std::vector<int>& edges) {
+    edges.clear();
     int x = left;
     for (int c = 0; c < model.GetColumnCount(); ++c) {
         x += std::max(0, model.GetColumn(c)->width);
         edges.push_back(x);
     }
-    return edges;
 }
 
 }  // namespace
@@ -36,7 +36,9 @@ void ListViewPainter::Paint(CDC& dc, const RECT& client, const ListViewModel& mo
     dc.SetBkMode(TRANSPARENT);
     dc.FillSolidRect(&client, WidgetTheme::Window());
     const RECT rows = layout.RowsRect();
-    const std::vector<int> edges = ColumnEdges(model, rows.left);
+    // Kept from one paint to the next, so a paint allocates nothing for it.
+    static std::vector<int> edges;
+    ColumnEdges(model, rows.left, edges);
     const bool grid = (v.exStyle & LVS_EX_GRIDLINES) != 0;
     const bool checks = (v.exStyle & LVS_EX_CHECKBOXES) != 0;
     const bool fullRow = (v.exStyle & LVS_EX_FULLROWSELECT) != 0;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -133,8 +134,8 @@ void HeadlessBackend::RequestClose(HWND topLevel) {
 
 void HeadlessBackend::PollEvents(InputSink& sink) {
     // Handing one event on may run code that queues more; they wait for the next poll.
-    std::deque<Event> now;
-    now.swap(events_);
+    std::vector<Event> now = std::exchange(events_, std::move(spareEvents_));
+    spareEvents_.clear();
     for (const Event& e : now) {
         switch (e.kind) {
         case Event::Kind::Move: sink.MouseMoved(e.point); break;
@@ -145,6 +146,11 @@ void HeadlessBackend::PollEvents(InputSink& sink) {
         case Event::Kind::Close: sink.CloseRequested(e.hwnd); break;
         }
     }
+    // A poll run from within one of these events may have taken the spare list; the
+    // roomier one is kept.
+    now.clear();
+    constexpr std::size_t kKeptRoom = 1024;
+    if (now.capacity() > spareEvents_.capacity() && now.capacity() <= kKeptRoom) spareEvents_.swap(now);
 }
 
 bool HeadlessBackend::WaitForEvents(std::optional<std::uint64_t> deadlineMs, InputSink& sink) {

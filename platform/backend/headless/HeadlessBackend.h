@@ -10,7 +10,6 @@
 
 #include "platform/core/Backend.h"
 
-#include <deque>
 #include <functional>
 #include <map>
 #include <string>
@@ -133,7 +132,10 @@ private:
     POINT pointer_{};
     bool captured_ = false;
     CursorShape cursor_;
-    std::deque<Event> events_;
+    std::vector<Event> events_;
+    // The list the last poll handed on, emptied: the next poll's queue, so that queueing
+    // and polling allocate nothing once both lists have room.
+    std::vector<Event> spareEvents_;
     std::vector<TopLevel> windows_;  // front first
     std::function<void()> idle_;
     int idleDepth_ = 0;

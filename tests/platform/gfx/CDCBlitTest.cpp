@@ -129,6 +129,76 @@ TEST(CDCBlit, TransparentBltLeavesOutTheKeyColour) {
     EXPECT_FALSE(::TransparentBlt(t.dc.GetSafeHdc(), 0, 0, 1, 1, nullptr, 0, 0, 1, 1, kKey));
 }
 
+// A one-to-one copy between two pixel surfaces writes the pixels itself; the same copy within
+// one surface goes through cairo. Both give every byte alike: key left out, half-transparent
+// source pixels made opaque, the part off the source and outside the clip left as it was.
+TEST(CDCBlit, OneToOneCopiesWriteWhatCairoComposites) {
+    constexpr int kW = 12, kH = 6, kSrcW = 4, kSrcH = 3;
+    const std::uint32_t source[kSrcH][kSrcW] = {
+        {0xFF010203u, 0xFF142850u, 0x80402010u, 0x00000000u},
+        {0xFF142850u, 0xFFFF0000u, 0xFF142851u, 0xFF00FF00u},
+        {0xFF0000FFu, 0x40102030u, 0xFF142850u, 0xFF808080u},
+    };
+    const auto fillSource = [&](cairo_surface_t* surface, int top) {
+        cairo_surface_flush(surface);
+        unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        for (int y = 0; y < kSrcH; ++y)
+            for (int x = 0; x < kSrcW; ++x)
+                reinterpret_cast<std::uint32_t*>(data + (top + y) * stride)[x] = source[y][x];
+        cairo_surface_mark_dirty(surface);
+    };
+    const std::vector<RECT> visible{RECT{0, 0, kW, 3}, RECT{0, 4, 6, kH}};
+    struct Case {
+        const char* name;
+        bool keyed;
+        RECT src;
+        POINT at;
+    };
+    const Case cases[] = {
+        {"keyed", true, RECT{0, 0, 4, 3}, POINT{5, 1}},
+        {"keyed, partly off the source", true, RECT{-1, 0, 3, 3}, POINT{1, 2}},
+        {"plain copy", false, RECT{0, 0, 4, 3}, POINT{3, 2}},
+        {"plain copy, partly off the target", false, RECT{0, 1, 4, 3}, POINT{10, 5}},
+    };
+    for (const Case& c : cases) {
+        // Direct: the source on its own surface.
+        const gfx::SurfacePtr a(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kW, kH));
+        const gfx::SurfacePtr aSource(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSrcW, kSrcH));
+        fillSource(aSource.get(), 0);
+        // Through cairo: the source below the target area of the same surface.
+        const gfx::SurfacePtr b(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kW, kH + kSrcH));
+        fillSource(b.get(), kH);
+        CDC aDc, aFrom, bDc, bFrom;
+        aDc.AttachToSurface(a.get(), POINT{}, {RECT{0, 0, kW, kH}});
+        aFrom.AttachToSurface(aSource.get(), POINT{}, {RECT{0, 0, kSrcW, kSrcH}});
+        bDc.AttachToSurface(b.get(), POINT{}, {RECT{0, 0, kW, kH}});
+        bFrom.AttachToSurface(b.get(), POINT{0, kH}, {RECT{0, kH, kSrcW, kH + kSrcH}});
+        for (CDC* dc : {&aDc, &bDc}) {
+            dc->FillSolidRect(0, 0, kW, kH, RGB(250, 251, 252));
+            dc->AttachToSurface(dc == &aDc ? a.get() : b.get(), POINT{}, visible);
+            dc->IntersectClipRect(1, 0, kW - 1, kH);
+        }
+        const int w = c.src.right - c.src.left, h = c.src.bottom - c.src.top;
+        for (auto [dc, from] : {std::pair{&aDc, &aFrom}, std::pair{&bDc, &bFrom}}) {
+            if (c.keyed)
+                ASSERT_TRUE(dc->TransparentBlt(c.at.x, c.at.y, w, h, from, c.src.left, c.src.top, w, h, kKey)) << c.name;
+            else
+                ASSERT_TRUE(dc->StretchBlt(c.at.x, c.at.y, w, h, from, c.src.left, c.src.top, w, h, SRCCOPY)) << c.name;
+        }
+        cairo_surface_flush(a.get());
+        cairo_surface_flush(b.get());
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const auto pixel = [x, y](cairo_surface_t* s) {
+                    return reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(s) +
+                                                                  y * cairo_image_surface_get_stride(s))[x];
+                };
+                EXPECT_EQ(pixel(a.get()), pixel(b.get())) << c.name << " at " << x << ", " << y;
+            }
+    }
+}
+
 TEST(CDCBlit, StretchBltScalesWithNearestPixels) {
     TestSurface src(2, 1);
     src.dc.SetPixel(0, 0, kInk);

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -252,6 +254,87 @@ TEST(CDCFill, FocusRectInvertsEveryOtherPixelAndUndoesItself) {
     EXPECT_EQ(s.Row(3, kWhite), ".#.#.#");
     s.dc.DrawFocusRect(&r);
     EXPECT_EQ(s.InkBox(RGB(0, 0, 0)), RECT{});
+}
+
+// The dots are written into the pixels directly; they must be the bytes cairo's DIFFERENCE
+// with a white checkered pattern gives, whatever the surface's format, the DC's origin, clip
+// and frame size.
+TEST(CDCFill, FocusRectDotsAreTheBytesCairoInverts) {
+    constexpr int kW = 9, kH = 7;
+    const std::vector<RECT> visible{RECT{0, 0, kW, 4}, RECT{0, 5, 5, kH}};
+    struct Case {
+        RECT rect;
+        POINT origin;
+    };
+    const Case cases[] = {
+        {{0, 0, 9, 7}, {0, 0}}, {{1, 1, 7, 6}, {1, 0}}, {{0, 0, 1, 1}, {2, 3}}, {{2, 0, 3, 7}, {0, 1}},
+        {{0, 2, 9, 4}, {1, 1}}, {{-2, -1, 5, 3}, {3, 2}}, {{1, 1, 3, 2}, {0, 0}}, {{0, 0, 2, 9}, {-1, 0}},
+    };
+    for (const cairo_format_t format : {CAIRO_FORMAT_ARGB32, CAIRO_FORMAT_RGB24})
+    for (const Case& c : cases) {
+        gfx::SurfacePtr direct(cairo_image_surface_create(format, kW, kH));
+        gfx::SurfacePtr reference(cairo_image_surface_create(format, kW, kH));
+        for (cairo_surface_t* s : {direct.get(), reference.get()}) {
+            cairo_surface_flush(s);
+            for (int y = 0; y < kH; ++y)
+                for (int x = 0; x < kW; ++x)
+                    reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s))[x] =
+                        0xFF000000u | (static_cast<std::uint32_t>((x * 37 + y * 91) * 0x010203) & 0xFFFFFFu);
+            cairo_surface_mark_dirty(s);
+        }
+        CDC dc;
+        dc.AttachToSurface(direct.get(), c.origin, visible);
+        dc.IntersectClipRect(-1, 0, 6, 20);
+        dc.DrawFocusRect(&c.rect);
+
+        // What cairo makes of the same frame: the clip, then the four edges filled with the
+        // checkered white pattern in DIFFERENCE.
+        cairo_t* cr = cairo_create(reference.get());
+        for (const RECT& v : visible) {
+            RECT part;
+            const RECT user{-1 + c.origin.x, c.origin.y, 6 + c.origin.x, 20 + c.origin.y};
+            if (IntersectRect(&part, &v, &user)) cairo_rectangle(cr, part.left, part.top, part.right - part.left, part.bottom - part.top);
+        }
+        cairo_clip(cr);
+        cairo_translate(cr, c.origin.x, c.origin.y);
+        cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+        gfx::SurfacePtr dots(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 2, 2));
+        cairo_surface_flush(dots.get());
+        reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(dots.get()))[0] = 0xFFFFFFFFu;
+        reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(dots.get()) + cairo_image_surface_get_stride(dots.get()))[1] =
+            0xFFFFFFFFu;
+        cairo_surface_mark_dirty(dots.get());
+        cairo_pattern_t* pattern = cairo_pattern_create_for_surface(dots.get());
+        cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+        cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
+        cairo_set_source(cr, pattern);
+        cairo_set_operator(cr, CAIRO_OPERATOR_DIFFERENCE);
+        const RECT& r = c.rect;
+        const auto edge = [cr](LONG l, LONG t, LONG rr, LONG b) { cairo_rectangle(cr, l, t, rr - l, b - t); };
+        edge(r.left, r.top, r.right, r.top + 1);
+        if (r.bottom - 1 > r.top) edge(r.left, r.bottom - 1, r.right, r.bottom);
+        if (r.bottom - r.top > 2) {
+            edge(r.left, r.top + 1, r.left + 1, r.bottom - 1);
+            if (r.right - 1 > r.left) edge(r.right - 1, r.top + 1, r.right, r.bottom - 1);
+        }
+        cairo_fill(cr);
+        cairo_pattern_destroy(pattern);
+        cairo_destroy(cr);
+
+        cairo_surface_flush(direct.get());
+        cairo_surface_flush(reference.get());
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const auto pixel = [x, y](cairo_surface_t* s) {
+                    return reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(s) +
+                                                                  y * cairo_image_surface_get_stride(s))[x];
+                };
+                EXPECT_EQ(pixel(direct.get()), pixel(reference.get()))
+                    << "format " << format << " rect " << r.left << "," << r.top << "," << r.right << "," << r.bottom
+                    << " origin " << c.origin.x
+                    << "," << c.origin.y << " at " << x << ", " << y;
+            }
+    }
 }
 
 TEST(CDCFill, PixelsInsideAndOutside) {
