@@ -978,7 +978,7 @@ int CDC::ExtSelectClipRgn(CRgn* region, int mode) {
 int CDC::ExtSelectClipRgn(HRGN region, int mode) {
     if (!m_hDC) return RGN_ERROR;
     State& s = S();
-    const auto data = GdiHandleTable::Instance().FindAs<gfx::RegionData>(region, GdiKind::Region);
+    const auto* data = GdiHandleTable::Instance().PeekAs<gfx::RegionData>(region, GdiKind::Region);
     if (region && !data) return RGN_ERROR;
     switch (mode) {
     case RGN_COPY:
