@@ -519,6 +519,19 @@ struct CDC::State {
         return true;
     }
 
+    // For a copy from `from` written into the pixels: the DC rectangle `dest` as target
+    // surface pixels on the surface, in `area`, both surfaces flushed; false when none is on it.
+    bool CopyArea(const RECT& dest, cairo_surface_t* from, RECT& area) {
+        cairo_surface_t* surface = target.get();
+        area = dest;
+        OffsetRect(&area, origin.x, origin.y);
+        const RECT bounds{0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)};
+        if (!IntersectRect(&area, &area, &bounds)) return false;
+        cairo_surface_flush(from);
+        cairo_surface_flush(surface);
+        return true;
+    }
+
     // Copies the pixels of `from` into the DC rectangle `dest`, the source pixel of DC point p
     // being `from`'s pixel p - shift, as cairo's SOURCE copy would, row by row: the bytes as
     // they are between surfaces of one format, made opaque from one without alpha into one
@@ -532,12 +545,8 @@ struct CDC::State {
         const cairo_format_t sourceFormat = cairo_image_surface_get_format(from);
         const bool opaque = sourceFormat == CAIRO_FORMAT_RGB24 && format == CAIRO_FORMAT_ARGB32;
         if (format != sourceFormat && !opaque) return false;
-        RECT d = dest;
-        OffsetRect(&d, origin.x, origin.y);
-        const RECT bounds{0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)};
-        if (!IntersectRect(&d, &d, &bounds)) return true;
-        cairo_surface_flush(from);
-        cairo_surface_flush(surface);
+        RECT d{};
+        if (!CopyArea(dest, from, d)) return true;
         unsigned char* data = cairo_image_surface_get_data(surface);
         const int stride = cairo_image_surface_get_stride(surface);
         const unsigned char* source = cairo_image_surface_get_data(from);
@@ -584,7 +593,7 @@ struct CDC::State {
         cairo_surface_flush(surface);
         unsigned char* data = cairo_image_surface_get_data(surface);
         const int stride = cairo_image_surface_get_stride(surface);
-        // Calls `f(pixel, dot)` for each pixel of the edges (clip applied), `dot` for those to invert.
+        // Calls `f(pixel, dot)` for each pixel of the edges (clip applied); dots are inverted.
         const auto forEachPixel = [&](auto&& f) {
             for (int i = 0; i < count; ++i) {
                 RECT e = edges[i];
@@ -636,12 +645,8 @@ struct CDC::State {
         if (Width(dest) != Width(src) || Height(dest) != Height(src) || !EqualRect(&dest, &saneDest) ||
             !EqualRect(&src, &saneSrc) || !gfx::BitmapData::SizeAllowed(ClampToInt(Width(src)), ClampToInt(Height(src))))
             return false;
-        RECT d = dest;
-        OffsetRect(&d, origin.x, origin.y);
-        const RECT bounds{0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)};
-        if (!IntersectRect(&d, &d, &bounds)) return true;
-        cairo_surface_flush(from);
-        cairo_surface_flush(surface);
+        RECT d{};
+        if (!CopyArea(dest, from, d)) return true;
         unsigned char* data = cairo_image_surface_get_data(surface);
         const int stride = cairo_image_surface_get_stride(surface);
         const unsigned char* source = cairo_image_surface_get_data(from);

@@ -13,23 +13,21 @@ struct FontOptionsFree {
     void operator()(cairo_font_options_t* o) const { cairo_font_options_destroy(o); }
 };
 
-// Builds the key into `key`, reusing its storage, so a cache hit allocates nothing.
+// Builds the key into `key`, reusing its storage, so a cache hit allocates nothing: the
+// fields in fixed-width binary, then the text, so no two requests share a key.
 void BuildKey(std::string& key, const FontData& font, const TextRequest& r) {
+    const auto put = [&key](auto value) { key.append(reinterpret_cast<const char*>(&value), sizeof value); };
     key.clear();
-    key += std::to_string(font.Serial());
-    key += ':';
-    key += std::to_string(r.width);
-    key += ':';
-    key += static_cast<char>('0' + static_cast<int>(r.wrap));
-    key += static_cast<char>('0' + static_cast<int>(r.ellipsis));
-    key += static_cast<char>('0' + static_cast<int>(r.alignment));
+    put(font.Serial());
+    put(r.width);
+    put(static_cast<char>(r.wrap));
+    put(static_cast<char>(r.ellipsis));
+    put(static_cast<char>(r.alignment));
+    put(r.underlines.size());
     for (const auto& [first, last] : r.underlines) {
-        key += ':';
-        key += std::to_string(first);
-        key += '-';
-        key += std::to_string(last);
+        put(first);
+        put(last);
     }
-    key += '|';
     key.append(r.text);
 }
 

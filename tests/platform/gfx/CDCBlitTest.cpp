@@ -190,11 +190,8 @@ TEST(CDCBlit, OneToOneCopiesWriteWhatCairoComposites) {
         cairo_surface_flush(b.get());
         for (int y = 0; y < kH; ++y)
             for (int x = 0; x < kW; ++x) {
-                const auto pixel = [x, y](cairo_surface_t* s) {
-                    return reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(s) +
-                                                                  y * cairo_image_surface_get_stride(s))[x];
-                };
-                EXPECT_EQ(pixel(a.get()), pixel(b.get())) << c.name << " at " << x << ", " << y;
+                EXPECT_EQ(gfxtest::StoredPixel(a.get(), x, y), gfxtest::StoredPixel(b.get(), x, y))
+                    << c.name << " at " << x << ", " << y;
             }
     }
 }

@@ -325,14 +325,9 @@ TEST(CDCFill, FocusRectDotsAreTheBytesCairoInverts) {
         cairo_surface_flush(reference.get());
         for (int y = 0; y < kH; ++y)
             for (int x = 0; x < kW; ++x) {
-                const auto pixel = [x, y](cairo_surface_t* s) {
-                    return reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(s) +
-                                                                  y * cairo_image_surface_get_stride(s))[x];
-                };
-                EXPECT_EQ(pixel(direct.get()), pixel(reference.get()))
+                EXPECT_EQ(gfxtest::StoredPixel(direct.get(), x, y), gfxtest::StoredPixel(reference.get(), x, y))
                     << "format " << format << " rect " << r.left << "," << r.top << "," << r.right << "," << r.bottom
-                    << " origin " << c.origin.x
-                    << "," << c.origin.y << " at " << x << ", " << y;
+                    << " origin " << c.origin.x << "," << c.origin.y << " at " << x << ", " << y;
             }
     }
 }

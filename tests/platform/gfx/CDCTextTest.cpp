@@ -386,18 +386,22 @@ TEST(CDCText, KeptLabelsComeOutAsRenderedAfresh) {
     struct Case {
         COLORREF background;
         RECT clip; // empty: none
+        RECT mark{}; // a few pixels of another colour under the label, drawn first
     };
     const Case cases[] = {
         {kWhite, {}}, {RGB(250, 230, 170), {}}, {kWhite, {}}, {kWhite, RECT{0, 0, 40, 30}},
         {RGB(250, 230, 170), RECT{20, 0, 120, 30}}, {kWhite, {}},
         // Only a band beside the ink shows: nothing changes, and that is kept too.
         {kWhite, RECT{0, 26, 120, 30}}, {kWhite, RECT{0, 26, 120, 30}},
+        // The white one's pixels but for a mark low in the ink: rendered, not copied.
+        {kWhite, {}, RECT{40, 19, 44, 20}},
     };
     CFont font;
     font.CreateFontIndirect(&lf);
     auto draw = [&](const Case& c) {
         auto surface = std::make_unique<TestSurface>(120, 30, c.background);
         CFont* old = surface->dc.SelectObject(&font);
+        if (!IsRectEmpty(&c.mark)) surface->dc.FillSolidRect(&c.mark, RGB(200, 0, 0));
         if (!IsRectEmpty(&c.clip)) surface->dc.IntersectClipRect(&c.clip);
         surface->dc.SetBkMode(TRANSPARENT);
         surface->dc.SetTextColor(RGB(20, 20, 90));
@@ -424,7 +428,7 @@ TEST(CDCText, KeptLabelsComeOutAsRenderedAfresh) {
         EXPECT_EQ(differing, 0) << "case " << i;
     }
     // The first drawing of each look is rendered; the white unclipped one is copied later.
-    EXPECT_EQ(copied, (std::vector<bool>{false, false, true, false, false, true, false, true}));
+    EXPECT_EQ(copied, (std::vector<bool>{false, false, true, false, false, true, false, true, false}));
 }
 
 } // namespace

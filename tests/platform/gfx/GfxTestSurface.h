@@ -64,4 +64,9 @@ private:
     gfx::SurfacePtr m_surface;
 };
 
+// The four bytes of a pixel of an image surface as they are stored (flush it first).
+inline std::uint32_t StoredPixel(cairo_surface_t* s, int x, int y) {
+    return reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s))[x];
+}
+
 }  // namespace gfxtest
