@@ -67,14 +67,15 @@ void PelmoraTabCtrl::OnPaint() {
         return;
     }
 
-    Private::VirtualWindow buffer(this, p.backBuffer, p.backBufferSize);
-    if (!buffer.GetSafeHdc()) {
+    Private::VirtualWindow frame(this, p.backBuffer, p.backBufferSize, p.backBufferDC);
+    CDC* const dc = frame.GetDC();
+    if (!dc) {
         ValidateByEmptyPaint(*this);
         return;
     }
-    CDC* const dc = &buffer;
+    CDC& buffer = *dc;
     // What this paint must produce; an element wholly outside it is left as it is.
-    const RECT area = buffer.PaintArea();
+    const RECT area = frame.PaintArea();
     const auto shows = [&area](const RECT& r) { return Reaches(r, area); };
 
     draw->DrawBegin(this, dc);

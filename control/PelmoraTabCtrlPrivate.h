@@ -27,25 +27,31 @@ class PelmoraTabCtrlAccessible;
 // virtual destructor.
 class PelmoraTabCtrl::Private final : public PelmoraTabCtrl::IRecalc {
 public:
-    // The double buffer of one paint: a memory DC over the control's kept back buffer (made
-    // anew only when the client size changed) that copies the part of it the paint is for
-    // to the window when the object ends.
-    class VirtualWindow : public CDC {
+    // The double buffer of one paint: the control's kept memory DC over its kept back buffer
+    // (both made anew only when the client size changed), limited to the part of the client
+    // area the paint is for, which it copies to the window when the object ends. The DC's
+    // state is saved at the start and restored at the end, so each paint starts from the
+    // state of a new memory DC.
+    class VirtualWindow {
     public:
-        VirtualWindow(CWnd* window, CBitmap& backBuffer, SIZE& backBufferSize);
-        ~VirtualWindow() override;
+        VirtualWindow(CWnd* window, CBitmap& backBuffer, SIZE& backBufferSize, CDC& backBufferDC);
+        ~VirtualWindow();
         VirtualWindow(const VirtualWindow&) = delete;
         VirtualWindow& operator=(const VirtualWindow&) = delete;
 
+        // The DC to draw on, or null when the paint has none.
+        CDC* GetDC() const { return savedLevel > 0 ? &dc : nullptr; }
         // The part of the client area this paint produces: the update area, or the whole
         // client area for a paint asked for with nothing invalid.
         RECT PaintArea() const;
 
         CWnd* window = nullptr;
+        CDC& dc;
         PAINTSTRUCT paintStruct{};
         CDC* paintDC = nullptr;
         RECT clientRect{};
         CBitmap* bitmap = nullptr; // the back buffer when it is usable, else null
+        int savedLevel = 0;        // the DC's state saved for this paint, 0 for none
     };
 
     explicit Private(PelmoraTabCtrl* owner);
@@ -147,12 +153,15 @@ public:
     };
     PaintRange paintRange;
     std::uint64_t itemsSerial = 1;
-    // The paint's off-screen image, kept from one paint to the next.
+    // The paint's off-screen image and the memory DC that draws on it, kept from one paint
+    // to the next; the DC is declared after the image so that it ends first and leaves the
+    // image selected nowhere.
     CBitmap backBuffer;
     SIZE backBufferSize{};
     // The clip region a paint sets for each stripe, the bar and the focus cue; made at the
     // first paint and kept, so a paint creates no drawing object.
     CRgn paintClip;
+    CDC backBufferDC;
     // The control on the accessibility bus, made when the bus first asks; it goes first.
     std::unique_ptr<PelmoraTabCtrlAccessible> accessible;
 

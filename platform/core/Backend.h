@@ -124,6 +124,12 @@ public:
     // Shows the window's buffer (ARGB32, as large as its screenRect). The window system
     // keeps the surface alive until the next Present or DestroyTopLevel of that window.
     virtual void Present(HWND hwnd, cairo_surface_t* surface) = 0;
+    // The same when only `changed` (the surface's pixels, at its scale) differs from what
+    // was shown last: a backend that can show a part does only that.
+    virtual void PresentChanged(HWND hwnd, cairo_surface_t* surface, const RECT& changed) {
+        (void)changed;
+        Present(hwnd, surface);
+    }
 
     // The pointer's look and its place on the screen.
     virtual void SetCursorShape(const CursorShape& shape) = 0;

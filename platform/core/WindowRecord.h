@@ -71,6 +71,9 @@ struct WindowRecord {
     // Top-level windows: the pixel buffer of the whole window.
     SurfacePtr surface;
     bool presentPending = false;
+    // What changed since the last present (surface pixels), when only that part did.
+    bool presentWhole = true;
+    RECT presentArea{};
 
     bool destroying = false; // DestroyWindow has begun
     bool dead = false;       // WM_NCDESTROY done; only the handle slot remains

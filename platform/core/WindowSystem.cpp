@@ -434,7 +434,7 @@ void WindowSystem::BackendChanged(Backend* old) {
         GetBackend().CreateTopLevel(t, InfoFor(*r));
         if (r->style & WS_VISIBLE)
             GetBackend().ShowTopLevel(t, true);
-        r->presentPending = true;
+        MarkChanged(*r, nullptr);
     }
     rawInput_.clear();
 }
@@ -513,7 +513,7 @@ void WindowSystem::EnsureSurface(WindowRecord& r) {
         cairo_destroy(cr);
     }
     r.surface = std::move(fresh);
-    r.presentPending = true;
+    MarkChanged(r, nullptr);
 }
 
 bool WindowSystem::SetPosition(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags) {

@@ -176,7 +176,11 @@ private:
         CDC* dc = nullptr;
         bool owned = false;
         HWND root = nullptr;
+        RECT reach{}; // the part of the root's surface the DC may touch
     };
+    // The root window's buffer changed in `area` (surface pixels), or all of it for null:
+    // shown at the next present.
+    static void MarkChanged(WindowRecord& root, const RECT* area);
     // DCs handed out by BeginPaint/GetDC, a few at a time; a list keeps its room between paints.
     std::vector<HandedOutDC> dcs_;
     std::vector<HandedOutDC>::iterator FindHandedOut(HDC hdc);

@@ -90,7 +90,7 @@ void WindowSystem::TopLevelMoved(HWND topLevel, const RECT& screenRect) {
 
 void WindowSystem::Exposed(HWND topLevel) {
     if (WindowRecord* r = Find(topLevel))
-        r->presentPending = true;
+        MarkChanged(*r, nullptr);
 }
 
 void WindowSystem::TopLevelActivated(HWND topLevel) {
@@ -136,7 +136,8 @@ HWND WindowSystem::DeepestAt(HWND container, POINT screen, const std::vector<HWN
     const POINT local{screen.x - origin.x, screen.y - origin.y};
     if (!PtInRect(&client, local))
         return container;
-    for (HWND c : r->children) {
+    // Only the shown children can be under the point: hidden item windows are passed over.
+    for (HWND c : ShownChildren(*r)) {
         const WindowRecord* cr = Find(c);
         if (!cr || !(cr->style & WS_VISIBLE) || !PtInRect(&cr->rect, local))
             continue;

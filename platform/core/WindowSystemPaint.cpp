@@ -15,6 +15,10 @@ namespace {
 void Subtract(std::vector<RECT>& rects, const RECT& cut, std::vector<RECT>& scratch) {
     if (IsRectEmpty(&cut))
         return;
+    // Most cuts miss every rectangle (a child beside the painted area): nothing to rebuild.
+    RECT common;
+    if (std::none_of(rects.begin(), rects.end(), [&](const RECT& r) { return IntersectRect(&common, &r, &cut); }))
+        return;
     scratch.clear();
     for (const RECT& r : rects) {
         RECT common;
@@ -32,6 +36,13 @@ void Subtract(std::vector<RECT>& rects, const RECT& cut, std::vector<RECT>& scra
             scratch.push_back(RECT{common.right, common.top, r.right, common.bottom});
     }
     rects.swap(scratch);
+}
+
+RECT Bounds(const std::vector<RECT>& rects) {
+    RECT box{};
+    for (const RECT& r : rects)
+        UnionRect(&box, &box, &r);
+    return box;
 }
 
 // Keeps the parts of `rects` inside `keep`, in place.
@@ -293,10 +304,11 @@ HDC WindowSystem::BeginPaint(HWND hwnd, PAINTSTRUCT* ps, CDC* into) {
     else
         VisibleSurfaceRects(*r, false, &update, visibleRects_);
     dc->AttachToSurface(root->surface.get(), SurfaceOffset(*r, false), visibleRects_);
+    const RECT reach = Bounds(visibleRects_);
     TrimWorkingLists();
-    root->presentPending = true;
+    MarkChanged(*root, &reach);
     const HDC hdc = dc->GetSafeHdc();
-    RecordHandedOut(HandedOutDC{hdc, dc, into == nullptr, root->handle});
+    RecordHandedOut(HandedOutDC{hdc, dc, into == nullptr, root->handle, reach});
     ps->hdc = hdc;
     ps->rcPaint = update;
     ps->fErase = FALSE;
@@ -322,10 +334,11 @@ HDC WindowSystem::GetDC(HWND hwnd, bool wholeWindow, CDC* into) {
     CDC* dc = HandOutDC(into);
     VisibleSurfaceRects(*r, wholeWindow, nullptr, visibleRects_);
     dc->AttachToSurface(root->surface.get(), SurfaceOffset(*r, wholeWindow), visibleRects_);
+    const RECT reach = Bounds(visibleRects_);
     TrimWorkingLists();
-    root->presentPending = true;
+    MarkChanged(*root, &reach);
     const HDC hdc = dc->GetSafeHdc();
-    RecordHandedOut(HandedOutDC{hdc, dc, into == nullptr, root->handle});
+    RecordHandedOut(HandedOutDC{hdc, dc, into == nullptr, root->handle, reach});
     return hdc;
 }
 
@@ -336,7 +349,7 @@ int WindowSystem::ReleaseDC(HWND, HDC hdc) {
     const HandedOutDC handed = *it;
     dcs_.erase(it);
     if (WindowRecord* root = Find(handed.root))
-        root->presentPending = true;
+        MarkChanged(*root, &handed.reach);
     handed.dc->Detach();
     // A few released DCs of our own are kept for the next paints.
     constexpr std::size_t kSpareDCs = 4;
@@ -368,8 +381,21 @@ void WindowSystem::PresentPending() {
             continue;
         r->presentPending = false;
         cairo_surface_flush(r->surface.get());
-        GetBackend().Present(t, r->surface.get());
+        if (r->presentWhole)
+            GetBackend().Present(t, r->surface.get());
+        else
+            GetBackend().PresentChanged(t, r->surface.get(), r->presentArea);
+        r->presentWhole = false;
+        r->presentArea = RECT{};
     }
+}
+
+void WindowSystem::MarkChanged(WindowRecord& root, const RECT* area) {
+    if (!area)
+        root.presentWhole = true;
+    else if (!root.presentWhole)
+        UnionRect(&root.presentArea, &root.presentArea, area);
+    root.presentPending = true;
 }
 
 void WindowSystem::DrawDefaultFrame(HWND hwnd) {

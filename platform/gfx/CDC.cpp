@@ -201,7 +201,30 @@ struct Selection {
         data = nullptr;
         if (h) data = std::static_pointer_cast<T>(GdiHandleTable::Instance().Find(h));
     }
+    // The same, with the object the caller already looked up.
+    void Set(HGDIOBJ h, const std::shared_ptr<gfx::GdiObject>& object) {
+        handle = h;
+        data = std::static_pointer_cast<T>(object);
+    }
 };
+
+// The stock font, pen and brush every DC starts with. Stock objects are never deleted, so
+// they are looked up once.
+struct StartSelections {
+    HGDIOBJ font, pen, brush;
+    std::shared_ptr<gfx::GdiObject> fontData, penData, brushData;
+};
+const StartSelections& DcStartSelections() {
+    static const StartSelections start = [] {
+        StartSelections s{::GetStockObject(SYSTEM_FONT), ::GetStockObject(BLACK_PEN), ::GetStockObject(WHITE_BRUSH),
+                          nullptr, nullptr, nullptr};
+        s.fontData = GdiHandleTable::Instance().Find(s.font);
+        s.penData = GdiHandleTable::Instance().Find(s.pen);
+        s.brushData = GdiHandleTable::Instance().Find(s.brush);
+        return s;
+    }();
+    return start;
+}
 
 // A pixel of an ARGB32 (premultiplied) or RGB24 surface as an opaque colour.
 std::uint32_t ToOpaqueRgb(std::uint32_t px, bool hasAlpha) {
@@ -237,19 +260,25 @@ void FillPixels(unsigned char* data, int stride, const RECT& part, std::uint32_t
 }
 
 // Copies `n` pixels with their unused byte set, as alpha: eight at a time in vector registers,
-// the widest the processor running it has.
+// the widest the processor running it has. The last eight of a row of eight or more overlap
+// the ones before rather than going one by one (`to` and `in` never overlap): a stripe's
+// rows end in a few odd pixels, and copying them singly cost as much as the rest.
 __attribute__((target_clones("avx2", "default"))) void MakeOpaqueCopy(std::uint32_t* to, const std::uint32_t* in, int n) {
     typedef std::uint32_t Pixels __attribute__((vector_size(32)));
     constexpr int kLanes = sizeof(Pixels) / sizeof(std::uint32_t);
     const Pixels alpha = Pixels{} | 0xFF000000u;
-    int x = 0;
-    for (; x + kLanes <= n; x += kLanes) {
+    const auto eight = [&](int x) {
         Pixels v;
         std::memcpy(&v, in + x, sizeof v);
         v |= alpha;
         std::memcpy(to + x, &v, sizeof v);
-    }
-    for (; x < n; ++x) to[x] = in[x] | 0xFF000000u;
+    };
+    int x = 0;
+    for (; x + kLanes <= n; x += kLanes) eight(x);
+    if (x < n && n >= kLanes)
+        eight(n - kLanes);
+    else
+        for (; x < n; ++x) to[x] = in[x] | 0xFF000000u;
 }
 
 // A pixel surface whose pixels are the DC's own: the direct writes (fills, kept text) work
@@ -279,6 +308,8 @@ struct CDC::State {
     struct Attributes {
         bool hasUserClip = false;
         RECT userClip{};  // DC coordinates
+        bool hasMeta = false;
+        RECT meta{};  // DC coordinates
         COLORREF textColor = RGB(0, 0, 0);
         COLORREF bkColor = RGB(255, 255, 255);
         int bkMode = OPAQUE;
@@ -320,26 +351,24 @@ struct CDC::State {
     std::vector<Attributes> saved;
 
     void ResetSelections() {
-        a.font.Set(::GetStockObject(SYSTEM_FONT));
-        a.pen.Set(::GetStockObject(BLACK_PEN));
-        a.brush.Set(::GetStockObject(WHITE_BRUSH));
+        const StartSelections& start = DcStartSelections();
+        a.font.Set(start.font, start.fontData);
+        a.pen.Set(start.pen, start.penData);
+        a.brush.Set(start.brush, start.brushData);
     }
 
     // The clip last given to `cr` (surface rectangles), valid while clipApplied holds.
     std::vector<RECT> appliedClip;
     bool clipApplied = false;
 
+    // The cairo context is made when drawing first needs it: a DC that only fills and copies
+    // pixels (a paint's window DC, say) never makes one.
     bool SetTarget(cairo_surface_t* surface) {
         clipApplied = false;
         cr.reset();
+        target.reset();
+        if (!surface || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return false;
         target = gfx::RefSurface(surface);
-        if (!surface) return false;
-        cr.reset(cairo_create(surface));
-        if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) {
-            cr.reset();
-            target.reset();
-            return false;
-        }
         return true;
     }
 
@@ -351,14 +380,18 @@ struct CDC::State {
         return SetTarget(a.bitmap.data->Surface());
     }
 
-    // Calls `f` with each visible rectangle in surface coordinates, user clip applied.
+    // Calls `f` with each visible rectangle in surface coordinates, meta region and user
+    // clip applied.
     template <class F>
     void ForEachVisibleRect(F&& f) const {
         RECT u = a.userClip;
         OffsetRect(&u, origin.x, origin.y);
+        RECT m = a.meta;
+        OffsetRect(&m, origin.x, origin.y);
         for (const RECT& s : system) {
             RECT r = s;
-            if (a.hasUserClip && !IntersectRect(&r, &s, &u)) continue;
+            if (a.hasMeta && !IntersectRect(&r, &r, &m)) continue;
+            if (a.hasUserClip && !IntersectRect(&r, &r, &u)) continue;
             if (!IsRectEmpty(&r)) f(r);
         }
     }
@@ -378,7 +411,11 @@ struct CDC::State {
     // The context with a clean transform (DC coordinates), no antialiasing and the
     // current clip, or null without a surface.
     cairo_t* Prepare() {
-        if (!cr) return nullptr;
+        if (!target) return nullptr;
+        if (!cr) {
+            clipApplied = false;
+            cr.reset(cairo_create(target.get()));
+        }
         if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) {
             // A failed operation leaves a cairo context dead for good; start a fresh one
             // so one bad call does not silence every later one. The dead one is kept
@@ -705,10 +742,8 @@ struct CDC::State {
         const bool inSystem = std::any_of(system.begin(), system.end(),
                                           [&](const RECT& r) { return PtInRect(&r, p) != FALSE; });
         if (!inSystem) return false;
-        if (!a.hasUserClip) return true;
-        RECT u = a.userClip;
-        OffsetRect(&u, origin.x, origin.y);
-        return PtInRect(&u, p) != FALSE;
+        const POINT dc{sx - origin.x, sy - origin.y};
+        return (!a.hasMeta || PtInRect(&a.meta, dc)) && (!a.hasUserClip || PtInRect(&a.userClip, dc));
     }
 
     gfx::FontData* Font() const { return a.font.data.get(); }
@@ -874,24 +909,24 @@ HGDIOBJ CDC::SelectObject(HGDIOBJ object) {
     switch (data->Kind()) {
     case GdiKind::Font: {
         const HGDIOBJ previous = s.a.font.handle;
-        s.a.font.Set(object);
+        s.a.font.Set(object, data);
         return previous;
     }
     case GdiKind::Pen: {
         const HGDIOBJ previous = s.a.pen.handle;
-        s.a.pen.Set(object);
+        s.a.pen.Set(object, data);
         return previous;
     }
     case GdiKind::Brush: {
         const HGDIOBJ previous = s.a.brush.handle;
-        s.a.brush.Set(object);
+        s.a.brush.Set(object, data);
         return previous;
     }
     case GdiKind::Bitmap: {
         auto bitmap = std::static_pointer_cast<gfx::BitmapData>(data);
         if (!s.memory || !bitmap->Surface()) return nullptr;
         const auto previous = s.a.bitmap;
-        s.a.bitmap.Set(object);
+        s.a.bitmap.Set(object, data);
         if (!s.TargetBitmap()) {
             s.a.bitmap = previous;
             s.TargetBitmap();
@@ -984,7 +1019,7 @@ int CDC::ExtSelectClipRgn(CRgn* region, int mode) {
 int CDC::ExtSelectClipRgn(HRGN region, int mode) {
     if (!m_hDC) return RGN_ERROR;
     State& s = S();
-    const auto data = GdiHandleTable::Instance().FindAs<gfx::RegionData>(region, GdiKind::Region);
+    const auto* data = GdiHandleTable::Instance().PeekAs<gfx::RegionData>(region, GdiKind::Region);
     if (region && !data) return RGN_ERROR;
     switch (mode) {
     case RGN_COPY:
@@ -1024,6 +1059,20 @@ int CDC::IntersectClipRect(int left, int top, int right, int bottom) {
 
 int CDC::IntersectClipRect(const RECT* rect) {
     return rect ? IntersectClipRect(rect->left, rect->top, rect->right, rect->bottom) : RGN_ERROR;
+}
+
+int CDC::SetMetaRgn() {
+    if (!m_hDC) return RGN_ERROR;
+    State& s = S();
+    if (s.a.hasUserClip) {
+        RECT meta = s.a.userClip;
+        if (s.a.hasMeta && !IntersectRect(&meta, &meta, &s.a.meta)) meta = RECT{};
+        s.a.hasMeta = true;
+        s.a.meta = meta;
+        s.a.hasUserClip = false;
+        s.a.userClip = RECT{};
+    }
+    return ClipResult();
 }
 
 int CDC::GetClipBox(RECT* rect) const {
@@ -1673,7 +1722,7 @@ BOOL CDC::GradientFill(const TRIVERTEX* vertices, ULONG vertexCount, const void*
     const auto* rects = static_cast<const GRADIENT_RECT*>(mesh);
     for (ULONG i = 0; i < meshCount; ++i)
         if (rects[i].UpperLeft >= vertexCount || rects[i].LowerRight >= vertexCount) return FALSE;
-    if (!S().cr) return FALSE;
+    if (!S().target) return FALSE;
     // Made ready, and the clip box asked for, only for lines cairo draws: setting its clip
     // costs more than writing the lines.
     cairo_t* cr = nullptr;

@@ -123,6 +123,10 @@ public:
     // The clip becomes its overlap with the rectangle.
     int IntersectClipRect(int left, int top, int right, int bottom);
     int IntersectClipRect(const RECT* rect);
+    // The clip region becomes part of the meta region, which every later clip is
+    // intersected with, and the clip is removed; without a clip region nothing changes.
+    // The meta region is part of the saved states, as the clip is.
+    int SetMetaRgn();
     // The bounding box of everything this DC may paint, in DC coordinates.
     int GetClipBox(RECT* rect) const;
     // Whether painting at the point would show.

@@ -162,14 +162,14 @@ HRGN CreateRectRgnIndirect(const RECT* rect) {
 }
 
 BOOL SetRectRgn(HRGN region, int left, int top, int right, int bottom) {
-    const auto data = GdiHandleTable::Instance().FindAs<gfx::RegionData>(region, GdiKind::Region);
+    auto* const data = GdiHandleTable::Instance().PeekAs<gfx::RegionData>(region, GdiKind::Region);
     if (!data) return FALSE;
     data->Set(RECT{left, top, right, bottom});
     return TRUE;
 }
 
 int GetRgnBox(HRGN region, RECT* rect) {
-    const auto data = GdiHandleTable::Instance().FindAs<gfx::RegionData>(region, GdiKind::Region);
+    auto* const data = GdiHandleTable::Instance().PeekAs<gfx::RegionData>(region, GdiKind::Region);
     if (!data || !rect) return RGN_ERROR;
     *rect = data->rect;
     return IsRectEmpty(&data->rect) ? NULLREGION : SIMPLEREGION;

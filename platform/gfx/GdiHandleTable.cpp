@@ -31,6 +31,11 @@ std::shared_ptr<GdiObject> GdiHandleTable::Find(HGDIOBJ handle) const {
     return e ? e->object : nullptr;
 }
 
+GdiObject* GdiHandleTable::Peek(HGDIOBJ handle) const {
+    const Entry* e = m_entries.Find(handle);
+    return e ? e->object.get() : nullptr;
+}
+
 bool GdiHandleTable::IsStock(HGDIOBJ handle) const {
     const Entry* e = m_entries.Find(handle);
     return e && e->ownership == Ownership::Stock;

@@ -26,6 +26,14 @@ public:
         if (!object || object->Kind() != kind) return nullptr;
         return std::static_pointer_cast<T>(object);
     }
+    // The object without taking a share of it, for a caller done with it before anything
+    // could delete it: no reference count is touched.
+    GdiObject* Peek(HGDIOBJ handle) const;
+    template <class T>
+    T* PeekAs(HGDIOBJ handle, GdiKind kind) const {
+        GdiObject* object = Peek(handle);
+        return object && object->Kind() == kind ? static_cast<T*>(object) : nullptr;
+    }
     bool IsStock(HGDIOBJ handle) const;
     // Removes a deletable handle; stock handles stay. The wrapper owning the handle
     // (if any) is told, so it does not keep a dead handle.

@@ -4,9 +4,13 @@
 
 #include "tests/control/CtrlWindowHarness.h"
 
+#include "platform/gfx/CBrush.h"
+#include "platform/gfx/CPen.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -294,6 +298,66 @@ TEST(Paint, OnlyElementsInTheUpdateAreaAreDrawn) {
         h.ctrl.UpdateWindow();
         EXPECT_EQ(draw.Names(), c.names) << c.names[2];
     }
+}
+
+// The DC a paint draws on is kept from one paint to the next, but each paint finds it as a
+// new memory DC would be (transparent text added), whatever the paint before left in it, and
+// it cannot touch anything outside the paint's update area.
+class StateLeavingDraw : public RecordingDraw {
+public:
+    std::vector<std::string> states;
+    CPen pen{PS_SOLID, 3, RGB(1, 2, 3)};
+    CBrush brush{RGB(4, 5, 6)};
+
+    // The clip as it is with the clip region removed: what the DC may touch at all.
+    static std::string StateText(CDC* dc) {
+        RECT clip{};
+        dc->SelectClipRgn(nullptr);
+        dc->GetClipBox(&clip);
+        const CPoint at = dc->GetCurrentPosition();
+        const CPoint org = dc->GetBrushOrg();
+        return std::to_string(dc->GetTextColor()) + " " + std::to_string(dc->GetBkColor()) + " " +
+               std::to_string(dc->GetBkMode()) + " " + std::to_string(at.x) + "," + std::to_string(at.y) + " " +
+               std::to_string(org.x) + "," + std::to_string(org.y) + " " +
+               std::to_string(reinterpret_cast<std::uintptr_t>(dc->GetCurrentPen()->GetSafeHandle())) + " " +
+               std::to_string(reinterpret_cast<std::uintptr_t>(dc->GetCurrentBrush()->GetSafeHandle())) + " " +
+               std::to_string(reinterpret_cast<std::uintptr_t>(dc->GetCurrentFont()->GetSafeHandle())) + " clip " +
+               ctrltest::RectText(clip);
+    }
+    void DrawBegin(PelmoraTabCtrl* c, CDC* dc) override {
+        states.push_back(StateText(dc));
+        dc->SetTextColor(RGB(9, 9, 9));
+        dc->SetBkColor(RGB(8, 8, 8));
+        dc->SetBkMode(OPAQUE);
+        dc->SelectObject(&pen);
+        dc->SelectObject(&brush);
+        dc->MoveTo(7, 7);
+        dc->SetBrushOrg(3, 3);
+        dc->SaveDC();
+        dc->IntersectClipRect(0, 0, 5, 5);
+        dc->SaveDC();
+        RecordingDraw::DrawBegin(c, dc);
+    }
+};
+
+TEST(Paint, EachPaintStartsFromANewDcsStateWithinItsArea) {
+    CtrlWindowHarness h;
+    StateLeavingDraw draw;
+    Paint(h, draw);
+    CDC fresh;
+    ASSERT_TRUE(fresh.CreateCompatibleDC(nullptr));
+    fresh.SetBkMode(TRANSPARENT);
+    const std::string freshState = StateLeavingDraw::StateText(&fresh);
+    const std::string freshPart = freshState.substr(0, freshState.find(" clip "));
+    const RECT stripe2 = h.Item(2)->rect;
+    const RECT areas[] = {stripe2, RECT{150, 10, 160, 20}, stripe2};
+    for (const RECT& area : areas) {
+        h.ctrl.InvalidateRect(&area, FALSE);
+        h.ctrl.UpdateWindow();
+    }
+    ASSERT_EQ(draw.states.size(), 4u);
+    EXPECT_EQ(draw.states[0], freshPart + " clip 0,0,200,400");
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(draw.states[i + 1], freshPart + " clip " + ctrltest::RectText(areas[i])) << i;
 }
 
 // Items the layout pushes out of the client area (more stripes than fit) are not drawn.

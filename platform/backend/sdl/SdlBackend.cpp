@@ -262,7 +262,13 @@ void SdlBackend::ActivateTopLevel(HWND hwnd) {
     SdlX11::FocusWindow(window->Handle());
 }
 
-void SdlBackend::Present(HWND hwnd, cairo_surface_t* surface) {
+void SdlBackend::Present(HWND hwnd, cairo_surface_t* surface) { PresentSurface(hwnd, surface, nullptr); }
+
+void SdlBackend::PresentChanged(HWND hwnd, cairo_surface_t* surface, const RECT& changed) {
+    PresentSurface(hwnd, surface, &changed);
+}
+
+void SdlBackend::PresentSurface(HWND hwnd, cairo_surface_t* surface, const RECT* changed) {
     SdlWindow* window = WindowOf(hwnd);
     if (window == nullptr || surface == nullptr ||
         cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE)
@@ -271,8 +277,17 @@ void SdlBackend::Present(HWND hwnd, cairo_surface_t* surface) {
     if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) return;
     cairo_surface_flush(surface);
     const auto* pixels = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surface));
-    window->Present(pixels, cairo_image_surface_get_width(surface),
-                    cairo_image_surface_get_height(surface), cairo_image_surface_get_stride(surface));
+    const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    if (!changed) {
+        window->Present(pixels, width, height, stride);
+        return;
+    }
+    // The changed part in device pixels, every pixel it touches at a fractional scale.
+    const double scale = gfx::SurfaceScale(surface);
+    const RECT part{static_cast<LONG>(std::floor(changed->left * scale)), static_cast<LONG>(std::floor(changed->top * scale)),
+                    static_cast<LONG>(std::ceil(changed->right * scale)), static_cast<LONG>(std::ceil(changed->bottom * scale))};
+    window->PresentPart(pixels, width, height, stride, part);
 }
 
 bool SdlBackend::SetImageCursor(const CursorShape& shape) {

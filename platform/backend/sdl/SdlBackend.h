@@ -31,6 +31,7 @@ public:
     void RaiseTopLevel(HWND hwnd) override;
     void ActivateTopLevel(HWND hwnd) override;
     void Present(HWND hwnd, cairo_surface_t* surface) override;
+    void PresentChanged(HWND hwnd, cairo_surface_t* surface, const RECT& changed) override;
 
     void SetCursorShape(const CursorShape& shape) override;
     POINT CursorPos() const override;
@@ -55,6 +56,8 @@ public:
     SdlBackend(CreateTag, std::unique_ptr<SdlSession> session, bool managed, double scale);
 
 private:
+    // The whole buffer, or only its part `changed` (logical pixels) when given.
+    void PresentSurface(HWND hwnd, cairo_surface_t* surface, const RECT* changed);
     struct TopLevel {
         std::uint32_t id = 0;
         // Where the window system believes the window is; user moves that differ

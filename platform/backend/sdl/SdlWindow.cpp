@@ -98,6 +98,28 @@ bool SdlWindow::Present(const std::uint32_t* pixels, int width, int height, int 
     if (!source) return false;
     // Our buffer is opaque already; copy it, do not blend it over stale pixels.
     SDL_SetSurfaceBlendMode(source.get(), SDL_BLENDMODE_NONE);
+    shown_ = SIZE{};
     if (SDL_BlitSurface(source.get(), nullptr, target, nullptr) != 0) return false;
-    return SDL_UpdateWindowSurface(window_) == 0;
+    if (SDL_UpdateWindowSurface(window_) != 0) return false;
+    shown_ = SIZE{target->w, target->h};
+    return true;
+}
+
+bool SdlWindow::PresentPart(const std::uint32_t* pixels, int width, int height, int stride, const RECT& changed) {
+    if (pixels == nullptr || width <= 0 || height <= 0 || stride < width * 4) return false;
+    SDL_Surface* target = SDL_GetWindowSurface(window_);
+    if (target == nullptr) return false;
+    // A surface made anew (the window was sized) holds nothing of what was shown.
+    if (target->w != shown_.cx || target->h != shown_.cy) return Present(pixels, width, height, stride);
+    const int left = std::max<int>(0, changed.left), top = std::max<int>(0, changed.top);
+    const int right = std::min({static_cast<int>(changed.right), width, target->w});
+    const int bottom = std::min({static_cast<int>(changed.bottom), height, target->h});
+    if (right <= left || bottom <= top) return true;
+    SdlSurface source = SdlSurface::Wrap(pixels, width, height, stride);
+    if (!source) return false;
+    SDL_SetSurfaceBlendMode(source.get(), SDL_BLENDMODE_NONE);
+    SDL_Rect part{left, top, right - left, bottom - top};
+    SDL_Rect at = part;
+    if (SDL_BlitSurface(source.get(), &part, target, &at) != 0) return false;
+    return SDL_UpdateWindowSurfaceRects(window_, &part, 1) == 0;
 }

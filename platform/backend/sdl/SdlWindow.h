@@ -50,6 +50,10 @@ public:
     // window and shows them; pixels beyond the window are cut off, window area
     // beyond the buffer is left as it was.
     bool Present(const std::uint32_t* pixels, int width, int height, int stride);
+    // The same for the part `changed` of the buffer only (buffer pixels), the rest of the
+    // window keeping what the presents before showed; the whole buffer when the window's
+    // surface is not the one those presents filled.
+    bool PresentPart(const std::uint32_t* pixels, int width, int height, int stride, const RECT& changed);
 
     struct CreateTag {
         explicit CreateTag() = default;
@@ -60,4 +64,5 @@ private:
     SDL_Window* window_ = nullptr;
     std::uint32_t id_ = 0;
     SdlWindowKind kind_ = SdlWindowKind::Frame;
+    SIZE shown_{}; // the window surface's size at the last whole present, zero before one
 };

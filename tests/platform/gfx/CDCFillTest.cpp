@@ -106,6 +106,56 @@ TEST(CDCFill, ClipModesAndBox) {
     EXPECT_EQ(s.InkBox(kWhite), (RECT{2, 3, 7, 8}));
 }
 
+// The meta region bounds every clip after it, one replaced or removed, another bitmap
+// selected into the memory DC; restoring a saved state brings back its meta region.
+TEST(CDCFill, MetaRegionBoundsEveryLaterClip) {
+    CDC mem;
+    ASSERT_TRUE(mem.CreateCompatibleDC(nullptr));
+    CBitmap first, second;
+    ASSERT_TRUE(first.CreateCompatibleBitmap(nullptr, 10, 1));
+    ASSERT_TRUE(second.CreateCompatibleBitmap(nullptr, 10, 1));
+    CBitmap* old = mem.SelectObject(&first);
+    const auto fill = [&](COLORREF color = kRed) { mem.FillSolidRect(0, 0, 10, 1, color); };
+    const auto row = [&] {
+        std::string out;
+        for (int x = 0; x < 10; ++x) out += mem.GetPixel(x, 0) == kRed ? '#' : '.';
+        return out;
+    };
+    EXPECT_EQ(mem.SetMetaRgn(), SIMPLEREGION);  // no clip region: nothing changes
+    fill();
+    EXPECT_EQ(row(), "##########");
+    fill(kWhite);
+
+    const int saved = mem.SaveDC();
+    mem.IntersectClipRect(2, 0, 8, 1);
+    EXPECT_EQ(mem.SetMetaRgn(), SIMPLEREGION);
+    RECT box{};
+    EXPECT_EQ(mem.GetClipBox(&box), SIMPLEREGION);
+    EXPECT_EQ(box, (RECT{2, 0, 8, 1}));
+    CRgn rgn;
+    rgn.CreateRectRgn(0, 0, 4, 1);
+    mem.SelectClipRgn(&rgn);
+    fill();
+    EXPECT_EQ(row(), "..##......");
+    mem.SelectClipRgn(nullptr);
+    fill();
+    EXPECT_EQ(row(), "..######..");
+    EXPECT_EQ(mem.GetPixel(1, 0), CLR_INVALID);
+
+    mem.SelectObject(&second);
+    mem.IntersectClipRect(5, 0, 10, 1);
+    mem.SetMetaRgn();  // the two meta regions meet in 5..7
+    fill();
+    EXPECT_EQ(row(), ".....###..");
+    rgn.SetRectRgn(0, 0, 5, 1);
+    EXPECT_EQ(mem.SelectClipRgn(&rgn), NULLREGION);
+
+    ASSERT_TRUE(mem.RestoreDC(saved));  // the first bitmap, all of it
+    fill();
+    EXPECT_EQ(row(), "##########");
+    mem.SelectObject(old);
+}
+
 TEST(CDCFill, UserClipIntersectsTheSystemClipInDcCoordinates) {
     gfx::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 12, 1));
     CDC dc;

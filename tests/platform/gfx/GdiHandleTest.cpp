@@ -11,8 +11,14 @@ constexpr COLORREF kInk = RGB(9, 8, 7);
 TEST(GdiHandle, DeletedAndMadeUpHandlesFailQuietly) {
     HBRUSH brush = ::CreateSolidBrush(kInk);
     ASSERT_NE(brush, nullptr);
+    EXPECT_GT(::GetObject(brush, 0, nullptr), 0);  // looked up once, so recently seen
     EXPECT_TRUE(::DeleteObject(brush));
     EXPECT_FALSE(::DeleteObject(brush));
+    // The next object may take the deleted one's room; the old handle still finds nothing.
+    HBRUSH next = ::CreateSolidBrush(kInk);
+    EXPECT_GT(::GetObject(next, 0, nullptr), 0);
+    EXPECT_EQ(::GetObject(brush, 0, nullptr), 0);
+    ::DeleteObject(next);
     gfxtest::TestSurface s(2, 2);
     const HGDIOBJ fake = reinterpret_cast<HGDIOBJ>(0xDEAD0);
     for (HGDIOBJ h : {static_cast<HGDIOBJ>(brush), fake, static_cast<HGDIOBJ>(nullptr)}) {

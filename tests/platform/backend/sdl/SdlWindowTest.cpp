@@ -8,6 +8,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -57,6 +58,41 @@ TEST_F(SdlWindowTest, PresentedPixelsReachTheScreenAtTheWindowsPosition) {
     };
     for (const Probe& p : probes)
         EXPECT_EQ(shot->At(p.x, p.y), p.rgb) << "at " << p.x << "," << p.y;
+}
+
+// A present of a part changes that part on the screen and leaves the rest as shown before,
+// even where the buffer differs there; sized anew, the window gets the whole buffer again.
+TEST_F(SdlWindowTest, APartialPresentChangesOnlyItsPart) {
+    const RECT where{100, 80, 100 + 64, 80 + 48};
+    auto window = SdlWindow::Create(SdlWindowKind::PopupMenu, SdlResize::Fixed, SdlStacking::Topmost, "t", where);
+    ASSERT_TRUE(window);
+    window->Show();
+    PumpFor(std::chrono::milliseconds(100));
+    std::vector<std::uint32_t> pixels(64 * 48, 0xFFFF0000u);
+    ASSERT_TRUE(window->Present(pixels.data(), 64, 48, 64 * 4));
+    std::fill(pixels.begin(), pixels.end(), 0xFF0000FFu);
+    // Reaching past the buffer: cut to it.
+    ASSERT_TRUE(window->PresentPart(pixels.data(), 64, 48, 64 * 4, RECT{10, 20, 100, 30}));
+    PumpFor(std::chrono::milliseconds(100));
+    auto shot = server_->Capture();
+    ASSERT_TRUE(shot);
+    struct Probe {
+        int x, y;
+        std::uint32_t rgb;
+    };
+    const Probe probes[] = {{110, 100, 0x0000FF}, {163, 109, 0x0000FF}, {109, 100, 0xFF0000},
+                            {110, 99, 0xFF0000},  {110, 110, 0xFF0000}, {100, 80, 0xFF0000}};
+    for (const Probe& p : probes) EXPECT_EQ(shot->At(p.x, p.y), p.rgb) << "at " << p.x << "," << p.y;
+
+    window->SetSize(SIZE{32, 24});
+    PumpFor(std::chrono::milliseconds(100));
+    std::fill(pixels.begin(), pixels.end(), 0xFF00FF00u);
+    ASSERT_TRUE(window->PresentPart(pixels.data(), 32, 24, 32 * 4, RECT{0, 0, 1, 1}));
+    PumpFor(std::chrono::milliseconds(100));
+    shot = server_->Capture();
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->At(100, 80), 0x00FF00u);
+    EXPECT_EQ(shot->At(131, 103), 0x00FF00u);
 }
 
 }  // namespace
