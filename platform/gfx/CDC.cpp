@@ -250,6 +250,11 @@ void FillPixels(unsigned char* data, int stride, const RECT& part, std::uint32_t
     static_assert(sizeof(wchar_t) == sizeof(std::uint32_t));
     const int w = part.right - part.left;
     unsigned char* row = data + static_cast<std::ptrdiff_t>(part.top) * stride + static_cast<std::ptrdiff_t>(part.left) * 4;
+    if (w == 1) {
+        // A column, such as a border's side: one store a row.
+        for (LONG y = part.top; y < part.bottom; ++y, row += stride) *reinterpret_cast<std::uint32_t*>(row) = pixel;
+        return;
+    }
     for (LONG y = part.top; y < part.bottom; ++y, row += stride) {
         auto* px = reinterpret_cast<std::uint32_t*>(row);
         if (w < 8)

@@ -5,6 +5,8 @@
 #include "platform/gfx/SurfaceScale.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cmath>
 #include <new>
 
@@ -35,6 +37,41 @@ bool KeptArea(CDC& dc, double x, double y, long long w, long long h, RECT& out) 
     return IntersectRect(&inside, &out, &bounds) && EqualRect(&inside, &out) &&
            static_cast<std::size_t>(out.right - out.left) * static_cast<std::size_t>(out.bottom - out.top) <=
                gfx::KeptDrawingCache::kMaxEntryPixels;
+}
+
+// The part of `r` (source pixels, inside the surface) whose pixels are not wholly transparent,
+// empty when none is: compositing a picture changes no pixel under a transparent one. Worked
+// out once per picture and rectangle, kept in a small table.
+RECT InkOf(cairo_surface_t* source, std::uint64_t serial, const RECT& r) {
+    struct Entry {
+        std::uint64_t serial = 0;
+        RECT rect{};
+        RECT ink{};
+    };
+    static std::array<Entry, 64> table;
+    std::uint64_t h = serial;
+    for (const LONG v : {r.left, r.top, r.right, r.bottom})
+        h = (h ^ static_cast<std::uint32_t>(v)) * 0x9E3779B97F4A7C15ull;
+    Entry& entry = table[(h >> 32) % table.size()];
+    if (entry.serial == serial && EqualRect(&entry.rect, &r)) return entry.ink;
+
+    cairo_surface_flush(source);
+    const unsigned char* data = cairo_image_surface_get_data(source);
+    const int stride = cairo_image_surface_get_stride(source);
+    RECT ink{r.right, r.bottom, r.left, r.top};
+    for (LONG y = r.top; y < r.bottom; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        for (LONG x = r.left; x < r.right; ++x)
+            if (row[x] >> 24) {
+                ink.left = std::min(ink.left, x);
+                ink.right = std::max(ink.right, x + 1);
+                ink.top = std::min(ink.top, y);
+                ink.bottom = y + 1;
+            }
+    }
+    if (IsRectEmpty(&ink)) ink = RECT{};
+    entry = Entry{serial, r, ink};
+    return ink;
 }
 
 } // namespace
@@ -83,7 +120,21 @@ Status Graphics::DrawImage(Image* image, INT x, INT y, INT srcx, INT srcy, INT s
     // A picture composited before over the same pixels is copied, not composited again.
     gfx::KeptDrawingCache::Key key;
     RECT kept{};
-    const bool keep = KeptArea(*dc, dx, dy, right - left, bottom - top, kept);
+    const bool keep = KeptArea(*dc, dx, dy, right - left, bottom - top, kept) &&
+                      cairo_image_surface_get_format(source) == CAIRO_FORMAT_ARGB32;
+    if (keep) {
+        // Only the pixels under the picture's ink can change: they are all that is kept, and
+        // a picture whose ink is out of sight changes nothing at all.
+        const RECT ink = InkOf(source, image->DrawingSerial(),
+                               RECT{static_cast<LONG>(left), static_cast<LONG>(top), static_cast<LONG>(right),
+                                    static_cast<LONG>(bottom)});
+        const POINT at = dc->GetSurfaceOrigin();
+        const RECT shown{static_cast<LONG>(dx) + at.x + (ink.left - static_cast<LONG>(left)),
+                         static_cast<LONG>(dy) + at.y + (ink.top - static_cast<LONG>(top)),
+                         static_cast<LONG>(dx) + at.x + (ink.right - static_cast<LONG>(left)),
+                         static_cast<LONG>(dy) + at.y + (ink.bottom - static_cast<LONG>(top))};
+        if (IsRectEmpty(&ink) || !IntersectRect(&kept, &kept, &shown)) return Ok;
+    }
     if (keep) {
         const POINT origin = dc->GetSurfaceOrigin();
         key.layout = gfx::KeptDrawingCache::kPicture | image->DrawingSerial();
