@@ -560,6 +560,25 @@ struct CDC::State {
         return true;
     }
 
+    // Whether the target and `from` are two plain pixel surfaces in good order, as the copies
+    // written into the pixels need.
+    bool DirectPair(cairo_surface_t* from) const {
+        cairo_surface_t* surface = target.get();
+        return IsDirectSurface(surface) && IsDirectSurface(from) && surface != from &&
+               cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS && cairo_surface_status(from) == CAIRO_STATUS_SUCCESS;
+    }
+    // The target's pixels and `from`'s, with their strides.
+    struct Planes {
+        unsigned char* data;
+        int stride;
+        const unsigned char* source;
+        int sourceStride;
+    };
+    Planes PlanesOf(cairo_surface_t* from) const {
+        return {cairo_image_surface_get_data(target.get()), cairo_image_surface_get_stride(target.get()),
+                cairo_image_surface_get_data(from), cairo_image_surface_get_stride(from)};
+    }
+
     // For a copy from `from` written into the pixels: the DC rectangle `dest` as target
     // surface pixels on the surface, in `area`, both surfaces flushed; false when none is on it.
     bool CopyArea(const RECT& dest, cairo_surface_t* from, RECT& area) {
@@ -579,19 +598,14 @@ struct CDC::State {
     // with it. False (nothing done) for other surfaces; `dest` must map inside `from`.
     bool DirectCopy(const RECT& dest, cairo_surface_t* from, POINT shift) {
         cairo_surface_t* surface = target.get();
-        if (!IsDirectSurface(surface) || !IsDirectSurface(from) || surface == from ||
-            cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS || cairo_surface_status(from) != CAIRO_STATUS_SUCCESS)
-            return false;
+        if (!DirectPair(from)) return false;
         const cairo_format_t format = cairo_image_surface_get_format(surface);
         const cairo_format_t sourceFormat = cairo_image_surface_get_format(from);
         const bool opaque = sourceFormat == CAIRO_FORMAT_RGB24 && format == CAIRO_FORMAT_ARGB32;
         if (format != sourceFormat && !opaque) return false;
         RECT d{};
         if (!CopyArea(dest, from, d)) return true;
-        unsigned char* data = cairo_image_surface_get_data(surface);
-        const int stride = cairo_image_surface_get_stride(surface);
-        const unsigned char* source = cairo_image_surface_get_data(from);
-        const int sourceStride = cairo_image_surface_get_stride(from);
+        const auto [data, stride, source, sourceStride] = PlanesOf(from);
         // Surface pixel (x, y) of the target takes `from`'s pixel (x - sx, y - sy).
         const long long sx = static_cast<long long>(shift.x) + origin.x, sy = static_cast<long long>(shift.y) + origin.y;
         ForEachVisibleRect([&](const RECT& visible) {
@@ -678,9 +692,7 @@ struct CDC::State {
     bool DirectKeyedCopy(const RECT& dest, cairo_surface_t* from, POINT fromOrigin, const RECT& src,
                          const COLORREF* key) {
         cairo_surface_t* surface = target.get();
-        if (!cr || !IsDirectSurface(surface) || !IsDirectSurface(from) || surface == from ||
-            cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS || cairo_surface_status(from) != CAIRO_STATUS_SUCCESS)
-            return false;
+        if (!cr || !DirectPair(from)) return false;
         // Far-off rectangles and too large copies keep cairo's way and its result.
         const RECT saneDest = Sane(dest), saneSrc = Sane(src);
         if (Width(dest) != Width(src) || Height(dest) != Height(src) || !EqualRect(&dest, &saneDest) ||
@@ -688,10 +700,7 @@ struct CDC::State {
             return false;
         RECT d{};
         if (!CopyArea(dest, from, d)) return true;
-        unsigned char* data = cairo_image_surface_get_data(surface);
-        const int stride = cairo_image_surface_get_stride(surface);
-        const unsigned char* source = cairo_image_surface_get_data(from);
-        const int sourceStride = cairo_image_surface_get_stride(from);
+        const auto [data, stride, source, sourceStride] = PlanesOf(from);
         const int sw = cairo_image_surface_get_width(from), sh = cairo_image_surface_get_height(from);
         const bool alpha = cairo_image_surface_get_format(from) == CAIRO_FORMAT_ARGB32;
         const std::uint32_t keyRgb = key ? (static_cast<std::uint32_t>(GetRValue(*key)) << 16) |
