@@ -55,6 +55,6 @@ void BM_TeardownVisibleChildren(benchmark::State& state) {
     state.counters["ns_10000"] = l;
     state.counters["x_1000"] = s > 0 ? l / s : 0.0;
 }
-BENCHMARK(BM_TeardownVisibleChildren)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TeardownVisibleChildren)->Iterations(15)->Unit(benchmark::kMillisecond);
 
 } // namespace
