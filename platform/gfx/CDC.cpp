@@ -605,7 +605,11 @@ struct CDC::State {
         if (format != sourceFormat && !opaque) return false;
         RECT d{};
         if (!CopyArea(dest, from, d)) return true;
-        const auto [data, stride, source, sourceStride] = PlanesOf(from);
+        const Planes planes = PlanesOf(from);
+        unsigned char* const data = planes.data;
+        const int stride = planes.stride;
+        const unsigned char* const source = planes.source;
+        const int sourceStride = planes.sourceStride;
         // Surface pixel (x, y) of the target takes `from`'s pixel (x - sx, y - sy).
         const long long sx = static_cast<long long>(shift.x) + origin.x, sy = static_cast<long long>(shift.y) + origin.y;
         ForEachVisibleRect([&](const RECT& visible) {
@@ -700,7 +704,11 @@ struct CDC::State {
             return false;
         RECT d{};
         if (!CopyArea(dest, from, d)) return true;
-        const auto [data, stride, source, sourceStride] = PlanesOf(from);
+        const Planes planes = PlanesOf(from);
+        unsigned char* const data = planes.data;
+        const int stride = planes.stride;
+        const unsigned char* const source = planes.source;
+        const int sourceStride = planes.sourceStride;
         const int sw = cairo_image_surface_get_width(from), sh = cairo_image_surface_get_height(from);
         const bool alpha = cairo_image_surface_get_format(from) == CAIRO_FORMAT_ARGB32;
         const std::uint32_t keyRgb = key ? (static_cast<std::uint32_t>(GetRValue(*key)) << 16) |
