@@ -154,6 +154,9 @@ private:
     void VisibleSurfaceRects(const WindowRecord& r, bool wholeWindow, const RECT* area, std::vector<RECT>& out) const;
     // A DC for BeginPaint or GetDC to hand out: `into`, else one of the kept ended DCs or a new one.
     CDC* HandOutDC(CDC* into);
+    // Hands out a DC on the root's buffer at `offset` over `visibleRects_`, records it and marks
+    // what it may touch as changed.
+    HDC AttachHandedOut(WindowRecord& root, POINT offset, CDC* into);
     POINT SurfaceOffset(const WindowRecord& r, bool wholeWindow) const; // (0,0) of the DC on the surface
     HWND FirstToPaintWithin(HWND hwnd) const;
     HWND DeepestAt(HWND container, POINT screen, const std::vector<HWND>& excluded) const;

@@ -280,6 +280,17 @@ CDC* WindowSystem::HandOutDC(CDC* into) {
     return dc;
 }
 
+HDC WindowSystem::AttachHandedOut(WindowRecord& root, POINT offset, CDC* into) {
+    CDC* dc = HandOutDC(into);
+    dc->AttachToSurface(root.surface.get(), offset, visibleRects_);
+    const RECT reach = Bounds(visibleRects_);
+    TrimWorkingLists();
+    MarkChanged(root, &reach);
+    const HDC hdc = dc->GetSafeHdc();
+    RecordHandedOut(HandedOutDC{hdc, dc, into == nullptr, root.handle, reach});
+    return hdc;
+}
+
 HDC WindowSystem::BeginPaint(HWND hwnd, PAINTSTRUCT* ps, CDC* into) {
     WindowRecord* r = Find(hwnd);
     if (!r || !ps)
@@ -298,17 +309,11 @@ HDC WindowSystem::BeginPaint(HWND hwnd, PAINTSTRUCT* ps, CDC* into) {
     WindowRecord* root = Find(RootOf(hwnd));
     if (!root || !root->surface)
         return nullptr;
-    CDC* dc = HandOutDC(into);
     if (IsRectEmpty(&update))
         visibleRects_.clear();
     else
         VisibleSurfaceRects(*r, false, &update, visibleRects_);
-    dc->AttachToSurface(root->surface.get(), SurfaceOffset(*r, false), visibleRects_);
-    const RECT reach = Bounds(visibleRects_);
-    TrimWorkingLists();
-    MarkChanged(*root, &reach);
-    const HDC hdc = dc->GetSafeHdc();
-    RecordHandedOut(HandedOutDC{hdc, dc, into == nullptr, root->handle, reach});
+    const HDC hdc = AttachHandedOut(*root, SurfaceOffset(*r, false), into);
     ps->hdc = hdc;
     ps->rcPaint = update;
     ps->fErase = FALSE;
@@ -331,15 +336,8 @@ HDC WindowSystem::GetDC(HWND hwnd, bool wholeWindow, CDC* into) {
     WindowRecord* root = Find(RootOf(hwnd));
     if (!root || !root->surface)
         return nullptr;
-    CDC* dc = HandOutDC(into);
     VisibleSurfaceRects(*r, wholeWindow, nullptr, visibleRects_);
-    dc->AttachToSurface(root->surface.get(), SurfaceOffset(*r, wholeWindow), visibleRects_);
-    const RECT reach = Bounds(visibleRects_);
-    TrimWorkingLists();
-    MarkChanged(*root, &reach);
-    const HDC hdc = dc->GetSafeHdc();
-    RecordHandedOut(HandedOutDC{hdc, dc, into == nullptr, root->handle, reach});
-    return hdc;
+    return AttachHandedOut(*root, SurfaceOffset(*r, wholeWindow), into);
 }
 
 int WindowSystem::ReleaseDC(HWND, HDC hdc) {

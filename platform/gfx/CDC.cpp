@@ -82,6 +82,16 @@ struct GradientLines {
         }
     }
 
+    // One line on: the quotient and remainder of a channel grow by its step.
+    void Step(const Channel& ch, long long& quotient, long long& remainder) const {
+        quotient += ch.stepQuotient;
+        remainder += ch.stepRemainder;
+        if (remainder >= den2) {
+            remainder -= den2;
+            ++quotient;
+        }
+    }
+
     std::uint32_t At(long long line) {
         if (den2 <= 0) return Pack(channel[0].from, channel[1].from, channel[2].from);
         const bool next = line == k + 1;
@@ -90,12 +100,7 @@ struct GradientLines {
         for (int c = 0; c < 3; ++c) {
             Channel& ch = channel[c];
             if (next) {
-                ch.quotient += ch.stepQuotient;
-                ch.remainder += ch.stepRemainder;
-                if (ch.remainder >= den2) {
-                    ch.remainder -= den2;
-                    ++ch.quotient;
-                }
+                Step(ch, ch.quotient, ch.remainder);
             } else {
                 const long long t = ch.twiceDifference * line + den2 / 2;
                 ch.quotient = t / den2;
@@ -122,12 +127,7 @@ struct GradientLines {
         for (long long i = 1; i < count; ++i) {
             int value[3];
             for (int c = 0; c < 3; ++c) {
-                q[c] += channel[c].stepQuotient;
-                rem[c] += channel[c].stepRemainder;
-                if (rem[c] >= den2) {
-                    rem[c] -= den2;
-                    ++q[c];
-                }
+                Step(channel[c], q[c], rem[c]);
                 value[c] = channel[c].from + channel[c].sign * static_cast<int>(q[c]);
             }
             out[i] = Pack(value[0], value[1], value[2]);
@@ -224,6 +224,11 @@ const StartSelections& DcStartSelections() {
         return s;
     }();
     return start;
+}
+
+// A colour as a pixel surface holds it, 0xRRGGBB.
+std::uint32_t PixelRgb(COLORREF c) {
+    return (static_cast<std::uint32_t>(GetRValue(c)) << 16) | (static_cast<std::uint32_t>(GetGValue(c)) << 8) | GetBValue(c);
 }
 
 // A pixel of an ARGB32 (premultiplied) or RGB24 surface as an opaque colour.
@@ -485,8 +490,7 @@ struct CDC::State {
         OffsetRect(&dest, origin.x, origin.y);
         const RECT bounds{0, 0, sw, sh};
         if (!IntersectRect(&dest, &dest, &bounds)) return true;
-        const std::uint32_t pixel = 0xFF000000u | (static_cast<std::uint32_t>(GetRValue(color)) << 16) |
-                                    (static_cast<std::uint32_t>(GetGValue(color)) << 8) | GetBValue(color);
+        const std::uint32_t pixel = 0xFF000000u | PixelRgb(color);
         cairo_surface_flush(surface);
         unsigned char* data = cairo_image_surface_get_data(surface);
         const int stride = cairo_image_surface_get_stride(surface);
@@ -605,11 +609,7 @@ struct CDC::State {
         if (format != sourceFormat && !opaque) return false;
         RECT d{};
         if (!CopyArea(dest, from, d)) return true;
-        const Planes planes = PlanesOf(from);
-        unsigned char* const data = planes.data;
-        const int stride = planes.stride;
-        const unsigned char* const source = planes.source;
-        const int sourceStride = planes.sourceStride;
+        const Planes p = PlanesOf(from);
         // Surface pixel (x, y) of the target takes `from`'s pixel (x - sx, y - sy).
         const long long sx = static_cast<long long>(shift.x) + origin.x, sy = static_cast<long long>(shift.y) + origin.y;
         ForEachVisibleRect([&](const RECT& visible) {
@@ -617,8 +617,8 @@ struct CDC::State {
             if (!IntersectRect(&part, &d, &visible)) return;
             const int w = part.right - part.left;
             for (LONG y = part.top; y < part.bottom; ++y) {
-                auto* to = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride) + part.left;
-                const auto* in = reinterpret_cast<const std::uint32_t*>(source + static_cast<std::ptrdiff_t>(y - sy) * sourceStride) +
+                auto* to = reinterpret_cast<std::uint32_t*>(p.data + static_cast<std::ptrdiff_t>(y) * p.stride) + part.left;
+                const auto* in = reinterpret_cast<const std::uint32_t*>(p.source + static_cast<std::ptrdiff_t>(y - sy) * p.sourceStride) +
                                  (part.left - sx);
                 if (opaque)
                     MakeOpaqueCopy(to, in, w);
@@ -704,16 +704,10 @@ struct CDC::State {
             return false;
         RECT d{};
         if (!CopyArea(dest, from, d)) return true;
-        const Planes planes = PlanesOf(from);
-        unsigned char* const data = planes.data;
-        const int stride = planes.stride;
-        const unsigned char* const source = planes.source;
-        const int sourceStride = planes.sourceStride;
+        const Planes p = PlanesOf(from);
         const int sw = cairo_image_surface_get_width(from), sh = cairo_image_surface_get_height(from);
         const bool alpha = cairo_image_surface_get_format(from) == CAIRO_FORMAT_ARGB32;
-        const std::uint32_t keyRgb = key ? (static_cast<std::uint32_t>(GetRValue(*key)) << 16) |
-                                               (static_cast<std::uint32_t>(GetGValue(*key)) << 8) | GetBValue(*key)
-                                         : 0;
+        const std::uint32_t keyRgb = key ? PixelRgb(*key) : 0;
         // Target surface pixel (x, y) takes `from`'s pixel (x - sx, y - sy).
         const long long sx = static_cast<long long>(dest.left) + origin.x - src.left - fromOrigin.x;
         const long long sy = static_cast<long long>(dest.top) + origin.y - src.top - fromOrigin.y;
@@ -723,8 +717,8 @@ struct CDC::State {
             for (LONG y = part.top; y < part.bottom; ++y) {
                 const long long fy = y - sy;
                 if (fy < 0 || fy >= sh) continue;
-                auto* to = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-                const auto* in = reinterpret_cast<const std::uint32_t*>(source + static_cast<std::ptrdiff_t>(fy) * sourceStride);
+                auto* to = reinterpret_cast<std::uint32_t*>(p.data + static_cast<std::ptrdiff_t>(y) * p.stride);
+                const auto* in = reinterpret_cast<const std::uint32_t*>(p.source + static_cast<std::ptrdiff_t>(fy) * p.sourceStride);
                 for (LONG x = part.left; x < part.right; ++x) {
                     const long long fx = x - sx;
                     if (fx < 0 || fx >= sw) continue;
@@ -1628,8 +1622,7 @@ gfx::SurfacePtr CopySourceRect(cairo_surface_t* surface, POINT origin, const REC
     const bool alpha = cairo_image_surface_get_format(surface) == CAIRO_FORMAT_ARGB32;
     unsigned char* dst = cairo_image_surface_get_data(out.get());
     const int dstStride = cairo_image_surface_get_stride(out.get());
-    const std::uint32_t keyRgb = (static_cast<std::uint32_t>(GetRValue(key)) << 16) |
-                                 (static_cast<std::uint32_t>(GetGValue(key)) << 8) | GetBValue(key);
+    const std::uint32_t keyRgb = PixelRgb(key);
     for (int y = 0; y < h; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(dst + y * dstStride);
         const int syy = top + y;

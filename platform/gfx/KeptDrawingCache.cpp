@@ -48,12 +48,12 @@ bool HoldsOutside(const Pixels& surface, const RECT& reach, const RECT& box, con
     return true;
 }
 
-// When the `n` pixels at `now` are `before`'s, writes `after`'s over them and returns true;
-// otherwise leaves them as they are.
-bool ReplaceRow(std::uint32_t* now, const std::uint32_t* before, const std::uint32_t* after, int n) {
-    const std::size_t bytes = sizeof(std::uint32_t) * static_cast<std::size_t>(n);
-    if (std::memcmp(now, before, bytes) != 0) return false;
-    std::memcpy(now, after, bytes);
+bool Holds(const Pixels& surface, const RECT& box, const std::vector<std::uint32_t>& pixels) {
+    const int w = box.right - box.left, h = box.bottom - box.top;
+    if (pixels.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) return false;
+    for (int y = 0; y < h; ++y)
+        if (std::memcmp(pixels.data() + static_cast<std::size_t>(y) * w, surface.Row(box, y), sizeof(std::uint32_t) * w) != 0)
+            return false;
     return true;
 }
 
@@ -82,23 +82,12 @@ bool KeptDrawingCache::Apply(const Key& key, cairo_surface_t* surface, const REC
     cairo_surface_flush(surface);
     const Pixels pixels(surface);
     const auto [first, last] = m_index.equal_range(key);
-    const int w = box.right - box.left, h = box.bottom - box.top;
-    const std::size_t size = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
     for (auto it = first; it != last; ++it) {
         Entry& entry = *it->second;
-        if (entry.before.size() != size) continue;
-        // Row by row in one pass: a row found changed puts back the rows already replaced,
-        // which held exactly the kept pixels before.
-        int y = 0;
-        while (y < h && ReplaceRow(pixels.Row(box, y), entry.before.data() + static_cast<std::size_t>(y) * w,
-                                   entry.after.data() + static_cast<std::size_t>(y) * w, w))
-            ++y;
-        if (y < h) {
-            for (int back = 0; back < y; ++back)
-                std::memcpy(pixels.Row(box, back), entry.before.data() + static_cast<std::size_t>(back) * w,
-                            sizeof(std::uint32_t) * static_cast<std::size_t>(w));
-            continue;
-        }
+        if (!Holds(pixels, box, entry.before)) continue;
+        const int w = box.right - box.left, h = box.bottom - box.top;
+        for (int y = 0; y < h; ++y)
+            std::memcpy(pixels.Row(box, y), entry.after.data() + static_cast<std::size_t>(y) * w, sizeof(std::uint32_t) * w);
         cairo_surface_mark_dirty_rectangle(surface, box.left, box.top, w, h);
         m_entries.splice(m_entries.begin(), m_entries, it->second);
         ++m_hits;
