@@ -9,6 +9,7 @@
 #include "platform/core/Backend.h"
 #include "platform/core/WindowRecord.h"
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -173,7 +174,8 @@ private:
     std::vector<std::size_t> freeSlots_;
     std::map<std::string, std::shared_ptr<WindowClassRecord>> classes_;
     std::vector<HWND> topLevels_; // z-order, front on top
-    std::vector<RawInput> rawInput_;
+    // Taken from the front one at a time, so a long typed text costs each character once.
+    std::deque<RawInput> rawInput_;
     struct HandedOutDC {
         HDC hdc = nullptr;
         CDC* dc = nullptr;
