@@ -5,9 +5,12 @@
 #include "platform/gfx/CairoPtr.h"
 #include "platform/gfx/SurfaceScale.h"
 
+#include <glib.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -16,22 +19,14 @@ namespace {
 constexpr double kDesktop[3] = {0x3A / 255.0, 0x6E / 255.0, 0xA5 / 255.0};
 constexpr COLORREF kNoPixel = 0xFFFFFFFF;
 
+// Each byte that is not part of a well-formed character (an overlong form, a surrogate, a
+// value above U+10FFFF, a NUL) becomes U+FFFD.
 std::vector<char32_t> DecodeUtf8(const std::string& s) {
     std::vector<char32_t> out;
-    size_t i = 0;
-    while (i < s.size()) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        const int len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-        bool ok = len > 0 && i + static_cast<size_t>(len) <= s.size();
-        char32_t cp = ok ? (len == 1 ? c : c & (0x7Fu >> len)) : 0;
-        for (int k = 1; ok && k < len; ++k) {
-            const auto cc = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
-            ok = (cc & 0xC0) == 0x80;
-            cp = (cp << 6) | (cc & 0x3Fu);
-        }
-        out.push_back(ok ? cp : 0xFFFD);
-        i += ok ? static_cast<size_t>(len) : 1;
-    }
+    const std::unique_ptr<gchar, decltype(&g_free)> valid(g_utf8_make_valid(s.data(), static_cast<gssize>(s.size())),
+                                                          &g_free);
+    for (const gchar* p = valid.get(); *p != '\0'; p = g_utf8_next_char(p))
+        out.push_back(static_cast<char32_t>(g_utf8_get_char(p)));
     return out;
 }
 

@@ -40,7 +40,8 @@ public:
     void KeyDown(UINT virtualKey, bool repeat = false);
     void KeyUp(UINT virtualKey);
     void Key(UINT virtualKey);
-    // UTF-8 text, one character per code point; a broken byte arrives as U+FFFD.
+    // UTF-8 text, one character per code point; a byte of no well-formed character arrives
+    // as U+FFFD.
     void Type(const std::string& utf8);
     // The desktop asking a top-level window to close (its close box).
     void RequestClose(HWND topLevel);
