@@ -5,6 +5,7 @@
 
 #include "demo/Script.h"
 #include "demo/ScriptRunner.h"
+#include "platform/core/WindowSystem.h"
 
 #include <filesystem>
 #include <memory>
@@ -80,6 +81,30 @@ TEST_F(ScriptRunnerTest, ResizeSetsTheClientSize) {
             EXPECT_EQ(client.bottom, 410);
         },
     });
+}
+
+// A size past what a window may take is cut to the limit, at a large scale too, and the
+// program goes on: it paints, and its screenshot is written.
+TEST_F(ScriptRunnerTest, AHugeResizeIsCutToTheLimit) {
+    for (const double scale : {1.0, 8.0}) {
+        SCOPED_TRACE(scale);
+        auto scaled = std::make_unique<HeadlessBackend>(SIZE{1280, 800}, scale);
+        SetBackend(scaled.get());
+        screen = std::move(scaled);
+        const std::string shot = profile / "huge.png";
+        Run({
+            [&] { Play("resize 32000 32000\nscreenshot " + shot + "\n"); },
+            Finished(),
+            [&] {
+                EXPECT_TRUE(runner->Error().empty()) << runner->Error();
+                RECT window{};
+                MainDialog()->GetWindowRect(&window);
+                EXPECT_EQ(RectWidth(window), WindowSystem::MaxTopLevelSide());
+                EXPECT_EQ(RectHeight(window), WindowSystem::MaxTopLevelSide());
+                EXPECT_TRUE(std::filesystem::exists(shot));
+            },
+        });
+    }
 }
 
 TEST_F(ScriptRunnerTest, CloseEndsTheDialogWhichSavesTheArrangement) {
