@@ -142,13 +142,13 @@ TEST_F(WindowGeometryTest, TopLevelSizesAreCutToTheLimitAtEveryScale) {
                 MessageRecorder sizes;
                 RecordingWnd big{sizes, "big"};
                 const int first = way == Way::Create ? asked : 10;
-                ASSERT_TRUE(big.CreateEx(0, Class(), "", WS_POPUP | WS_VISIBLE, RECT{-5, 7, -5 + first, 7 + first},
-                                         nullptr, 0));
+                // Hidden and never pumped: the buffer is made all the same, and no paint or
+                // present goes through its megabytes.
+                ASSERT_TRUE(big.CreateEx(0, Class(), "", WS_POPUP, RECT{-5, 7, -5 + first, 7 + first}, nullptr, 0));
                 if (way == Way::SetWindowPos)
                     big.SetWindowPos(nullptr, 0, 0, asked, asked / 2, SWP_NOMOVE | SWP_NOZORDER);
                 if (way == Way::Desktop)
                     WindowSystem::Instance().TopLevelMoved(big.GetSafeHwnd(), RECT{-5, 7, -5 + asked, 7 + asked / 2});
-                screen->Pump();
                 const int wantW = std::min(asked, limit);
                 const int wantH = std::min(way == Way::Create ? asked : asked / 2, limit);
                 RECT r{};
@@ -160,10 +160,10 @@ TEST_F(WindowGeometryTest, TopLevelSizesAreCutToTheLimitAtEveryScale) {
                     EXPECT_EQ(LOWORD(last.back().lParam), wantW);
                     EXPECT_EQ(HIWORD(last.back().lParam), wantH);
                 }
-                const HeadlessBackend::TopLevel* shown = screen->FindTopLevel(big.GetSafeHwnd());
-                ASSERT_TRUE(shown && shown->surface);
-                EXPECT_LE(cairo_image_surface_get_width(shown->surface), WindowSystem::kMaxTopLevelDevicePixels);
-                EXPECT_LE(cairo_image_surface_get_height(shown->surface), WindowSystem::kMaxTopLevelDevicePixels);
+                const WindowRecord* record = WindowSystem::Instance().Find(big.GetSafeHwnd());
+                ASSERT_TRUE(record && record->surface);
+                EXPECT_LE(cairo_image_surface_get_width(record->surface.get()), WindowSystem::kMaxTopLevelDevicePixels);
+                EXPECT_LE(cairo_image_surface_get_height(record->surface.get()), WindowSystem::kMaxTopLevelDevicePixels);
                 big.DestroyWindow();
             }
         }
@@ -174,7 +174,7 @@ TEST_F(WindowGeometryTest, TopLevelSizesAreCutToTheLimitAtEveryScale) {
     SetBackend(plain.get());
     screen = std::move(plain);
     RecordingWnd wide{log, "wide"};
-    ASSERT_TRUE(wide.CreateEx(0, Class(), "", WS_POPUP | WS_VISIBLE, RECT{0, 0, kHuge, 100}, nullptr, 0));
+    ASSERT_TRUE(wide.CreateEx(0, Class(), "", WS_POPUP, RECT{0, 0, kHuge, 100}, nullptr, 0));
     ASSERT_TRUE(child.SetWindowPos(nullptr, 0, 0, kHuge, kHuge, SWP_NOMOVE | SWP_NOZORDER));
     auto scaled = std::make_unique<HeadlessBackend>(SIZE{1280, 800}, 4.0);
     SetBackend(scaled.get());
