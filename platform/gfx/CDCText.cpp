@@ -104,8 +104,8 @@ int CDC::DrawText(std::string_view text, LPRECT rect, UINT format) {
     // The cache works in the surface's device pixels.
     const double scale = cacheable ? s.raster.DirectScale() : 0.0;
     if (cacheable) {
-        reach = gfx::RasterTarget::DeviceRect(reach, scale);
-        cached = gfx::RasterTarget::DeviceRect(cached, scale);
+        reach = gfx::RasterTarget::DeviceRect(reach, scale, false);
+        cached = gfx::RasterTarget::DeviceRect(cached, scale, false);
         cacheable = IntersectRect(&cached, &cached, &reach) != FALSE;
     }
     if (cacheable) {
@@ -139,7 +139,7 @@ int CDC::DrawText(std::string_view text, LPRECT rect, UINT format) {
     if (!cr) return textHeight;
     cairo_save(cr);
     if (!(format & DT_NOCLIP)) {
-        AddRect(cr, box);
+        gfx::RasterTarget::AddRect(cr, box.left, box.top, static_cast<double>(Width(box)), static_cast<double>(Height(box)), false);
         cairo_clip(cr);
     }
     if (s.a.bkMode == OPAQUE && !prepared.text.empty()) {

@@ -195,10 +195,10 @@ bool RasterTarget::PixelsOf(cairo_surface_t* surface, Pixels& out) {
 
 // --- The snapping rule ---
 
-void RasterTarget::DeviceSpan(double start, double end, double scale, long long& from, long long& to) {
+void RasterTarget::DeviceSpan(double start, double end, double scale, long long& from, long long& to, bool line) {
     if (end < start) std::swap(start, end);
     from = Edge(start, scale);
-    if (end - start == 1.0)
+    if (line && end - start == 1.0)
         to = from + static_cast<long long>(std::ceil(scale - 1e-9));
     else
         to = Edge(end, scale);
@@ -206,17 +206,17 @@ void RasterTarget::DeviceSpan(double start, double end, double scale, long long&
     if (to == from && end > start) ++to;
 }
 
-RECT RasterTarget::DeviceRect(const RECT& r, double scale) {
+RECT RasterTarget::DeviceRect(const RECT& r, double scale, bool line) {
     if (scale == 1.0) return r;
     long long l = 0, t = 0, rr = 0, b = 0;
-    DeviceSpan(r.left, r.right, scale, l, rr);
-    DeviceSpan(r.top, r.bottom, scale, t, b);
+    DeviceSpan(r.left, r.right, scale, l, rr, line);
+    DeviceSpan(r.top, r.bottom, scale, t, b, line);
     if (r.right <= r.left) rr = l;
     if (r.bottom <= r.top) b = t;
     return RECT{ClampToLong(l), ClampToLong(t), ClampToLong(rr), ClampToLong(b)};
 }
 
-void RasterTarget::AddRect(cairo_t* cr, double left, double top, double width, double height) {
+void RasterTarget::AddRect(cairo_t* cr, double left, double top, double width, double height, bool line) {
     const double scale = SurfaceScale(cairo_get_target(cr));
     if (scale == std::floor(scale)) {
         cairo_rectangle(cr, left, top, width, height);
@@ -227,8 +227,8 @@ void RasterTarget::AddRect(cairo_t* cr, double left, double top, double width, d
     cairo_user_to_device(cr, &x0, &y0);
     cairo_user_to_device(cr, &x1, &y1);
     long long dx0 = 0, dx1 = 0, dy0 = 0, dy1 = 0;
-    DeviceSpan(x0, x1, scale, dx0, dx1);
-    DeviceSpan(y0, y1, scale, dy0, dy1);
+    DeviceSpan(x0, x1, scale, dx0, dx1, line);
+    DeviceSpan(y0, y1, scale, dy0, dy1, line);
     if (width == 0) dx1 = dx0;
     if (height == 0) dy1 = dy0;
     x0 = dx0 / scale, y0 = dy0 / scale, x1 = dx1 / scale, y1 = dy1 / scale;
@@ -272,7 +272,7 @@ void RasterTarget::ForEachPart(const Pixels& pixels, const RECT& area, F&& f) {
     cairo_surface_t* surface = m_target.get();
     cairo_surface_flush(surface);
     ForEachVisibleRect([&](const RECT& visible) {
-        const RECT device = DeviceRect(visible, pixels.scale);
+        const RECT device = DeviceRect(visible, pixels.scale, false);
         RECT part;
         if (!IntersectRect(&part, &inside, &device)) return;
         f(part);
@@ -308,7 +308,7 @@ cairo_t* RasterTarget::Cairo() {
         cairo_new_path(cr);
         m_appliedClip.clear();
         ForEachVisibleRect([&](const RECT& r) {
-            AddRect(cr, r);
+            AddRect(cr, r.left, r.top, static_cast<double>(r.right) - r.left, static_cast<double>(r.bottom) - r.top, false);
             m_appliedClip.push_back(r);
         });
         cairo_clip(cr);
@@ -337,7 +337,7 @@ bool RasterTarget::ClipUnchanged() const {
     RECT box{};
     ForEachVisibleRect([&](const RECT& r) {
         same = same && n < m_appliedClip.size() && EqualRect(&r, &m_appliedClip[n]);
-        const RECT shown = snapped ? DeviceRect(r, scale) : r;
+        const RECT shown = snapped ? DeviceRect(r, scale, false) : r;
         UnionRect(&box, &box, &shown);
         ++n;
     });
@@ -721,7 +721,7 @@ bool RasterTarget::KeptBox(const RECT& box, RECT& out, bool limited) const {
     });
     if (parts != 1) return false;
     out = common;
-    const RECT device = DeviceRect(common, pixels.scale);
+    const RECT device = DeviceRect(common, pixels.scale, false);
     const RECT bounds{0, 0, pixels.width, pixels.height};
     RECT inside;
     return IntersectRect(&inside, &device, &bounds) && EqualRect(&inside, &device) &&

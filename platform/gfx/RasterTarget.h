@@ -55,10 +55,12 @@ public:
     POINT origin{};
     std::vector<RECT> system;
 
-    // The device edges [from, to) of the logical span [start, end) at `scale`.
-    static void DeviceSpan(double start, double end, double scale, long long& from, long long& to);
+    // The device edges [from, to) of the logical span [start, end) at `scale`; `line` gives a
+    // span one logical pixel long its fixed width. The parts of a clip take their edges as they
+    // are (no `line`): a window's one-pixel strip beside its child ends where the child starts.
+    static void DeviceSpan(double start, double end, double scale, long long& from, long long& to, bool line = true);
     // A rectangle of surface coordinates in device pixels, by DeviceSpan.
-    static RECT DeviceRect(const RECT& r, double scale);
+    static RECT DeviceRect(const RECT& r, double scale, bool line = true);
     // Device pixels per logical pixel when the surface is written directly, 0 otherwise.
     double DirectScale() const;
 
@@ -92,7 +94,7 @@ public:
     // current clip, or null without a surface.
     cairo_t* Cairo();
     // Adds a rectangle of DC coordinates to `cr`'s path, snapped as the pixels are.
-    static void AddRect(cairo_t* cr, double left, double top, double width, double height);
+    static void AddRect(cairo_t* cr, double left, double top, double width, double height, bool line = true);
     static void AddRect(cairo_t* cr, const RECT& r);
 
     // The DC rectangle `r` in one opaque colour.
