@@ -1,6 +1,7 @@
 #include "platform/backend/sdl/BackendFactory.h"
 
 #include "platform/backend/sdl/SdlBackend.h"
+#include "platform/core/AppearanceChange.h"
 #include "platform/core/DisplayScale.h"
 
 #if PELMORA_WITH_ATK_BRIDGE
@@ -23,6 +24,10 @@ BackendSelection Headless(std::string message) {
 }  // namespace
 
 BackendSelection BackendFactory::Create(BackendChoice choice) {
+    // PELMORA_COLOR_SCHEME (and PELMORA_ACCENT_COLOR) choose the look for users and tests; the
+    // in-memory screen takes nothing else, so its screenshots come out the same everywhere.
+    const std::optional<Appearance> chosen = Appearance::FromEnvironment();
+    AppearanceChange::Apply(chosen.value_or(Appearance{}));
     if (choice == BackendChoice::Headless) return Headless({});
     std::string error;
     std::unique_ptr<SdlBackend> sdl = SdlBackend::Create(&error);
