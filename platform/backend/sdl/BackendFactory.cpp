@@ -6,6 +6,7 @@
 
 #if PELMORA_WITH_ATK_BRIDGE
 #include "platform/atk/AtkBridge.h"
+#include "platform/desktop/DesktopAppearance.h"
 #endif
 
 namespace {
@@ -35,6 +36,8 @@ BackendSelection BackendFactory::Create(BackendChoice choice) {
         BackendSelection selection;
 #if PELMORA_WITH_ATK_BRIDGE
         selection.accessibility = AtkBridge::Start(*sdl);
+        // An override (above) is the user's word; otherwise the desktop's scheme is followed.
+        if (!chosen) selection.appearance = DesktopAppearance::Start(*sdl, selection.accessibility != nullptr);
 #endif
         selection.backend = std::move(sdl);
         return selection;
