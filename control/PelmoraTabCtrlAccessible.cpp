@@ -22,7 +22,7 @@ bool HasArea(const RECT& r) { return r.right > r.left && r.bottom > r.top; }
 // The focus element has the keyboard focus while the control has it.
 PelmoraTabCtrl::HitResult FocusedElement(const PelmoraTabCtrl& ctrl) {
     if (!ctrl.GetSafeHwnd() || ::GetFocus() != ctrl.GetSafeHwnd()) return nullptr;
-    return ctrl.GetPrivate()->FocusElement();
+    return ctrl.GetFocusElement();
 }
 
 } // namespace

@@ -47,7 +47,6 @@
 namespace {
 
 constexpr UINT HitSplitterCode = 0xFFF0;
-constexpr UINT_PTR HoverTimerId = 1;
 constexpr UINT HoverPollMs = 10;
 
 // Any press keeps the keyboard focus on the selected item's window; with no item to
