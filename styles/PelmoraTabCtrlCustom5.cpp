@@ -31,18 +31,36 @@ PelmoraTabCtrlCustom5::Background PelmoraTabCtrlCustom5::BackgroundOf(PelmoraTab
     return hot ? Background::Hot : Background::Face;
 }
 
+namespace {
+
+// Black for light text, white for dark: the way a background goes to make `text` stand out.
+COLORREF AwayFrom(COLORREF text) {
+    return ThemePalette::Contrast(text, RGB(0, 0, 0)) > ThemePalette::Contrast(text, RGB(0xFF, 0xFF, 0xFF))
+               ? RGB(0, 0, 0)
+               : RGB(0xFF, 0xFF, 0xFF);
+}
+
+// `background` moved away from `text` in small steps until the text reads at `least`:
+// desktops' accents come in every lightness.
+COLORREF Readable(COLORREF background, COLORREF text, double least) {
+    for (int step = 0; step < 20 && ThemePalette::Contrast(text, background) < least; ++step)
+        background = PelmoraTabCtrlCustom1::MixColors(background, AwayFrom(text), 5);
+    return background;
+}
+
+}  // namespace
+
 COLORREF PelmoraTabCtrlCustom5::ColorOf(Background background) {
     const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
-    const COLORREF accent = ::GetSysColor(COLOR_HIGHLIGHT);
+    const COLORREF text = ::GetSysColor(COLOR_BTNTEXT);
+    const COLORREF selectedText = ::GetSysColor(COLOR_HIGHLIGHTTEXT);
+    const double least = ThemePalette::CurrentAppearance().scheme == ColorScheme::HighContrast ? 7.0 : 4.5;
+    const COLORREF selected = Readable(::GetSysColor(COLOR_HIGHLIGHT), selectedText, least);
     switch (background) {
-    case Background::Hot: return MixColors(face, accent, 18);
-    case Background::Held: return MixColors(face, accent, 35);
-    case Background::Selected: return accent;
-    case Background::SelectedHot: {
-        // Away from the text on it, so the text reads at least as well as on the plain accent.
-        const bool whiteText = ::GetSysColor(COLOR_HIGHLIGHTTEXT) == RGB(0xFF, 0xFF, 0xFF);
-        return MixColors(accent, whiteText ? RGB(0, 0, 0) : RGB(0xFF, 0xFF, 0xFF), 20);
-    }
+    case Background::Hot: return Readable(MixColors(face, selected, 18), text, least);
+    case Background::Held: return Readable(MixColors(face, selected, 35), text, least);
+    case Background::Selected: return selected;
+    case Background::SelectedHot: return MixColors(selected, AwayFrom(selectedText), 20);
     case Background::Face: break;
     }
     return face;

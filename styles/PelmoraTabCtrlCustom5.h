@@ -8,8 +8,9 @@
 
 class PelmoraTabCtrlCustom5 : public PelmoraTabCtrlCustom1 {
 public:
-    // The background an element shows: the face, tinted when hot or held, the accent when
-    // selected (darker or lighter, away from its text, when hot or held as well).
+    // The background an element shows: the face, tinted towards the accent when hot or held,
+    // the accent when selected (darker or lighter, away from its text, when hot or held as
+    // well); each moved just far enough from its text to read at 4.5:1 (7:1 in high contrast).
     enum class Background { Face, Hot, Held, Selected, SelectedHot };
 
     COLORREF GetWindowsAreaColor() override;

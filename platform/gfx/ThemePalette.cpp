@@ -183,7 +183,7 @@ ThemePalette HighContrastPalette() {
     p.scrollThumb = {white, yellow, cyan};
     p.windowEdge = white;
     p.captionActive = cyan;
-    p.captionInactive = RGB(0x40, 0x40, 0x40);
+    p.captionInactive = RGB(0xC0, 0xC0, 0xC0);
     p.captionText = black;
     return p;
 }
