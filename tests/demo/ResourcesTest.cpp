@@ -26,7 +26,7 @@ TEST(DemoResources, MainDialogTemplate) {
     ASSERT_TRUE(t) << error;
     EXPECT_EQ(t->caption, "PelmoraTabCtrl");
     EXPECT_EQ(t->cx, 337);
-    EXPECT_EQ(t->cy, 311);
+    EXPECT_EQ(t->cy, 300);
     EXPECT_EQ(t->style, 0x90CC0048u);
     EXPECT_EQ(t->exStyle, static_cast<DWORD>(WS_EX_APPWINDOW));
     EXPECT_EQ(t->fontPoints, 8);
