@@ -28,6 +28,12 @@ fi
 work="$(mktemp -d)"
 pids=()
 cleanup() {
+    # The portal's back end was started by the bus: ask the bus which process it is.
+    local backend
+    backend=$(gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+        --method org.freedesktop.DBus.GetConnectionUnixProcessID org.freedesktop.impl.portal.desktop.gtk 2>/dev/null |
+        sed -n 's/^(uint32 \([0-9]*\),)$/\1/p')
+    [[ -n "$backend" ]] && pids+=("$backend")
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
     wait 2>/dev/null
     rm -rf "$work"
@@ -105,7 +111,8 @@ stop_demo() {
 # 1. The portal answers, from GSettings. Its back end is started by the bus, with this
 # test's display and settings; the demo is kept from reading GSettings itself (no schemas),
 # so only the portal can tell it.
-dbus-update-activation-environment DISPLAY XDG_CONFIG_HOME GSETTINGS_BACKEND XDG_CURRENT_DESKTOP
+# NO_AT_BRIDGE keeps the GTK back end off the accessibility bus, which other tests use.
+dbus-update-activation-environment DISPLAY XDG_CONFIG_HOME GSETTINGS_BACKEND XDG_CURRENT_DESKTOP NO_AT_BRIDGE
 /usr/libexec/xdg-desktop-portal >"$work/portal.out" 2>&1 &
 portal=$!
 pids+=($portal)
