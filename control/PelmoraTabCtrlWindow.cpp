@@ -201,7 +201,8 @@ AccessibleNode* PelmoraTabCtrl::Private::Accessible() {
 void PelmoraTabCtrl::Private::DropAccessible() { accessible.reset(); }
 
 void PelmoraTabCtrl::Private::AccessibleChanged() {
-    if (accessible && Accessibility::Active()) accessible->Changed();
+    // Also without a bus: the accessible keeps tabs that must not outlive their items.
+    if (accessible) accessible->Changed();
 }
 
 BOOL PelmoraTabCtrl::PreTranslateMessage(MSG* msg) {

@@ -11,11 +11,7 @@
 
 namespace {
 
-struct Child {
-    AccessibleNode* node = nullptr;
-    int placement = 0;
-    friend bool operator==(const Child&, const Child&) = default;
-};
+using Child = AccessibleNode*;
 
 // What the sink last saw of a node.
 struct Seen {
@@ -42,7 +38,7 @@ Seen Look(AccessibleNode* node) {
         s.value = node->Value();
     }
     for (AccessibleNode* c : Accessibility::ChildrenOf(node))
-        s.children.push_back(Child{c, c->Placement()});
+        s.children.push_back(c);
     return s;
 }
 
@@ -121,8 +117,8 @@ bool Accessibility::RefreshOne(AccessibleNode* node, bool* selectionChanged) {
     std::size_t back = 0;
     while (back < a.size() - front && back < b.size() - front && a[a.size() - 1 - back] == b[b.size() - 1 - back])
         ++back;
-    for (std::size_t i = a.size() - back; i-- > front;) sink_->ChildRemoved(node, i, a[i].node);
-    for (std::size_t i = front; i < b.size() - back; ++i) sink_->ChildAdded(node, i, b[i].node);
+    for (std::size_t i = a.size() - back; i-- > front;) sink_->ChildRemoved(node, i, a[i]);
+    for (std::size_t i = front; i < b.size() - back; ++i) sink_->ChildAdded(node, i, b[i]);
     return true;
 }
 
@@ -136,10 +132,10 @@ void Accessibility::RefreshBelow(AccessibleNode* node, bool deep) {
     if (it == seen.end()) return;
     const std::vector<Child> children = it->second.children;
     bool selection = false;
-    for (const Child& c : children) {
-        if (!sink_ || !seen.count(c.node)) continue;
-        RefreshOne(c.node, &selection);
-        if (deep) RefreshBelow(c.node, true);
+    for (Child c : children) {
+        if (!sink_ || !seen.count(c)) continue;
+        RefreshOne(c, &selection);
+        if (deep) RefreshBelow(c, true);
     }
     if (selection && sink_ && node) sink_->SelectionChanged(node);
 }
@@ -195,6 +191,24 @@ void Accessibility::Alert(AccessibleNode* node) {
     if (sink_ && node) sink_->Alert(node);
 }
 
+HWND Accessibility::WindowOf(AccessibleNode* node) {
+    // Parts chain up to their window in a few steps; the bound only guards a cycle.
+    for (int depth = 0; node && depth < 64; ++depth, node = node->Parent())
+        if (HWND h = node->Window()) return h;
+    return nullptr;
+}
+
+bool Accessibility::Operable(AccessibleNode* node) {
+    WindowSystem& ws = WindowSystem::Instance();
+    HWND hwnd = WindowOf(node);
+    if (!hwnd) return false;
+    for (const WindowRecord* r = ws.Find(hwnd); r; r = ws.Find(r->parent))
+        if (r->destroying || !(r->style & WS_VISIBLE) || (r->style & WS_DISABLED)) return false;
+    if (!ws.Find(hwnd)) return false;
+    const HWND capture = ws.Capture();
+    return !capture || ws.RootOf(capture) == ws.RootOf(hwnd);
+}
+
 void Accessibility::Gone(AccessibleNode* node) {
     if (!sink_) return;
     if (g_lastFocus == node) g_lastFocus = nullptr;
@@ -203,7 +217,7 @@ void Accessibility::Gone(AccessibleNode* node) {
     std::vector<std::pair<AccessibleNode*, std::size_t>> removed;
     for (auto& [parent, s] : seen) {
         for (std::size_t i = s.children.size(); i-- > 0;) {
-            if (s.children[i].node != node) continue;
+            if (s.children[i] != node) continue;
             s.children.erase(s.children.begin() + static_cast<std::ptrdiff_t>(i));
             removed.emplace_back(parent, i);
         }
@@ -215,6 +229,17 @@ void Accessibility::Gone(AccessibleNode* node) {
 }
 
 AccessibleNode::~AccessibleNode() { Accessibility::Gone(this); }
+
+AccessibleNode* AccessibleNode::ChildAt(std::size_t index) const {
+    const std::vector<AccessibleNode*> children = Children();
+    return index < children.size() ? children[index] : nullptr;
+}
+
+std::ptrdiff_t AccessibleNode::IndexOfChild(const AccessibleNode* child) const {
+    const std::vector<AccessibleNode*> children = Children();
+    const auto it = std::find(children.begin(), children.end(), child);
+    return it == children.end() ? -1 : it - children.begin();
+}
 
 std::string AccessibleNode::WithoutMnemonic(const std::string& text) {
     std::string out;
