@@ -4,9 +4,9 @@
 #include "styles/MenuButtonGlyphImage.h"
 #include "styles/ScopedSolidPen.h"
 
-#include "control/PelmoraTabCtrlPrivate.h"
 #include "platform/core/CWindowDC.h"
 #include "platform/core/WindowApi.h"
+#include "platform/image/GdiplusBitmap.h"
 #include "platform/image/Graphics.h"
 #include "platform/widgets/CToolTipCtrl.h"
 
@@ -419,7 +419,7 @@ namespace {
 PelmoraTabCtrl::IRecalc* Defaults(PelmoraTabCtrl* ctrl, PelmoraTabCtrl::IRecalc* base) {
     if (base)
         return base;
-    return ctrl ? ctrl->GetPrivate() : nullptr;
+    return ctrl ? ctrl->GetDefaultRecalc() : nullptr;
 }
 
 } // namespace
