@@ -162,8 +162,7 @@ TEST(PngDecoder, NoChunkMakesLibpngAllocateWhatItClaims) {
     const std::vector<std::uint8_t> nineMegabytes(9u << 20, 'x');
     std::vector<std::uint8_t> fuzzSeed;
     {
-        std::ifstream in(std::filesystem::path(__FILE__).parent_path() /
-                             "../../../tools/fuzz/corpus/png/splt-huge-length.png",
+        std::ifstream in(std::filesystem::path(PELMORA_SOURCE_DIR) / "tools/fuzz/corpus/png/splt-huge-length.png",
                          std::ios::binary);
         fuzzSeed.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
