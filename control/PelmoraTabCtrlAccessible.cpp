@@ -198,13 +198,6 @@ PelmoraTabCtrlAccessible::PelmoraTabCtrlAccessible(PelmoraTabCtrl& ctrl)
 
 PelmoraTabCtrlAccessible::~PelmoraTabCtrlAccessible() = default;
 
-std::string PelmoraTabCtrlAccessible::Name() const {
-    const std::string text = WindowAccessible::Name();
-    if (!text.empty()) return text;
-    // Without a window text the pane goes by its caption, as a user sees it.
-    return caption_->Shown() ? caption_->Name() : std::string();
-}
-
 bool PelmoraTabCtrlAccessible::Holds(const Tab* tab) const {
     Prune();
     auto it = tabs_.find(tab->Record());
@@ -302,13 +295,21 @@ bool PelmoraTabCtrlAccessible::FocusOn(PelmoraTabCtrl::HitResult element) {
 
 bool PelmoraTabCtrlAccessible::GrabFocus() { return FocusOn(ctrl_.GetFocusElement()); }
 
-void PelmoraTabCtrlAccessible::Changed() {
+void PelmoraTabCtrlAccessible::Changed(PelmoraTabCtrl::Item* moved) {
     stale_ = true;
     Prune();
     // Reported removed and gone.
     dropped_.clear();
     if (!Accessibility::Active()) return;
     // The items' windows report their own changes.
-    Accessibility::RefreshChildren(this);
+    Accessibility::RefreshChildren(this, moved ? TabOf(moved) : nullptr);
     Accessibility::FocusMayHaveMoved();
+}
+
+void PelmoraTabCtrlAccessible::Moved(PelmoraTabCtrl::Item* item) {
+    if (!Accessibility::Active()) return;
+    const int position = ctrl_.GetVisibleItemIndex(item);
+    if (position < 0) return;
+    const int tabs = ctrl_.GetStripeCount() + ctrl_.GetButtonCount();
+    Accessibility::Announce(TabOf(item), std::to_string(position + 1) + " of " + std::to_string(tabs));
 }

@@ -1,8 +1,8 @@
 #pragma once
-// The control on the accessibility bus: a page tab list named by the control's window text,
-// whose children are the caption (a label with the selected item's text), one page tab per
-// visible item in display order, the splitter (a separator whose value is the number of
-// stripes) and the menu button. A tab's child is its item's window, so the selected tab holds
+// The control on the accessibility bus: a page tab list named by the control's window text
+// (the owner names it: "Navigation pane"), whose children are the caption (a label with the
+// selected item's text), one page tab per visible item in display order, the splitter (a
+// separator whose value is the number of stripes) and the menu button. A tab's child is its item's window, so the selected tab holds
 // what the windows area shows; the window is labelled by its tab.
 //
 // Actions take the paths the mouse takes: "click" on a tab asks Ability and selects as a
@@ -29,7 +29,6 @@ public:
     ~PelmoraTabCtrlAccessible() override;
 
     AccessibleRole Role() const override { return AccessibleRole::PageTabList; }
-    std::string Name() const override;
     std::vector<AccessibleNode*> Children() const override;
     std::size_t ChildCount() const override;
     AccessibleNode* ChildAt(std::size_t index) const override;
@@ -40,8 +39,12 @@ public:
     bool GrabFocus() override;
 
     // The items, the layout or the selection changed: drops the tabs of deleted and hidden
-    // items and reports the differences.
-    void Changed();
+    // items and reports the differences; `moved`, when given, is the item that went to a new
+    // place.
+    void Changed(PelmoraTabCtrl::Item* moved = nullptr);
+    // After `item` moved to a new place (its tab's move is part of Changed): says where its
+    // tab is now, "3 of 8".
+    void Moved(PelmoraTabCtrl::Item* item);
 
 private:
     class Part;

@@ -314,7 +314,7 @@ TEST_F(AccessibleTreeTest, ReorderedItemsAreReportedWhereTheyWentAndCame) {
     Run({[&] {
         bus.Walk();
         bus.Take();
-        // Tasks goes first: everything from the start up to its old place went and came back.
+        // Tasks goes first: one tab went and came; the ones it passed stayed.
         std::vector<Item*> order;
         for (const char* name : {"Tasks", "Mail", "Calendar", "Contacts", "Business Affairs", "Notes", "Folder List",
                                  "Shortcuts"})
@@ -322,14 +322,7 @@ TEST_F(AccessibleTreeTest, ReorderedItemsAreReportedWhereTheyWentAndCame) {
         ASSERT_TRUE(Ctrl().SetItemOrder(order));
         Ctrl().Update();
         EXPECT_EQ(bus.Take("PageTabList"),
-                  (Lines{"remove PageTabList 'Navigation pane' 4 PageTab 'Tasks'",
-                         "remove PageTabList 'Navigation pane' 3 PageTab 'Contacts'",
-                         "remove PageTabList 'Navigation pane' 2 PageTab 'Calendar'",
-                         "remove PageTabList 'Navigation pane' 1 PageTab 'Mail'",
-                         "add PageTabList 'Navigation pane' 1 PageTab 'Tasks'",
-                         "add PageTabList 'Navigation pane' 2 PageTab 'Mail'",
-                         "add PageTabList 'Navigation pane' 3 PageTab 'Calendar'",
-                         "add PageTabList 'Navigation pane' 4 PageTab 'Contacts'"}));
+                  (Lines{"remove PageTabList 'Navigation pane' 4 PageTab 'Tasks'", "add PageTabList 'Navigation pane' 1 PageTab 'Tasks'"}));
         EXPECT_EQ(Pane()->Children()[1], Node(R::PageTab, "Tasks", Pane()));
     }});
 }
