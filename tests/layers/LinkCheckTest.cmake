@@ -1,6 +1,6 @@
 # The link check of cmake/PelmoraLayers.cmake on a project of its own: layers "base", "left"
-# and "right" beside each other on it, "top" on both; one link per case, added after the
-# layers are stated, and the project configured.
+# and "right" beside each other on it, "top" on both, and "hidden", which "left" uses
+# privately; one link per case, added after the layers are stated, and the project configured.
 #   cmake -DLAYERS=<cmake/PelmoraLayers.cmake> -DWORK=<scratch folder> -P this
 cmake_minimum_required(VERSION 3.25)
 
@@ -10,7 +10,9 @@ set(cases
     "two_below|target_link_libraries(top_lib INTERFACE base_lib)|pass"
     "up|target_link_libraries(base_lib INTERFACE top_lib)|fail"
     "sideways|target_link_libraries(left_lib INTERFACE right_lib)|fail"
-    "through_an_alias|target_link_libraries(left_lib INTERFACE Alias::right)|fail")
+    "through_an_alias|target_link_libraries(left_lib INTERFACE Alias::right)|fail"
+    "own_private_use|target_link_libraries(left_lib INTERFACE hidden_lib)|pass"
+    "private_use_of_a_layer_below|target_link_libraries(top_lib INTERFACE hidden_lib)|fail")
 
 set(failures 0)
 foreach(case IN LISTS cases)
@@ -24,12 +26,13 @@ foreach(case IN LISTS cases)
         "cmake_minimum_required(VERSION 3.25)\n"
         "project(LinkCheck NONE)\n"
         "include(${LAYERS})\n"
-        "foreach(layer base left right top)\n"
+        "foreach(layer base hidden left right top)\n"
         "    add_library(\${layer}_lib INTERFACE)\n"
         "endforeach()\n"
         "add_library(Alias::right ALIAS right_lib)\n"
         "pelmora_layer_rule(base TARGET base_lib)\n"
-        "pelmora_layer_rule(left TARGET left_lib USES base)\n"
+        "pelmora_layer_rule(hidden TARGET hidden_lib USES base)\n"
+        "pelmora_layer_rule(left TARGET left_lib USES base PRIVATE_USES hidden)\n"
         "pelmora_layer_rule(right TARGET right_lib USES base)\n"
         "pelmora_layer_rule(top TARGET top_lib USES left right)\n"
         "pelmora_add_layer_check()\n"
