@@ -539,7 +539,11 @@ bool RasterTarget::DirectKeyedCopy(const RECT& dest, cairo_surface_t* from, POIN
                                    const COLORREF* key) {
     Pixels to, in;
     cairo_surface_t* surface = m_target.get();
-    if (!m_cr || from == surface || !PixelsOf(surface, to) || !PixelsOf(from, in) || to.scale != in.scale) return false;
+    if (!m_cr || from == surface || !PixelsOf(surface, to) || !PixelsOf(from, in)) return false;
+    // A source at another scale (a glyph drawn at 1 shown at 2) is sampled at the nearest
+    // pixel, as cairo's nearest filter does; onto a scale-1 target that stays cairo's.
+    const bool sampled = to.scale != in.scale;
+    if (sampled && to.scale == 1.0) return false;
     // Far-off rectangles and too large copies keep cairo's way and its result.
     constexpr LONG kFar = 1 << 22;
     const auto far = [&](const RECT& r) {
@@ -553,19 +557,29 @@ bool RasterTarget::DirectKeyedCopy(const RECT& dest, cairo_surface_t* from, POIN
     OffsetRect(&area, origin.x, origin.y);
     const double scale = to.scale;
     const std::uint32_t keyRgb = key ? PixelRgb(*key) : 0;
-    // Target device pixel (x, y) takes `from`'s device pixel (x - sx, y - sy): the first device
-    // column and row of the copy meet the source rectangle's.
-    const long long sx = Edge(area.left, scale) - Edge(static_cast<double>(src.left) + fromOrigin.x, scale);
-    const long long sy = Edge(area.top, scale) - Edge(static_cast<double>(src.top) + fromOrigin.y, scale);
+    const RECT device = DeviceRect(area, scale);
+    RECT source = src;
+    OffsetRect(&source, fromOrigin.x, fromOrigin.y);
+    const RECT sourceDevice = DeviceRect(source, in.scale, false);
+    // Target device pixel (x, y) takes `from`'s device pixel (x - sx, y - sy) at one scale: the
+    // first device column and row of the copy meet the source rectangle's. Across scales the
+    // source pixel under the target pixel's centre, in proportion.
+    const long long sx = static_cast<long long>(device.left) - sourceDevice.left;
+    const long long sy = static_cast<long long>(device.top) - sourceDevice.top;
+    const auto along = [](long long d, long long destFrom, long long destLength, long long srcFrom, long long srcLength) {
+        return srcFrom + ((d - destFrom) * 2 + 1) * srcLength / (2 * destLength);
+    };
+    const long long dw = std::max<long long>(1, Width(device)), dh = std::max<long long>(1, Height(device));
+    const long long swidth = Width(sourceDevice), sheight = Height(sourceDevice);
     cairo_surface_flush(from);
-    ForEachPart(to, DeviceRect(area, scale), [&](const RECT& part) {
+    ForEachPart(to, device, [&](const RECT& part) {
         for (LONG y = part.top; y < part.bottom; ++y) {
-            const long long fy = y - sy;
+            const long long fy = sampled ? along(y, device.top, dh, sourceDevice.top, sheight) : y - sy;
             if (fy < 0 || fy >= in.height) continue;
             std::uint32_t* row = to.Row(y);
             const std::uint32_t* source = in.Row(static_cast<long>(fy));
             for (LONG x = part.left; x < part.right; ++x) {
-                const long long fx = x - sx;
+                const long long fx = sampled ? along(x, device.left, dw, sourceDevice.left, swidth) : x - sx;
                 if (fx < 0 || fx >= in.width) continue;
                 const std::uint32_t rgb = ToOpaqueRgb(source[fx], in.alpha);
                 if (!key || rgb != keyRgb) row[x] = 0xFF000000u | rgb;
