@@ -132,15 +132,6 @@ SurfacePtr CopySourceRect(cairo_surface_t* surface, POINT origin, const RECT& r,
 
 // --- Target ---
 
-std::uint32_t RasterTarget::ToOpaqueRgb(std::uint32_t px, bool hasAlpha) {
-    const std::uint32_t a = hasAlpha ? px >> 24 : 255;
-    if (a == 255) return px & 0xFFFFFF;
-    if (a == 0) return 0;
-    auto un = [&](int shift) {
-        return std::min<std::uint32_t>(255, (((px >> shift) & 0xFF) * 255 + a / 2) / a) << shift;
-    };
-    return un(16) | un(8) | un(0);
-}
 
 bool RasterTarget::IsPixelSurface(cairo_surface_t* s) {
     if (!s || cairo_surface_get_type(s) != CAIRO_SURFACE_TYPE_IMAGE) return false;
@@ -150,20 +141,23 @@ bool RasterTarget::IsPixelSurface(cairo_surface_t* s) {
 
 double RasterTarget::DirectScale() const {
     Pixels pixels;
-    return PixelsOf(m_target.get(), pixels) ? pixels.scale : 0.0;
+    return TargetPixels(pixels) ? pixels.scale : 0.0;
 }
 
 bool RasterTarget::SetTarget(cairo_surface_t* surface) {
     m_clipApplied = false;
     m_cr.reset();
     m_target.reset();
+    m_direct = false;
     if (!surface || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return false;
     m_target = RefSurface(surface);
+    m_direct = PixelsOf(surface, m_pixels);
     return true;
 }
 
 void RasterTarget::Reset() {
     m_target.reset();
+    m_direct = false;
     m_cr.reset();
     m_deadContexts.clear();
     origin = POINT{};
@@ -244,16 +238,6 @@ void RasterTarget::AddRect(cairo_t* cr, const RECT& r) {
 
 // --- Clip ---
 
-std::size_t RasterTarget::EffectiveClipBox(RECT* box) const {
-    std::size_t n = 0;
-    RECT bounds{};
-    ForEachVisibleRect([&](const RECT& r) {
-        UnionRect(&bounds, &bounds, &r);
-        ++n;
-    });
-    if (box) *box = bounds;
-    return n;
-}
 
 bool RasterTarget::Visible(int sx, int sy) const {
     const POINT p{sx, sy};
@@ -354,7 +338,7 @@ bool RasterTarget::ClipUnchanged() const {
 
 void RasterTarget::Fill(const RECT& r, COLORREF color) {
     Pixels pixels;
-    if (PixelsOf(m_target.get(), pixels)) {
+    if (TargetPixels(pixels)) {
         RECT area = r;
         OffsetRect(&area, origin.x, origin.y);
         const std::uint32_t pixel = 0xFF000000u | PixelRgb(color);
@@ -372,7 +356,7 @@ void RasterTarget::Fill(const RECT& r, COLORREF color) {
 void RasterTarget::FillLines(const RECT& r, bool vertical, LineColours& colours) {
     Pixels pixels;
     const long long originPos = vertical ? origin.y : origin.x;
-    if (PixelsOf(m_target.get(), pixels)) {
+    if (TargetPixels(pixels)) {
         RECT area = r;
         OffsetRect(&area, origin.x, origin.y);
         const double scale = pixels.scale;
@@ -480,7 +464,7 @@ void RasterTarget::FillLines(const RECT& r, bool vertical, LineColours& colours)
 void RasterTarget::Copy(const RECT& dest, cairo_surface_t* from, POINT shift) {
     Pixels to, in;
     cairo_surface_t* surface = m_target.get();
-    if (from != surface && PixelsOf(surface, to) && PixelsOf(from, in) && to.scale == in.scale &&
+    if (from != surface && TargetPixels(to) && PixelsOf(from, in) && to.scale == in.scale &&
         (to.alpha == in.alpha || to.alpha)) {
         // The bytes as they are between surfaces of one format; made opaque from one without
         // alpha into one with it.
@@ -539,7 +523,7 @@ bool RasterTarget::DirectKeyedCopy(const RECT& dest, cairo_surface_t* from, POIN
                                    const COLORREF* key) {
     Pixels to, in;
     cairo_surface_t* surface = m_target.get();
-    if (!m_cr || from == surface || !PixelsOf(surface, to) || !PixelsOf(from, in)) return false;
+    if (!m_cr || from == surface || !TargetPixels(to) || !PixelsOf(from, in)) return false;
     // A source at another scale (a glyph drawn at 1 shown at 2) is sampled at the nearest
     // pixel, as cairo's nearest filter does; onto a scale-1 target that stays cairo's.
     const bool sampled = to.scale != in.scale;
@@ -615,7 +599,7 @@ bool RasterTarget::KeyedCopy(const RECT& dest, cairo_surface_t* from, POINT from
 // pixels are all opaque.
 bool RasterTarget::DirectFocusDots(const RECT& r) {
     Pixels pixels;
-    if (!m_cr || !PixelsOf(m_target.get(), pixels)) return false;
+    if (!m_cr || !TargetPixels(pixels)) return false;
     const double scale = pixels.scale;
     RECT s = r;
     OffsetRect(&s, origin.x, origin.y);
@@ -724,7 +708,7 @@ void RasterTarget::FocusDots(const RECT& r) {
 
 bool RasterTarget::KeptBox(const RECT& box, RECT& out, bool limited) const {
     Pixels pixels;
-    if (!PixelsOf(m_target.get(), pixels)) return false;
+    if (!TargetPixels(pixels)) return false;
     RECT b = box;
     OffsetRect(&b, origin.x, origin.y);
     int parts = 0;
