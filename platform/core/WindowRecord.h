@@ -5,6 +5,7 @@
 #include "platform/base/Geometry.h"
 #include "platform/core/AccessibleNode.h"
 #include "platform/core/Messages.h"
+#include "platform/core/ZOrderList.h"
 
 #include <cairo.h>
 
@@ -43,7 +44,7 @@ struct WindowRecord {
 
     HWND parent = nullptr; // child windows only
     HWND owner = nullptr;  // top-level windows only
-    std::vector<HWND> children; // z-order: front is on top
+    ZOrderList children; // z-order: front is on top
     // The visible ones among `children`, in the same order, as of `shownChildrenEpoch`
     // (see WindowSystem::ShownChildren).
     mutable std::vector<HWND> shownChildren;

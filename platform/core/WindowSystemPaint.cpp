@@ -84,7 +84,7 @@ void WindowSystem::InvalidateCoveredChildren(HWND hwnd, const RECT& area, bool e
     const WindowRecord* r = Find(hwnd);
     if (!r)
         return;
-    const std::vector<HWND> children = r->children;
+    const ZOrderList children = r->children;
     for (HWND c : children) {
         const WindowRecord* cr = Find(c);
         if (!cr || !(cr->style & WS_VISIBLE))
@@ -117,7 +117,7 @@ void WindowSystem::InvalidateTree(HWND hwnd, bool erase) {
         return;
     r->frameDirty = true;
     Invalidate(hwnd, nullptr, erase);
-    const std::vector<HWND> children = r->children;
+    const ZOrderList children = r->children;
     for (HWND c : children)
         if (const WindowRecord* cr = Find(c); cr && (cr->style & WS_VISIBLE))
             InvalidateTree(c, erase);
