@@ -49,6 +49,10 @@ struct WindowRecord {
     // (see WindowSystem::ShownChildren).
     mutable std::vector<HWND> shownChildren;
     mutable std::uint64_t shownChildrenEpoch = 0;
+    // Where the search for the next window to paint goes on among `shownChildren`: nothing
+    // before it needs a paint, as of `paintScanEpoch` (see WindowSystem::FirstToPaintWithin).
+    mutable std::size_t paintScanFrom = 0;
+    mutable std::uint64_t paintScanEpoch = 0;
 
     DWORD style = 0;
     DWORD exStyle = 0;

@@ -594,6 +594,7 @@ bool WindowSystem::SetPosition(HWND hwnd, HWND insertAfter, int x, int y, int cx
     }
     if (flags & SWP_FRAMECHANGED) {
         r->frameDirty = true;
+        PaintMayBePending();
         Invalidate(hwnd, nullptr, true);
     }
     const bool moved = old.left != next.left || old.top != next.top;

@@ -75,6 +75,7 @@ void WindowSystem::Invalidate(HWND hwnd, const RECT* clientRect, bool erase) {
     r->hasUpdate = true;
     r->erase = r->erase || erase;
     r->paintDeferred = false;
+    PaintMayBePending();
     // A parent that does not clip its children paints over them, so they are drawn again too.
     if (!(r->style & WS_CLIPCHILDREN))
         InvalidateCoveredChildren(hwnd, area, erase);
@@ -108,6 +109,7 @@ void WindowSystem::InvalidateFrame(HWND hwnd) {
     if (WindowRecord* r = Find(hwnd)) {
         r->frameDirty = true;
         r->paintDeferred = false;
+        PaintMayBePending();
     }
 }
 
@@ -116,6 +118,7 @@ void WindowSystem::InvalidateTree(HWND hwnd, bool erase) {
     if (!r)
         return;
     r->frameDirty = true;
+    PaintMayBePending();
     Invalidate(hwnd, nullptr, erase);
     const ZOrderList children = r->children;
     for (HWND c : children)
@@ -166,17 +169,24 @@ void WindowSystem::Validate(HWND hwnd, const RECT* clientRect) {
 }
 
 // Parents before children; hidden windows and everything inside them are skipped. Runs at
-// every turn of the message loop, so it walks the tree in place without allocating.
+// every turn of the message loop, so it walks the tree in place without allocating. Each
+// window remembers how far among its children the last search found nothing to paint, and
+// the next one goes on from there while no window can have come to need a paint since:
+// painting many children one after another looks at each of them once, not once a paint.
 HWND WindowSystem::FirstToPaintWithin(HWND hwnd) const {
     const WindowRecord* r = Find(hwnd);
     if (!r || !(r->style & WS_VISIBLE))
         return nullptr;
     if ((r->hasUpdate || r->frameDirty) && !r->paintDeferred)
         return hwnd;
-    for (HWND c : ShownChildren(*r))
-        if (HWND found = FirstToPaintWithin(c))
-            return found;
-    return nullptr;
+    const std::vector<HWND>& shown = ShownChildren(*r);
+    std::size_t i = r->paintScanEpoch == paintEpoch_ ? r->paintScanFrom : 0;
+    HWND found = nullptr;
+    for (; i < shown.size() && !found; ++i)
+        found = FirstToPaintWithin(shown[i]);
+    r->paintScanFrom = found ? i - 1 : i;
+    r->paintScanEpoch = paintEpoch_;
+    return found;
 }
 
 HWND WindowSystem::NextWindowToPaint() const {
@@ -197,6 +207,8 @@ void WindowSystem::ClearDeferredPaints() {
     for (HWND h : deferredPaints_)
         if (WindowRecord* r = Find(h))
             r->paintDeferred = false;
+    if (!deferredPaints_.empty())
+        PaintMayBePending();
     deferredPaints_.clear();
 }
 
