@@ -1,6 +1,7 @@
 // Writes OUTPUT_DIR/style1.png ... style4.png: a control with the demonstration's eight items
 // (six stripes, two buttons, "Contacts" disabled, "Mail" selected, the mouse over "Tasks") in
-// each ready-made style, painted by the control itself on the headless screen.
+// each ready-made style, painted by the control itself on the headless screen; and
+// style1-collapsed.png ... style4-collapsed.png, the same pane collapsed to its bar.
 //
 //   style-screenshots OUTPUT_DIR
 
@@ -27,7 +28,7 @@ constexpr int Width = 190;
 constexpr int Height = 400;
 
 bool Shoot(HeadlessBackend& screen, CWnd& frame, PelmoraTabCtrlCustom1& style,
-           const std::string& path) {
+           const std::string& path, bool collapsed) {
     PelmoraTabCtrl ctrl;
     if (!ctrl.Create(&frame, WS_CHILD | WS_VISIBLE, RECT{0, 0, Width, Height}, 100))
         return false;
@@ -48,6 +49,11 @@ bool Shoot(HeadlessBackend& screen, CWnd& frame, PelmoraTabCtrlCustom1& style,
     }
     ctrl.SetStripeCount(6);
     ctrl.Update();
+    if (collapsed) {
+        ctrl.SetCollapsible(true);
+        ctrl.SetCollapsed(true);
+        ctrl.MoveWindow(0, 0, ctrl.GetCollapsedWidth(), Height, TRUE);
+    }
     // The mouse over "Tasks" shows the hover look next to the selected item's.
     const RECT tasks = ctrl.GetItem(3)->rect;
     screen.Pump();
@@ -80,12 +86,15 @@ int main(int argc, char** argv) {
     PelmoraTabCtrlCustom1* styles[] = {&style1, &style2, &style3, &style4};
     int failures = 0;
     for (int i = 0; i < 4; ++i) {
-        const std::string path = folder + "/style" + std::to_string(i + 1) + ".png";
-        if (Shoot(screen, frame, *styles[i], path)) {
-            std::printf("%s\n", path.c_str());
-        } else {
-            std::fprintf(stderr, "style-screenshots: cannot write %s\n", path.c_str());
-            ++failures;
+        for (const bool collapsed : {false, true}) {
+            const std::string path =
+                folder + "/style" + std::to_string(i + 1) + (collapsed ? "-collapsed" : "") + ".png";
+            if (Shoot(screen, frame, *styles[i], path, collapsed)) {
+                std::printf("%s\n", path.c_str());
+            } else {
+                std::fprintf(stderr, "style-screenshots: cannot write %s\n", path.c_str());
+                ++failures;
+            }
         }
     }
     frame.DestroyWindow();
