@@ -230,7 +230,8 @@ AccessibleNode* PelmoraTabCtrl::Private::Accessible() {
 void PelmoraTabCtrl::Private::DropAccessible() { accessible.reset(); }
 
 void PelmoraTabCtrl::Private::AccessibleChanged() {
-    if (accessible && Accessibility::Active()) accessible->Changed(movingItem);
+    // Also without a bus: the accessible keeps tabs that must not outlive their items.
+    if (accessible) accessible->Changed(movingItem);
 }
 
 BOOL PelmoraTabCtrl::PreTranslateMessage(MSG* msg) {
@@ -240,7 +241,8 @@ BOOL PelmoraTabCtrl::PreTranslateMessage(MSG* msg) {
         return TRUE;
     }
     CToolTipCtrl* tip = priv_->toolTipCtrl;
-    if (msg && tip && ::IsWindow(tip->GetSafeHwnd()))
+    // No tooltip pops up over the places a dragged item passes.
+    if (msg && tip && ::IsWindow(tip->GetSafeHwnd()) && !priv_->ItemDragging())
         tip->SendMessage(TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(msg));
     return CWnd::PreTranslateMessage(msg);
 }

@@ -28,6 +28,8 @@ int Dialog::OnCreate(LPCREATESTRUCT cs) {
     if (!tabCtrl.Create(this, WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_GROUP, RECT{0, 0, 0, 0}, kTabCtrl))
         return -1;
     tabCtrl.ModifyStyleEx(0, WS_EX_CONTROLPARENT);
+    // What a screen reader calls the pane.
+    tabCtrl.SetWindowText("Navigation pane");
 
     InstallStyle(&style2);
     tabCtrl.SetAbility(this);
@@ -129,7 +131,8 @@ BOOL Dialog::OnCommand(WPARAM wParam, LPARAM lParam) {
         case kStyle1:
         case kStyle2:
         case kStyle3:
-        case kStyle4: OnStyle(id); return TRUE;
+        case kStyle4:
+        case kStyle5: OnStyle(id); return TRUE;
         case kCaptionHidden:
         case kCaptionTop:
         case kCaptionBottom: OnCaption(id); return TRUE;
@@ -177,7 +180,7 @@ void Dialog::SetHideEmptyEnabled(bool enabled) {
 
 void Dialog::OnStyle(int id) {
     PelmoraTabCtrlCustom1* const styles[] = {&style1, &style2, &style3, &style4};
-    InstallStyle(styles[id - kStyle1]);
+    InstallStyle(id == kStyle5 ? &style5 : styles[id - kStyle1]);
     tabCtrl.Update();
 }
 
