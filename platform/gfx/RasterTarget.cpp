@@ -85,6 +85,7 @@ long long Edge(double v, double scale) { return static_cast<long long>(std::floo
 // The logical line k in [first, last] whose device span [Edge(k), Edge(k + 1)) holds device
 // position `pos`; the last line also holds whatever lies past its span.
 long long LineAt(long long pos, long long first, long long last, double scale) {
+    if (scale == 1.0) return std::clamp(pos, first, last);
     long long k = static_cast<long long>(std::floor((static_cast<double>(pos) + 0.5) / scale));
     while (k > first && Edge(static_cast<double>(k), scale) > pos) --k;
     while (k < last && Edge(static_cast<double>(k + 1), scale) <= pos) ++k;
@@ -374,13 +375,15 @@ void RasterTarget::FillLines(const RECT& r, bool vertical, LineColours& colours)
                 const long long k0 = LineAt(begin, first, last, scale);
                 const long long k1 = LineAt(end - 1, first, last, scale);
                 colours.Get(k0 - originPos, lineColours, static_cast<long>(k1 - k0 + 1));
+                // Where the line after `k` starts on the device.
+                const auto nextStart = [&](long long k) {
+                    if (k >= last) return std::numeric_limits<long long>::max();
+                    return scale == 1.0 ? k + 1 : Edge(static_cast<double>(k + 1), scale);
+                };
                 long long k = k0;
-                long long next = k < last ? Edge(static_cast<double>(k + 1), scale) : std::numeric_limits<long long>::max();
+                long long next = nextStart(k);
                 for (LONG pos = begin; pos < end; ++pos) {
-                    while (pos >= next) {
-                        ++k;
-                        next = k < last ? Edge(static_cast<double>(k + 1), scale) : std::numeric_limits<long long>::max();
-                    }
+                    while (pos >= next) next = nextStart(++k);
                     const std::uint32_t pixel = 0xFF000000u | lineColours[k - k0];
                     if (vertical)
                         FillPixels(pixels.data, pixels.stride, RECT{part.left, pos, part.right, pos + 1}, pixel);
