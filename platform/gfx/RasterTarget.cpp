@@ -95,7 +95,8 @@ long long LineAt(long long pos, long long first, long long last, double scale) {
 // An ARGB32 copy of a DC rectangle (DC coordinates of `source`): opaque pixels, with
 // the key colour (if any) and everything outside the source surface left transparent.
 SurfacePtr CopySourceRect(cairo_surface_t* surface, POINT origin, const RECT& r, COLORREF key, bool keyed) {
-    if (!IsPixelSurface(surface) || IsRectEmpty(&r)) return nullptr;
+    // A failed (finished) surface has no pixels left to read.
+    if (!IsPixelSurface(surface) || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS || IsRectEmpty(&r)) return nullptr;
     if (!BitmapData::SizeAllowed(ClampToInt(Width(r)), ClampToInt(Height(r)))) return nullptr;
     // At a device scale the copy keeps every device pixel and the same scale.
     const double scale = SurfaceScale(surface);
@@ -270,7 +271,9 @@ void RasterTarget::ForEachPart(const Pixels& pixels, const RECT& area, F&& f) {
 // Callers bracket their drawing with save/restore; one that leaves another clip behind is
 // caught by the clip's extents at the next primitive.
 cairo_t* RasterTarget::Cairo() {
-    if (!m_target) return nullptr;
+    // A surface in error takes no drawing; a context on it would only fail, and cairo keeps
+    // what is set on a failed context (its source) for good.
+    if (!m_target || cairo_surface_status(m_target.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
     if (!m_cr) {
         m_clipApplied = false;
         m_cr.reset(cairo_create(m_target.get()));
@@ -497,6 +500,8 @@ void RasterTarget::Copy(const RECT& dest, cairo_surface_t* from, POINT shift) {
         });
         return;
     }
+    // A failed surface has nothing to give; cairo would keep the pattern made of it for good.
+    if (cairo_surface_status(from) != CAIRO_STATUS_SUCCESS) return;
     // The source rectangle, in surface coordinates of `from`.
     RECT src = dest;
     OffsetRect(&src, -shift.x, -shift.y);
