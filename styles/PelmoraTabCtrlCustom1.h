@@ -5,12 +5,13 @@
 // The object holds no state: one may serve any number of controls, and it is installed with
 // SetToolTip, SetDraw and SetRecalc and must outlive its use by them.
 
+#include "platform/base/Export.h"
 #include "control/PelmoraTabCtrl.h"
 #include "platform/gfx/Gdi.h"
 
 #include <string>
 
-class PelmoraTabCtrlCustom1 : public PelmoraTabCtrl::ToolTip,
+class PELMORA_API PelmoraTabCtrlCustom1 : public PelmoraTabCtrl::ToolTip,
                               public PelmoraTabCtrl::Draw,
                               public PelmoraTabCtrl::IRecalc {
 public:

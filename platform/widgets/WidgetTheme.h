@@ -4,12 +4,13 @@
 // Flat and light, at 96 dpi: 1-pixel frames, an accent colour for focus, default
 // buttons, selection and hover, greyed text and frames for disabled controls.
 
+#include "platform/base/Export.h"
 #include "platform/base/BaseTypes.h"
 #include "platform/base/Geometry.h"
 
 class CDC;
 
-class WidgetTheme {
+class PELMORA_API WidgetTheme {
 public:
     enum class Look { Normal, Hover, Pressed, Disabled };
     enum class Arrow { Up, Down, Left, Right };
