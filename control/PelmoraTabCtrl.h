@@ -395,7 +395,7 @@ public:
     // selected item's window). While it has the focus the focus element takes the keys:
     // Up/Down move between the stripes and the button bar as they are stacked, Left/Right
     // along the bar as it is seen, Home/End to the first/last element; Enter or Space act as
-    // a click on the element; Ctrl+Up/Ctrl+Down move the splitter one stripe as a drag does;
+    // a click on the element; Ctrl+Up/Ctrl+Down move the splitter by one item as a drag does;
     // Shift+F10 and the Menu key call OnRightButtonUp at the element's centre. Escape and Tab
     // are left to the parent. Alt with the letter after "&" in an item's text selects that
     // item as a click would, from anywhere in the dialog. The focus element shows a focus

@@ -105,15 +105,7 @@ public:
         const int now = pane_.ctrl_.GetStripeCount();
         const int all = now + pane_.ctrl_.GetButtonCount();
         const int target = static_cast<int>(std::lround(std::clamp(value, 0.0, static_cast<double>(all))));
-        if (target == now) return true;
-        // A drag of exactly (target - now) steps from here: the splitter above the stripes
-        // shows more stripes when dragged up, the one below them when dragged down.
-        const int pitch = p.recalc->GetStripeHeight(&pane_.ctrl_, &p) + 1;
-        if (pitch <= 0) return false;
-        const bool below = p.layout == PelmoraTabCtrl::ButtonsStripesSplitterWindows ||
-                           p.layout == PelmoraTabCtrl::StripesButtonsSplitterWindows;
-        const int dy = (target - now) * pitch;
-        p.DragSplitter(0, now, below ? dy : -dy);
+        p.StepSplitter(now, target - now);
         return true;
     }
 

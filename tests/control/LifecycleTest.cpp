@@ -27,7 +27,7 @@ namespace {
 using ctrltest::CtrlWindowHarness;
 
 std::vector<BYTE> ReadArtwork(const char* name) {
-    const auto path = std::filesystem::path(__FILE__).parent_path() / "../../demo/res" / name;
+    const auto path = std::filesystem::path(PELMORA_SOURCE_DIR) / "demo/res" / name;
     std::ifstream in(path, std::ios::binary);
     return std::vector<BYTE>(std::istreambuf_iterator<char>(in), {});
 }
