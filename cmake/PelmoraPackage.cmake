@@ -4,7 +4,7 @@
 #   static archive with -DPELMORA_SHARED=OFF, carrying the control's default pictures.
 #   find_package(PelmoraTabCtrl CONFIG REQUIRED)  ->  PelmoraTabCtrl::tabctrl, the library; the
 #   layer names PelmoraTabCtrl::platform, ::control, ::styles, ::core, ::gfx, ... all name it
-#   pkg-config --cflags --libs pelmora-tabctrl      (--static for the static archive)
+#   pkg-config --cflags --libs pelmora-tabctrl
 # plus PelmoraTabCtrl::rescc and pelmora_add_resources() for embedding a program's resources.
 # Inside this tree the same PelmoraTabCtrl:: names are aliases, so the example builds unchanged
 # in both places and links the library as a program outside does.
@@ -49,7 +49,7 @@ target_include_directories(pelmora_tabctrl PUBLIC
     $<INSTALL_INTERFACE:${PELMORA_INSTALL_INCLUDEDIR}>)
 target_compile_features(pelmora_tabctrl PUBLIC cxx_std_20)
 # The public headers include cairo's and Pango's; the rest is the library's own business
-# (a static archive's users link it too, which CMake and pkg-config --static see to).
+# (a static archive's users link it too, which CMake and pkg-config see to).
 target_link_libraries(pelmora_tabctrl PUBLIC PkgConfig::CAIRO PkgConfig::PANGO
                                       PRIVATE PkgConfig::PNG)
 if(PELMORA_WITH_SDL_BACKEND)
@@ -133,7 +133,7 @@ install(FILES
 
 # pkg-config: the prefix is found from the .pc file's own place, so the installed tree can be
 # moved as a whole. The public headers need cairo's and Pango's flags; the other libraries
-# only a static link needs.
+# only the link of the static archive needs.
 set(PELMORA_PC_REQUIRES "cairo pangocairo pango fontconfig")
 set(PELMORA_PC_REQUIRES_PRIVATE "libpng")
 if(PELMORA_WITH_SDL_BACKEND)
@@ -141,6 +141,12 @@ if(PELMORA_WITH_SDL_BACKEND)
 endif()
 if(PELMORA_WITH_ATK_BRIDGE)
     string(APPEND PELMORA_PC_REQUIRES_PRIVATE " atk atk-bridge-2.0 gio-2.0")
+endif()
+# A static archive's users link those too, as the shared libraries they are: named under
+# Requires, so plain --libs gives them (--static would ask for every library's own archive).
+if(NOT PELMORA_SHARED)
+    string(APPEND PELMORA_PC_REQUIRES " ${PELMORA_PC_REQUIRES_PRIVATE}")
+    set(PELMORA_PC_REQUIRES_PRIVATE "")
 endif()
 file(RELATIVE_PATH PELMORA_PC_TO_PREFIX
      ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig ${CMAKE_INSTALL_PREFIX})

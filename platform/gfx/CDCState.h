@@ -2,6 +2,7 @@
 // What a CDC holds (colours, modes, selections, clip, the surface it draws on) and the
 // coordinate and pixel helpers its parts share. Only the CDC sources include it.
 
+#include "platform/base/Export.h"
 #include "platform/gfx/CDC.h"
 
 #include "platform/gfx/BitmapData.h"
@@ -161,7 +162,7 @@ inline void FillPixels(unsigned char* data, int stride, const RECT& part, std::u
 }
 
 // Copies `n` pixels with their unused byte set, as alpha.
-void MakeOpaqueCopy(std::uint32_t* to, const std::uint32_t* in, int n);
+PELMORA_API void MakeOpaqueCopy(std::uint32_t* to, const std::uint32_t* in, int n);
 
 // A pixel surface whose pixels are the DC's own: the direct writes (fills, kept text) work
 // in DC pixels, so a surface drawn at a device scale takes cairo's path instead.
