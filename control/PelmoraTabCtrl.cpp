@@ -85,6 +85,13 @@ bool PelmoraTabCtrl::GetShowButtonText() const { return priv_->showButtonText; }
 void PelmoraTabCtrl::SetShowButtonSeparators(bool show) { priv_->showButtonSeparators = show; }
 bool PelmoraTabCtrl::GetShowButtonSeparators() const { return priv_->showButtonSeparators; }
 
+void PelmoraTabCtrl::SetReorder(bool on) {
+    priv_->reorder = on;
+    if (!on && priv_->itemDrag.phase != Private::ItemDrag::Phase::Idle) priv_->CancelItemDrag();
+}
+bool PelmoraTabCtrl::GetReorder() const { return priv_->reorder; }
+bool PelmoraTabCtrl::IsDraggingItem() const { return priv_->ItemDragging(); }
+
 void PelmoraTabCtrl::SetAbility(Ability* ability) { priv_->ability = ability; }
 PelmoraTabCtrl::Ability* PelmoraTabCtrl::GetAbility() const { return priv_->ability; }
 void PelmoraTabCtrl::SetNotify(Notify* notify) { priv_->notify = notify; }
@@ -96,6 +103,19 @@ PelmoraTabCtrl::Draw* PelmoraTabCtrl::GetDraw() const { return priv_->draw; }
 // The layout calls through this pointer without a test, so null means the defaults.
 void PelmoraTabCtrl::SetRecalc(IRecalc* recalc) { priv_->recalc = recalc ? recalc : priv_.get(); }
 PelmoraTabCtrl::IRecalc* PelmoraTabCtrl::GetRecalc() const { return priv_->recalc; }
+PelmoraTabCtrl::IRecalc* PelmoraTabCtrl::GetDefaultRecalc() const { return priv_.get(); }
+
+bool PelmoraTabCtrl::PreviewState(Item* selected, HitResult hover, HitResult pushed) {
+    const auto known = [this](HitResult element) {
+        return !element.IsItem() || GetItemIndex(element.GetItem()) >= 0;
+    };
+    if (!known(hover) || !known(pushed)) return false;
+    if (selected && (GetItemIndex(selected) < 0 || !selected->visible || selected->disabled)) return false;
+    priv_->selected = selected;
+    priv_->hover = hover;
+    priv_->pushed = pushed;
+    return true;
+}
 
 PelmoraTabCtrl::Item* PelmoraTabCtrl::GetSelected() const { return priv_->selected; }
 PelmoraTabCtrl::HitResult PelmoraTabCtrl::GetHover() const { return priv_->hover; }

@@ -44,10 +44,11 @@
 
 #include "platform/core/WindowApi.h"
 
+#include <utility>
+
 namespace {
 
 constexpr UINT HitSplitterCode = 0xFFF0;
-constexpr UINT_PTR HoverTimerId = 1;
 constexpr UINT HoverPollMs = 10;
 
 // Any press keeps the keyboard focus on the selected item's window; with no item to
@@ -77,6 +78,10 @@ LRESULT PelmoraTabCtrl::OnNcHitTest(CPoint point) {
 
 BOOL PelmoraTabCtrl::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
     Private& p = *priv_;
+    if (p.ItemDragging()) {
+        p.SetItemDragCursor();
+        return TRUE;
+    }
     if (p.activeSplitter && LOWORD(hitTest) == HitSplitterCode) {
         ::SetCursor(p.splitterCursor ? p.splitterCursor : ::LoadCursor(nullptr, IDC_SIZENS));
         return TRUE;
@@ -111,6 +116,8 @@ void PelmoraTabCtrl::OnMouseMove(UINT flags, CPoint point) {
     Private& p = *priv_;
     if (p.pushed == HitSplitter) {
         p.DragSplitter(p.dragStartPoint.y, p.dragStartStripeCount, point.y);
+    } else if (p.ItemDragMove(point)) {
+        // A reorder drag took the move; its pointer shows no hover.
     } else {
         const HitResult e = HitTest(point);
         if (e) {
@@ -152,12 +159,22 @@ void PelmoraTabCtrl::OnLButtonDown(UINT flags, CPoint point) {
         p.pushed = e;
         InvalidateInteraction(p);
         SetCapture();
+        p.ArmItemDrag(e, point);
+    } else if (Item* off = p.reorder ? GetItemFromPoint(point) : nullptr) {
+        // A disabled item cannot be pressed, but it can be moved.
+        SetCapture();
+        p.ArmItemDrag(off, point);
     }
     CWnd::OnLButtonDown(flags, point);
 }
 
 void PelmoraTabCtrl::OnLButtonUp(UINT flags, CPoint point) {
     Private& p = *priv_;
+    const HWND self = GetSafeHwnd();
+    if (p.ItemDragRelease(point)) {
+        if (::IsWindow(self)) CWnd::OnLButtonUp(flags, point);
+        return;
+    }
     if (p.pushed) {
         const HitResult e = HitTest(point);
         Item* const item = e.GetItem();
@@ -181,12 +198,21 @@ void PelmoraTabCtrl::OnMButtonDown(UINT flags, CPoint point) {
 }
 
 void PelmoraTabCtrl::OnRButtonDown(UINT flags, CPoint point) {
+    if (priv_->ItemDragging()) {
+        // Ends the drag; its release is no right click.
+        priv_->CancelItemDrag();
+        priv_->itemDrag.swallowRightUp = true;
+    }
     GiveFocusToSelected(*priv_);
     CWnd::OnRButtonDown(flags, point);
 }
 
 void PelmoraTabCtrl::OnRButtonUp(UINT flags, CPoint point) {
     const HWND self = GetSafeHwnd();
+    if (std::exchange(priv_->itemDrag.swallowRightUp, false)) {
+        CWnd::OnRButtonUp(flags, point);
+        return;
+    }
     if (priv_->notify) priv_->notify->OnRightButtonUp(this, point);
     if (!::IsWindow(self)) return;
     CWnd::OnRButtonUp(flags, point);
@@ -195,6 +221,7 @@ void PelmoraTabCtrl::OnRButtonUp(UINT flags, CPoint point) {
 void PelmoraTabCtrl::OnCaptureChanged(CWnd* wnd) {
     Private& p = *priv_;
     if (!wnd || wnd->GetSafeHwnd() != GetSafeHwnd()) {
+        p.CancelItemDrag();
         if (p.hoverTimer != 0) KillTimer(p.hoverTimer);
         p.hoverTimer = 0;
         InvalidateInteraction(p);

@@ -145,6 +145,35 @@ bool PelmoraTabCtrl::LoadSmallImages() {
                       SmallImagesId, SmallImagesDisabledId, SmallImageWidth);
 }
 
+namespace {
+
+bool SetStrips(StripPair strips, std::unique_ptr<Gdiplus::Bitmap> normal,
+               std::unique_ptr<Gdiplus::Bitmap> disabled, SIZE cell) {
+    const bool any = normal || disabled;
+    if (any && (cell.cx <= 0 || cell.cy <= 0)) return false;
+    strips.normal = std::move(normal);
+    strips.disabled = std::move(disabled);
+    strips.width = any ? cell.cx : 0;
+    strips.height = any ? cell.cy : 0;
+    return true;
+}
+
+} // namespace
+
+bool PelmoraTabCtrl::SetLargeImages(std::unique_ptr<Gdiplus::Bitmap> normal,
+                                    std::unique_ptr<Gdiplus::Bitmap> disabled, SIZE cell) {
+    Private& p = *priv_;
+    return SetStrips({p.largeImages, p.largeImagesDisabled, p.largeImageWidth, p.largeImageHeight},
+                     std::move(normal), std::move(disabled), cell);
+}
+
+bool PelmoraTabCtrl::SetSmallImages(std::unique_ptr<Gdiplus::Bitmap> normal,
+                                    std::unique_ptr<Gdiplus::Bitmap> disabled, SIZE cell) {
+    Private& p = *priv_;
+    return SetStrips({p.smallImages, p.smallImagesDisabled, p.smallImageWidth, p.smallImageHeight},
+                     std::move(normal), std::move(disabled), cell);
+}
+
 bool PelmoraTabCtrl::LoadImageFromResource(int id, std::unique_ptr<Gdiplus::Bitmap>& bitmap) {
     bitmap.reset();
     HINSTANCE module = PictureModule();
@@ -204,10 +233,15 @@ AccessibleNode* PelmoraTabCtrl::Private::Accessible() {
 void PelmoraTabCtrl::Private::DropAccessible() { accessible.reset(); }
 
 void PelmoraTabCtrl::Private::AccessibleChanged() {
-    if (accessible && Accessibility::Active()) accessible->Changed();
+    if (accessible && Accessibility::Active()) accessible->Changed(movingItem);
 }
 
 BOOL PelmoraTabCtrl::PreTranslateMessage(MSG* msg) {
+    // Escape ends a drag wherever the keyboard focus is below the control.
+    if (msg && priv_->ItemDragging() && msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE) {
+        priv_->CancelItemDrag();
+        return TRUE;
+    }
     CToolTipCtrl* tip = priv_->toolTipCtrl;
     if (msg && tip && ::IsWindow(tip->GetSafeHwnd()))
         tip->SendMessage(TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(msg));

@@ -60,6 +60,8 @@ int Dialog::OnCreate(LPCREATESTRUCT cs) {
     InstallStyle(&style2);
     tabCtrl.SetAbility(this);
     tabCtrl.SetNotify(this);
+    // Stripes and buttons can be dragged to new places (and moved with Alt+Shift+arrows).
+    tabCtrl.SetReorder(true);
 
     tabCtrl.LoadLargeImages();
     tabCtrl.LoadSmallImages();
