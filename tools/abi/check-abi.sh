@@ -34,6 +34,9 @@ describe() {
     abidw --exported-interfaces-only --drop-private-types --drop-undefined-syms \
           --headers-dir "$include" --no-corpus-path --no-comp-dir-path --no-show-locs \
           --no-parameter-names --type-id-style hash --out-file "$2" "$1"
+    # Translation units are named by their source paths; relative to the tree they read the
+    # same in every checkout.
+    sed -i -e "s|path='$root/|path='|g" "$2"
 }
 
 if [[ "$update" == yes ]]; then
