@@ -78,7 +78,7 @@ int CDC::DrawText(std::string_view text, LPRECT rect, UINT format) {
     RECT reach{}, cached{};
     bool cacheable = !(format & DT_NOCLIP) && !prepared.text.empty() &&
                      prepared.text.size() <= gfx::TextLayoutCache::kMaxCachedBytes &&
-                     s.CachedTextBox(box, reach, false);
+                     s.raster.KeptBox(box, reach, false);
     if (cacheable) {
         // Antialiasing may shade a pixel beside the ink; before it keeps a label the cache checks
         // that a wider ring around it stayed untouched.
@@ -91,7 +91,7 @@ int CDC::DrawText(std::string_view text, LPRECT rect, UINT format) {
             const RECT filled{x, y, Extend(x, logical.width), Extend(y, textHeight)};
             UnionRect(&drawn, &drawn, &filled);
         }
-        OffsetRect(&drawn, s.origin.x, s.origin.y);
+        OffsetRect(&drawn, s.raster.origin.x, s.raster.origin.y);
         RECT checked = drawn;
         InflateRect(&checked, kCheckedMargin - kInkMargin, kCheckedMargin - kInkMargin);
         // A label whose ink lies outside what shows (a stripe half under the caption) is kept
@@ -101,33 +101,57 @@ int CDC::DrawText(std::string_view text, LPRECT rect, UINT format) {
                     static_cast<std::size_t>(cached.right - cached.left) * static_cast<std::size_t>(cached.bottom - cached.top) <=
                         gfx::KeptDrawingCache::kMaxEntryPixels;
     }
+    // The cache works in the surface's device pixels.
+    const double scale = cacheable ? s.raster.DirectScale() : 0.0;
+    if (cacheable) {
+        reach = gfx::RasterTarget::DeviceRect(reach, scale, false);
+        cached = gfx::RasterTarget::DeviceRect(cached, scale, false);
+        cacheable = IntersectRect(&cached, &cached, &reach) != FALSE;
+    }
     if (cacheable) {
         key.layout = shaped->serial;
         key.color = s.a.textColor;
         key.background = s.a.bkMode == OPAQUE ? s.a.bkColor : 0xFFFFFFFFu;
-        key.originX = x - logical.x + s.origin.x - cached.left;
-        key.originY = y - logical.y + s.origin.y - cached.top;
+        const long long originX = static_cast<long long>(x) - logical.x + s.raster.origin.x;
+        const long long originY = static_cast<long long>(y) - logical.y + s.raster.origin.y;
+        if (scale == 1.0) {
+            key.originX = static_cast<int>(originX - cached.left);
+            key.originY = static_cast<int>(originY - cached.top);
+        } else {
+            // Glyphs land on device pixels by where the layout's origin falls inside one: the
+            // origin is kept in 1/4096 device pixels, and a label whose origin falls between
+            // those steps is not kept. The top byte of the colour holds the scale in 16ths.
+            constexpr double kSteps = 4096;
+            const double fx = (static_cast<double>(originX) * scale - cached.left) * kSteps;
+            const double fy = (static_cast<double>(originY) * scale - cached.top) * kSteps;
+            constexpr double kLimit = 1 << 30;
+            cacheable = fx == std::floor(fx) && fy == std::floor(fy) && std::abs(fx) < kLimit && std::abs(fy) < kLimit;
+            key.originX = static_cast<int>(fx);
+            key.originY = static_cast<int>(fy);
+            key.color |= static_cast<std::uint32_t>(std::lround(scale * 16) & 0xFF) << 24;
+        }
         key.width = cached.right - cached.left;
         key.height = cached.bottom - cached.top;
-        if (gfx::KeptDrawingCache::Instance().Apply(key, s.target.get(), cached, &reach)) return textHeight;
+        if (cacheable && gfx::KeptDrawingCache::Instance().Apply(key, s.raster.Surface(), cached, &reach))
+            return textHeight;
     }
-    cairo_t* cr = s.Prepare();
+    cairo_t* cr = s.raster.Cairo();
     if (!cr) return textHeight;
     cairo_save(cr);
     if (!(format & DT_NOCLIP)) {
-        AddRect(cr, box);
+        gfx::RasterTarget::AddRect(cr, box.left, box.top, static_cast<double>(Width(box)), static_cast<double>(Height(box)), false);
         cairo_clip(cr);
     }
     if (s.a.bkMode == OPAQUE && !prepared.text.empty()) {
         SetSource(cr, s.a.bkColor);
-        cairo_rectangle(cr, x, y, logical.width, textHeight);
+        AddSnappedRect(cr, x, y, logical.width, textHeight);
         cairo_fill(cr);
     }
     SetSource(cr, s.a.textColor);
     cairo_move_to(cr, x - logical.x, y - logical.y);
     pango_cairo_show_layout(cr, shaped->layout.get());
     cairo_restore(cr);
-    if (cacheable) gfx::KeptDrawingCache::Instance().Store(key, s.target.get(), cached);
+    if (cacheable) gfx::KeptDrawingCache::Instance().Store(key, s.raster.Surface(), cached);
     return textHeight;
 }
 
@@ -144,7 +168,7 @@ BOOL CDC::TextOut(int x, int y, std::string_view text) {
     gfx::TextRequest request;
     request.text = prepared.text;
     const gfx::ShapedText* shaped = gfx::TextLayoutCache::Instance().Shape(*font, request);
-    cairo_t* cr = s.Prepare();
+    cairo_t* cr = s.raster.Cairo();
     if (!shaped || !cr) return FALSE;
     if (s.a.bkMode == OPAQUE && !prepared.text.empty()) {
         SetSource(cr, s.a.bkColor);

@@ -1,6 +1,5 @@
 #include "platform/gfx/KeptDrawingCache.h"
 
-#include "platform/gfx/SurfaceScale.h"
 
 #include <cstring>
 #include <functional>
@@ -77,8 +76,6 @@ KeptDrawingCache& KeptDrawingCache::Instance() {
 bool KeptDrawingCache::Apply(const Key& key, cairo_surface_t* surface, const RECT& box, const RECT* reach) {
     m_pending.clear();
     m_pendingReach.clear();
-    // Boxes are in surface pixels: a surface drawn at a device scale is not kept.
-    if (SurfaceScale(surface) != 1.0) return false;
     cairo_surface_flush(surface);
     const Pixels pixels(surface);
     const auto [first, last] = m_index.equal_range(key);
@@ -102,7 +99,7 @@ bool KeptDrawingCache::Apply(const Key& key, cairo_surface_t* surface, const REC
 }
 
 void KeptDrawingCache::Store(const Key& key, cairo_surface_t* surface, const RECT& box) {
-    if (m_pending.empty() || SurfaceScale(surface) != 1.0) return;
+    if (m_pending.empty()) return;
     cairo_surface_flush(surface);
     const Pixels pixels(surface);
     if (!m_pendingReach.empty()) {

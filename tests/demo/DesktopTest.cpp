@@ -47,10 +47,8 @@ class DesktopTest : public ::testing::TestWithParam<Desktop> {
 protected:
     void SetUp() override {
         std::string error;
-        server_ = XvfbDisplay::Start(1280, 800, &error);
+        server_ = XvfbDisplay::StartForTest(1280, 800, {.windowManager = GetParam() == Desktop::Openbox}, &error);
         if (!server_) GTEST_SKIP() << error;
-        if (XvfbDisplay::FindProgram("xdotool").empty()) GTEST_SKIP() << "xdotool is not installed";
-        if (GetParam() == Desktop::Openbox && !server_->StartWindowManager(&error)) GTEST_SKIP() << error;
         env_ = std::make_unique<ScopedDisplayEnv>(server_->Name());
         backend_ = SdlBackend::Create(&error);
         ASSERT_TRUE(backend_) << error;

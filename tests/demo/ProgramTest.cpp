@@ -270,10 +270,8 @@ protected:
     // Starts the program and waits for its dialog's window, laid out as `g` says; skips
     // without Xvfb or xdotool.
     void Start(OnX& on, const Geometry& g) {
-        if (XvfbDisplay::FindProgram("xdotool").empty())
-            GTEST_SKIP() << "xdotool is not installed";
         std::string error;
-        on.x = XvfbDisplay::Start(1280, 800, &error);
+        on.x = XvfbDisplay::StartForTest(1280, 800, {}, &error);
         if (!on.x)
             GTEST_SKIP() << error;
         on.pid = on.x->Spawn({ProgramPath(), "--profile", profile.Path()});

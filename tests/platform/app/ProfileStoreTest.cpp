@@ -295,6 +295,9 @@ TEST_F(ProfileStoreTest, EveryStepOfThePathIsChecked) {
         std::string path;
         const char* reason;  // null: saved
     } cases[] = {
+        {"a folder anyone may write to, holding the profile", dir / "open/app.ini",
+         "other users may write to the folder"},
+        {"a folder the group may write to, holding the profile", dir / "group/app.ini", "(mode 0770)"},
         {"a folder anyone may write to above the profile's", dir / "open/own/app.ini",
          "other users may write to the folder"},
         {"the user's link through that folder", dir / "through-open.ini", "(mode 0777)"},
@@ -307,7 +310,8 @@ TEST_F(ProfileStoreTest, EveryStepOfThePathIsChecked) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ProfileStore::ClearReports();
-        const auto before = TempFolder::List(dir / "open/own");
+        const auto before = TempFolder::List(dir / "open");
+        const auto beforeOwn = TempFolder::List(dir / "open/own");
         ProfileStore store(c.path);
         ::testing::internal::CaptureStderr();
         const bool first = store.WriteInt("s", "e", 1);
@@ -322,8 +326,12 @@ TEST_F(ProfileStoreTest, EveryStepOfThePathIsChecked) {
         EXPECT_FALSE(first || second);
         EXPECT_EQ(Count(said, "the settings are not saved in '" + c.path + "'"), 1u) << said;
         EXPECT_NE(said.find(c.reason), std::string::npos) << said;
-        EXPECT_EQ(TempFolder::List(dir / "open/own"), before);
+        EXPECT_EQ(TempFolder::List(dir / "open"), before);
+        EXPECT_EQ(TempFolder::List(dir / "open/own"), beforeOwn);
         EXPECT_EQ(TempFolder::List(dir / "group"), std::vector<std::string>{});
+        // Checked, never changed.
+        EXPECT_EQ(ModeOf(dir / "open"), 0777u);
+        EXPECT_EQ(ModeOf(dir / "group"), 0770u);
     }
     // The links stay links; the files they led to were written in place.
     EXPECT_EQ(TempFolder::Read(dir / "real/app.ini"), "[s]\ne=2\n");
