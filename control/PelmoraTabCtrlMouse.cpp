@@ -34,6 +34,10 @@
 //   any                      capture goes elsewhere or to none   stop timer; invalidate                   pushed none, hover none
 //   any                      capture comes to the control        -                                        unchanged
 //
+// With reordering on, a left press on an item also arms a reorder drag, which takes the
+// moves and the release once past the drag threshold (PelmoraTabCtrlReorder.cpp); a press
+// on a disabled item then takes the capture without pressing anything.
+//
 // Releasing the capture delivers the capture-changed message inside ReleaseCapture;
 // the left-release handler relies on that reset happening before its action.
 
