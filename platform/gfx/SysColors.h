@@ -1,6 +1,7 @@
 #pragma once
-// The numbered system colours, from a fixed table of the desktop's default
-// scheme. Values are read at every call, so SetSysColors takes effect at once.
+// The numbered system colours, from the table of the colour scheme in use (the light one
+// unless ThemePalette::Use chose another). Values are read at every call, so SetSysColors
+// takes effect at once.
 
 #include "platform/base/Export.h"
 #include "platform/base/BaseTypes.h"
@@ -48,5 +49,5 @@ PELMORA_API COLORREF GetSysColor(int index);
 PELMORA_API HBRUSH GetSysColorBrush(int index);
 // Changes colours for the rest of the process (tests, themes). Unknown indices are skipped.
 PELMORA_API BOOL SetSysColors(int count, const int* indices, const COLORREF* values);
-// Back to the default scheme.
+// Back to the default (light) scheme, the drawn widgets' palette with it.
 PELMORA_API void ResetSysColors();
