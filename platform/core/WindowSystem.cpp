@@ -712,7 +712,8 @@ bool WindowSystem::Enable(HWND hwnd, bool enable) {
     }
     Send(hwnd, WM_ENABLE, enable ? TRUE : FALSE, 0);
     Invalidate(hwnd, nullptr, true);
-    Accessibility::RefreshWindow(hwnd);
+    // The controls inside report the change too.
+    Accessibility::RefreshWindowTree(hwnd);
     return wasDisabled;
 }
 
