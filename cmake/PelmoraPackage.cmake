@@ -92,8 +92,9 @@ install(TARGETS ${pelmora_package_targets}
     RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # Headers keep their folders, so "platform/core/CWnd.h" reads the same inside and outside the
-# tree. Everything a program may include is installed; of the control only its public header
-# (its implementation record, PelmoraTabCtrlPrivate.h, and its helpers stay behind).
+# tree. Everything a program may include is installed; of the control only its public headers,
+# the control and the optional drawing interface of its collapse button (its implementation
+# record, PelmoraTabCtrlPrivate.h, and its helpers stay behind).
 set(pelmora_header_folders platform/base platform/core platform/gfx platform/image platform/res platform/app
                            platform/widgets platform/backend/headless styles)
 foreach(folder IN LISTS pelmora_header_folders)
@@ -113,6 +114,7 @@ if(PELMORA_WITH_ATK_BRIDGE)
     install(FILES ${PROJECT_SOURCE_DIR}/platform/atk/AtkBridge.h DESTINATION ${PELMORA_INSTALL_INCLUDEDIR}/platform/atk)
 endif()
 install(FILES ${PROJECT_SOURCE_DIR}/control/PelmoraTabCtrl.h
+              ${PROJECT_SOURCE_DIR}/control/PelmoraTabCtrlCollapseDraw.h
         DESTINATION ${PELMORA_INSTALL_INCLUDEDIR}/control)
 install(FILES ${PELMORA_GENERATED_INCLUDE_DIR}/PelmoraVersion.h
         DESTINATION ${PELMORA_INSTALL_INCLUDEDIR})
