@@ -22,6 +22,7 @@
 class CWindowDC;
 class AccessibleNode;
 class PelmoraTabCtrlAccessible;
+class PelmoraTabCtrlFlyout;
 
 // Final: the control deletes it as itself, and IRecalc, an interface for styles, has no
 // virtual destructor.
@@ -226,6 +227,9 @@ public:
     // Advanced by every layout, so that a collapse can tell whether the owner's resize laid
     // the pane out already.
     std::uint64_t layoutSerial = 0;
+    // Made at the first opening, kept (closed) afterwards.
+    std::unique_ptr<PelmoraTabCtrlFlyout> flyout;
+    bool FlyoutOpen() const;
 
     // The collapsed bar's layout, in place of the expanded one.
     void RecalcCollapsed();

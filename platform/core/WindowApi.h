@@ -41,6 +41,9 @@ LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPA
 
 // --- Tree ---
 HWND GetParent(HWND hwnd);
+// Moves a child window under another parent; the old parent, null on failure (see
+// WindowSystem::Reparent).
+HWND SetParent(HWND child, HWND newParent);
 HWND GetAncestor(HWND hwnd, UINT flags);
 HWND GetWindow(HWND hwnd, UINT relation);
 HWND GetDlgItem(HWND parent, int id);
