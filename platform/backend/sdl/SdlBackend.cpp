@@ -241,6 +241,8 @@ void SdlBackend::ShowTopLevel(HWND hwnd, bool show) {
                 window->SetPosition(POINT{at.x - frame->left, at.y - frame->top});
             }
         }
+        if (top != nullptr && !window->IsShown() && window->Kind() == SdlWindowKind::Frame)
+            if (SdlWindow* owner = WindowOf(top->owner)) SdlX11::ShareIcon(owner->Handle(), window->Handle());
         window->Show();
         if (before) SdlX11::SetInputFocus(window->Handle(), *before);
     } else {
