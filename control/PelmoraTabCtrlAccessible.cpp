@@ -257,12 +257,13 @@ const std::vector<AccessibleNode*>& PelmoraTabCtrlAccessible::Kept() const {
     if (childrenKept_) return children_;
     children_.clear();
     indices_.clear();
-    if (collapseButton_->Shown()) children_.push_back(collapseButton_.get());
     if (caption_->Shown()) children_.push_back(caption_.get());
     for (const auto& item : ctrl_.GetPrivate()->items)
         if (item->visible) children_.push_back(TabOf(item.get()));
     if (splitter_->Shown()) children_.push_back(splitter_.get());
     if (menuButton_->Shown()) children_.push_back(menuButton_.get());
+    // Last, so the places of the others are the same whether the pane can collapse or not.
+    if (collapseButton_->Shown()) children_.push_back(collapseButton_.get());
     indices_.reserve(children_.size());
     for (std::size_t i = 0; i < children_.size(); ++i) indices_.emplace(children_[i], i);
     childrenKept_ = true;

@@ -1,6 +1,6 @@
 #pragma once
 // A collapsible pane's list is expandable and says expanded or collapsed; its collapse button
-// comes first, a push button named "Collapse" or "Expand" whose "click" does what a click does;
+// comes last, a push button named "Collapse" or "Expand" whose "click" does what a click does;
 // collapsed, the band is the caption's label and the bar's buttons are the tabs.
 //
 // The control on the accessibility bus: a page tab list named by the control's window text

@@ -574,23 +574,23 @@ TEST(CollapsedBar, ReadersSeeTheStateTheButtonAndTheTabs) {
     };
     const auto states = [&] { return AccessibleRecorder::StateNames(pane->States()); };
     EXPECT_NE(states().find("expandable expanded"), std::string::npos) << states();
-    EXPECT_EQ(names(), (std::vector<std::string>{"PushButton 'Collapse'", "Label 'Item 0'", "PageTab 'Item 0'",
-                                                 "PageTab 'Item 1'", "PageTab 'Item 2'", "PageTab 'Item 3'",
-                                                 "Separator 'Splitter'", "PushButton 'Menu'"}));
-    AccessibleNode* button = pane->ChildAt(0);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Label 'Item 0'", "PageTab 'Item 0'", "PageTab 'Item 1'",
+                                                 "PageTab 'Item 2'", "PageTab 'Item 3'", "Separator 'Splitter'",
+                                                 "PushButton 'Menu'", "PushButton 'Collapse'"}));
+    AccessibleNode* button = pane->ChildAt(7);
     ASSERT_TRUE(button->DoAction(0));
     EXPECT_TRUE(h.ctrl.IsCollapsed());
     EXPECT_NE(states().find("expandable collapsed"), std::string::npos) << states();
     EXPECT_EQ(states().find("expanded"), std::string::npos);
-    EXPECT_EQ(names(), (std::vector<std::string>{"PushButton 'Expand'", "Label 'Item 0'", "PageTab 'Item 0'",
-                                                 "PageTab 'Item 1'", "PageTab 'Item 2'", "PageTab 'Item 3'",
-                                                 "PushButton 'Menu'"}));
+    EXPECT_EQ(names(), (std::vector<std::string>{"Label 'Item 0'", "PageTab 'Item 0'", "PageTab 'Item 1'",
+                                                 "PageTab 'Item 2'", "PageTab 'Item 3'", "PushButton 'Menu'",
+                                                 "PushButton 'Expand'"}));
     // A tab's rectangle is its bar button's.
-    RECT tab = pane->ChildAt(3)->ScreenRect();
+    RECT tab = pane->ChildAt(2)->ScreenRect();
     RECT expected = h.Item(1)->rect;
     ::MapWindowPoints(h.ctrl.GetSafeHwnd(), nullptr, reinterpret_cast<POINT*>(&expected), 2);
     EXPECT_EQ(tab, expected);
-    ASSERT_TRUE(pane->ChildAt(0)->DoAction(0));
+    ASSERT_TRUE(pane->ChildAt(6)->DoAction(0));
     EXPECT_FALSE(h.ctrl.IsCollapsed());
 }
 
