@@ -436,6 +436,11 @@ BOOL CDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+    case WM_GETOBJECT:
+        if (lParam != OBJID_CLIENT) break;
+        if (!accessible_) accessible_ = std::make_unique<DialogAccessible>(m_hWnd, *this);
+        return reinterpret_cast<LRESULT>(accessible_.get());
+    case WM_NCDESTROY: accessible_.reset(); break;
     case WM_INITDIALOG: return OnInitDialog();
     case WM_CLOSE:
         // The close box means Cancel.

@@ -2,7 +2,9 @@
 
 #include "platform/core/WindowApi.h"
 #include "platform/widgets/ControlConstants.h"
+#include "platform/widgets/DialogLabels.h"
 #include "platform/widgets/ListViewControl.h"
+#include "platform/widgets/StandardControls.h"
 
 #include <algorithm>
 
@@ -71,6 +73,15 @@ public:
         table_.list_.ToggleCheck(static_cast<int>(index_));
         return true;
     }
+    // The keyboard focus on this row, the selection left as it is (Ctrl with the arrows).
+    bool GrabFocus() override {
+        if (!Data() || !table_.WindowAccessible::GrabFocus()) return false;
+        ListViewControl& list = table_.list_;
+        list.model_.SetFocused(static_cast<int>(index_));
+        list.model_.EnsureVisible(static_cast<int>(index_), list.Layout().VisibleRows());
+        list.Changed();
+        return true;
+    }
 
     const ListViewModel::Row* Data() const { return table_.list_.model_.GetRow(static_cast<int>(index_)); }
     bool CheckBoxes() const { return (table_.list_.exStyle_ & LVS_EX_CHECKBOXES) != 0; }
@@ -109,6 +120,13 @@ AccessibleNode* ListViewAccessible::Cell::Parent() const { return const_cast<Row
 ListViewAccessible::ListViewAccessible(HWND hwnd, ListViewControl& list) : WindowAccessible(hwnd), list_(list) {}
 
 ListViewAccessible::~ListViewAccessible() = default;
+
+std::string ListViewAccessible::Name() const {
+    if (std::string own = WindowAccessible::Name(); !own.empty()) return own;
+    // A list without text or tab is named by the label the dialog's layout gives it.
+    HWND label = DialogLabels::LabelOf(hwnd_);
+    return label ? WithoutMnemonic(StandardControls::WindowText(label)) : std::string();
+}
 
 void ListViewAccessible::MakeRows() const {
     const std::size_t count = static_cast<std::size_t>(list_.model_.GetRowCount());

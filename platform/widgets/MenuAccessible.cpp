@@ -1,5 +1,6 @@
 #include "platform/widgets/MenuAccessible.h"
 
+#include "platform/core/Accessibility.h"
 #include "platform/core/WindowApi.h"
 #include "platform/widgets/PopupMenuWindow.h"
 
@@ -53,6 +54,13 @@ public:
         else owner_.menu_.Choose(index);
         return true;
     }
+    // The highlight, as the arrow keys move it.
+    bool GrabFocus() override {
+        const int index = static_cast<int>(index_);
+        if (!owner_.menu_.layout_ || !owner_.menu_.Selectable(index)) return false;
+        owner_.menu_.Highlight(index);
+        return owner_.menu_.highlighted_ == index;
+    }
 
 private:
     const MenuPainter::Entry& Info() const {
@@ -68,6 +76,13 @@ private:
 MenuAccessible::MenuAccessible(HWND hwnd, PopupMenuWindow& menu) : WindowAccessible(hwnd), menu_(menu) {}
 
 MenuAccessible::~MenuAccessible() = default;
+
+std::string MenuAccessible::Name() const {
+    if (std::string own = WindowAccessible::Name(); !own.empty()) return own;
+    // A popup goes by what it was opened for: "Navigation pane" menu.
+    AccessibleNode* owner = menu_.owner_ ? Accessibility::NodeOf(menu_.owner_) : nullptr;
+    return owner ? owner->Name() : std::string();
+}
 
 void MenuAccessible::MakeEntries() const {
     while (entries_.size() < menu_.entries_.size())
