@@ -95,7 +95,7 @@ std::vector<AccessibleNode*> WindowAccessible::Children() const {
     const WindowRecord* r = ws.Find(hwnd_);
     if (!r) return {};
     // Front to back, the order GW_CHILD and GW_HWNDNEXT walk: a dialog's tab order.
-    const std::vector<HWND> children = r->children;
+    const ZOrderList children = r->children;
     std::vector<AccessibleNode*> out;
     for (HWND c : children) {
         const WindowRecord* cr = ws.Find(c);
