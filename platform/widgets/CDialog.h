@@ -11,6 +11,7 @@
 // order by its own controls. Alt+letter hands the letter (WM_SYSCHAR) to the first
 // control whose WM_GETDLGCODE answers DLGC_WANTMESSAGE for it.
 
+#include "platform/base/Export.h"
 #include "platform/core/CWnd.h"
 #include "platform/gfx/CFont.h"
 #include "platform/widgets/DialogAccessible.h"
@@ -20,7 +21,7 @@
 #include <memory>
 #include <optional>
 
-class CDialog : public CWnd {
+class PELMORA_API CDialog : public CWnd {
 public:
     // The window class of dialogs, registered by RegisterClass (safe to repeat).
     static constexpr const char* kClassName = "#32770";

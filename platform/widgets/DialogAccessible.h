@@ -4,6 +4,7 @@
 // and "style 2, 2 of 4" for its buttons), and the modal state while the dialog runs its modal
 // loop over an owner it disabled.
 
+#include "platform/base/Export.h"
 #include "platform/core/WindowAccessible.h"
 
 #include <map>
@@ -12,7 +13,7 @@
 
 class CDialog;
 
-class DialogAccessible : public WindowAccessible {
+class PELMORA_API DialogAccessible : public WindowAccessible {
 public:
     DialogAccessible(HWND hwnd, const CDialog& dialog);
     ~DialogAccessible() override;

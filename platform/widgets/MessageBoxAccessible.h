@@ -3,9 +3,10 @@
 // label child, which screen readers speak when the alert shows (once: the alert itself
 // carries no description that would repeat it).
 
+#include "platform/base/Export.h"
 #include "platform/core/WindowAccessible.h"
 
-class MessageBoxAccessible : public WindowAccessible {
+class PELMORA_API MessageBoxAccessible : public WindowAccessible {
 public:
     explicit MessageBoxAccessible(HWND hwnd) : WindowAccessible(hwnd) {}
 
