@@ -14,11 +14,9 @@
 #include "platform/base/Export.h"
 #include "platform/core/CWnd.h"
 #include "platform/gfx/CFont.h"
-#include "platform/widgets/DialogAccessible.h"
 #include "platform/widgets/DialogTemplate.h"
 #include "platform/widgets/DialogUnits.h"
 
-#include <memory>
 #include <optional>
 
 class PELMORA_API CDialog : public CWnd {
@@ -116,6 +114,5 @@ private:
     int result_ = 0;
     bool mnemonicUsed_ = false;
     UINT defId_ = 0;  // 0: from the BS_DEFPUSHBUTTON control, else IDOK
-    std::unique_ptr<DialogAccessible> accessible_;  // made when the accessibility bus first asks
     std::optional<UINT> homeDefault_;  // found once, before the look first moves
 };

@@ -56,6 +56,28 @@ private:
     HWND first_;
 };
 
+namespace {
+
+std::map<const CDialog*, std::unique_ptr<DialogAccessible>>& Nodes() {
+    static auto* nodes = new std::map<const CDialog*, std::unique_ptr<DialogAccessible>>();
+    return *nodes;
+}
+
+} // namespace
+
+DialogAccessible* DialogAccessible::Of(const CDialog& dialog) {
+    auto& slot = Nodes()[&dialog];
+    if (!slot) slot = std::make_unique<DialogAccessible>(dialog.GetSafeHwnd(), dialog);
+    return slot.get();
+}
+
+void DialogAccessible::Forget(const CDialog& dialog) {
+    auto it = Nodes().find(&dialog);
+    if (it == Nodes().end()) return;
+    std::unique_ptr<DialogAccessible> gone = std::move(it->second);
+    Nodes().erase(it);
+}
+
 DialogAccessible::DialogAccessible(HWND hwnd, const CDialog& dialog) : WindowAccessible(hwnd), dialog_(dialog) {}
 
 DialogAccessible::~DialogAccessible() = default;

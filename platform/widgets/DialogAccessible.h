@@ -15,6 +15,11 @@ class CDialog;
 
 class PELMORA_API DialogAccessible : public WindowAccessible {
 public:
+    // The node of `dialog`'s window, made when first asked for; it lives until Forget (when
+    // the window goes).
+    static DialogAccessible* Of(const CDialog& dialog);
+    static void Forget(const CDialog& dialog);
+
     DialogAccessible(HWND hwnd, const CDialog& dialog);
     ~DialogAccessible() override;
 

@@ -2,9 +2,7 @@
 
 #include "platform/core/WindowApi.h"
 #include "platform/widgets/ControlConstants.h"
-#include "platform/widgets/DialogLabels.h"
 #include "platform/widgets/ListViewControl.h"
-#include "platform/widgets/StandardControls.h"
 
 #include <algorithm>
 
@@ -121,12 +119,6 @@ ListViewAccessible::ListViewAccessible(HWND hwnd, ListViewControl& list) : Windo
 
 ListViewAccessible::~ListViewAccessible() = default;
 
-std::string ListViewAccessible::Name() const {
-    if (std::string own = WindowAccessible::Name(); !own.empty()) return own;
-    // A list without text or tab is named by the label the dialog's layout gives it.
-    HWND label = DialogLabels::LabelOf(hwnd_);
-    return label ? WithoutMnemonic(StandardControls::WindowText(label)) : std::string();
-}
 
 void ListViewAccessible::MakeRows() const {
     const std::size_t count = static_cast<std::size_t>(list_.model_.GetRowCount());

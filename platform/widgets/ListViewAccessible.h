@@ -18,8 +18,6 @@ public:
     ~ListViewAccessible() override;
 
     AccessibleRole Role() const override { return AccessibleRole::Table; }
-    // Its own text, its page tab's name, else the label the dialog's layout gives it.
-    std::string Name() const override;
     std::vector<AccessibleNode*> Children() const override;
     AccessibleNode* FocusedPart() override;
     bool SelectChild(std::size_t index) override;

@@ -1,6 +1,5 @@
 #include "platform/widgets/MenuAccessible.h"
 
-#include "platform/core/Accessibility.h"
 #include "platform/core/WindowApi.h"
 #include "platform/widgets/PopupMenuWindow.h"
 
@@ -77,12 +76,6 @@ MenuAccessible::MenuAccessible(HWND hwnd, PopupMenuWindow& menu) : WindowAccessi
 
 MenuAccessible::~MenuAccessible() = default;
 
-std::string MenuAccessible::Name() const {
-    if (std::string own = WindowAccessible::Name(); !own.empty()) return own;
-    // A popup goes by what it was opened for: "Navigation pane" menu.
-    AccessibleNode* owner = menu_.owner_ ? Accessibility::NodeOf(menu_.owner_) : nullptr;
-    return owner ? owner->Name() : std::string();
-}
 
 void MenuAccessible::MakeEntries() const {
     while (entries_.size() < menu_.entries_.size())

@@ -17,8 +17,6 @@ public:
     ~MenuAccessible() override;
 
     AccessibleRole Role() const override { return AccessibleRole::Menu; }
-    // Its own text, else the name of the window that opened it.
-    std::string Name() const override;
     std::vector<AccessibleNode*> Children() const override;
     AccessibleNode* FocusedPart() override;
     bool SelectChild(std::size_t index) override;
