@@ -152,10 +152,9 @@ public:
 
     AccessibleRole Role() const override { return AccessibleRole::PageTab; }
     std::string Name() const override { return Alive() ? WithoutMnemonic(item_->text) : std::string(); }
-    // The focused tab tells how the items are split, so that a splitter step is heard.
-    std::string Description() const override {
-        return Alive() && Focused() ? Arrangement(pane_.ctrl_) : std::string();
-    }
+    // Every tab tells how the items are split, so that a splitter step is heard wherever the
+    // focus is (a reader speaks a change of the focused object's description).
+    std::string Description() const override { return Alive() ? Arrangement(pane_.ctrl_) : std::string(); }
     AccessibleStates States() const override {
         if (!Alive()) return 0;
         const PelmoraTabCtrl::Private& p = *pane_.ctrl_.GetPrivate();
@@ -312,6 +311,18 @@ bool PelmoraTabCtrlAccessible::FocusOn(PelmoraTabCtrl::HitResult element) {
     if (!::IsWindow(hwnd) || !::IsWindowEnabled(hwnd) || !::IsWindowVisible(hwnd)) return false;
     if (::GetFocus() != hwnd) ::SetFocus(hwnd);
     return ::GetFocus() == hwnd && ctrl_.SetFocusElement(element);
+}
+
+std::vector<AccessibleRelation> PelmoraTabCtrlAccessible::Relations() const {
+    constexpr std::size_t kMostTabsListed = 256;
+    AccessibleRelation tabs{AccessibleRelationType::ParentOf, {}};
+    for (AccessibleNode* child : Kept())
+        if (child->Role() == AccessibleRole::PageTab) {
+            if (tabs.targets.size() == kMostTabsListed) return {};
+            tabs.targets.push_back(child);
+        }
+    if (tabs.targets.empty()) return {};
+    return {std::move(tabs)};
 }
 
 bool PelmoraTabCtrlAccessible::GrabFocus() { return FocusOn(ctrl_.GetFocusElement()); }

@@ -11,9 +11,9 @@
 //
 // Actions take the paths the mouse takes: "click" on a tab asks Ability and selects as a
 // click on its stripe or button does, "click" on the menu button notifies the owner, and
-// setting the splitter's value moves items as that many drag steps would. The focused tab
-// describes the arrangement ("5 of 8 items as stripes"), so that a reader hears a splitter
-// step made from the keyboard.
+// setting the splitter's value moves items as that many drag steps would. Each tab describes
+// the arrangement ("5 of 8 items as stripes"), so that a reader hears a splitter step made
+// from the keyboard.
 //
 // The children are kept between changes (a reader walks thousands of tabs one index at a
 // time): the list is made again after the items, their order or their split changed.
@@ -43,6 +43,9 @@ public:
     AccessibleNode* ParentOfChildWindow(HWND child) override;
     bool SelectChild(std::size_t index) override;
     bool GrabFocus() override;
+    // The page tabs as the logical children, so that a reader counts "3 of 8" among the tabs
+    // alone; left out past a few hundred tabs, where the list would cost more than it tells.
+    std::vector<AccessibleRelation> Relations() const override;
 
     // The items, the layout or the selection changed: drops the tabs of deleted and hidden
     // items and reports the differences; `moved`, when given, is the item that went to a new

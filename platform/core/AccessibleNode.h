@@ -74,7 +74,10 @@ struct AccessibleValue {
     double step = 1;
 };
 
-enum class AccessibleRelationType { LabelledBy, LabelFor };
+// MemberOf: the targets are the group the node belongs to (a set of radio buttons), itself
+// among them. ParentOf: the node's logical children, when its children hold other parts too
+// (the pane's page tabs beside its caption and buttons).
+enum class AccessibleRelationType { LabelledBy, LabelFor, MemberOf, ParentOf };
 
 struct AccessibleRelation {
     AccessibleRelationType type = AccessibleRelationType::LabelledBy;
