@@ -37,15 +37,17 @@ std::string Arrangement(const PelmoraTabCtrl& ctrl) {
 // The caption, the splitter and the menu button.
 class PelmoraTabCtrlAccessible::Part : public AccessibleNode {
 public:
-    enum class Kind { Caption, Splitter, MenuButton };
+    enum class Kind { Caption, Splitter, MenuButton, CollapseButton };
     Part(PelmoraTabCtrlAccessible& pane, Kind kind) : pane_(pane), kind_(kind) {}
 
     bool Shown() const {
         const PelmoraTabCtrl::Private& p = Priv();
         switch (kind_) {
-        case Kind::Caption: return p.showCaption && HasArea(p.captionRect);
+        case Kind::Caption: return p.collapsed ? HasArea(p.bandRect) : p.showCaption && HasArea(p.captionRect);
         case Kind::Splitter: return HasArea(p.splitterRect);
-        case Kind::MenuButton: return p.showMenuButton && pane_.ctrl_.IsButtonBarShown() && HasArea(p.menuButtonRect);
+        case Kind::MenuButton:
+            return p.showMenuButton && (p.collapsed || pane_.ctrl_.IsButtonBarShown()) && HasArea(p.menuButtonRect);
+        case Kind::CollapseButton: return p.collapsible && HasArea(p.collapseButtonRect);
         }
         return false;
     }
@@ -54,7 +56,8 @@ public:
         switch (kind_) {
         case Kind::Caption: return AccessibleRole::Label;
         case Kind::Splitter: return AccessibleRole::Separator;
-        case Kind::MenuButton: return AccessibleRole::PushButton;
+        case Kind::MenuButton:
+        case Kind::CollapseButton: return AccessibleRole::PushButton;
         }
         return AccessibleRole::Unknown;
     }
@@ -63,6 +66,7 @@ public:
         case Kind::Caption: return WithoutMnemonic(pane_.ctrl_.GetItemText(Priv().selected));
         case Kind::Splitter: return "Splitter";
         case Kind::MenuButton: return "Menu";
+        case Kind::CollapseButton: return Priv().collapsed ? "Expand" : "Collapse";
         }
         return {};
     }
@@ -74,30 +78,33 @@ public:
             s |= AccessibleState::Horizontal;
             if (!Priv().activeSplitter) s &= ~(AccessibleState::Enabled | AccessibleState::Sensitive);
         }
-        if (kind_ == Kind::MenuButton) {
+        if (kind_ == Kind::MenuButton || kind_ == Kind::CollapseButton) {
             s |= AccessibleState::Focusable;
-            if (FocusedElement(pane_.ctrl_) == PelmoraTabCtrl::HitMenuButton) s |= AccessibleState::Focused;
+            if (FocusedElement(pane_.ctrl_) == Element()) s |= AccessibleState::Focused;
         }
         return s;
     }
     RECT ScreenRect() const override {
         const PelmoraTabCtrl::Private& p = Priv();
-        const RECT& r = kind_ == Kind::Caption ? p.captionRect : kind_ == Kind::Splitter ? p.splitterRect : p.menuButtonRect;
+        const RECT& r = kind_ == Kind::Caption          ? (p.collapsed ? p.bandRect : p.captionRect)
+                        : kind_ == Kind::Splitter       ? p.splitterRect
+                        : kind_ == Kind::CollapseButton ? p.collapseButtonRect
+                                                        : p.menuButtonRect;
         return OnScreen(pane_.hwnd_, r);
     }
     AccessibleNode* Parent() const override { return &pane_; }
 
     std::vector<std::string> ActionNames() const override {
-        if (kind_ == Kind::MenuButton) return {"click"};
+        if (kind_ == Kind::MenuButton || kind_ == Kind::CollapseButton) return {"click"};
         return {};
     }
     bool DoAction(std::size_t index) override {
-        if (kind_ != Kind::MenuButton || index != 0 || !Shown()) return false;
-        Priv().Activate(PelmoraTabCtrl::HitMenuButton);
+        if ((kind_ != Kind::MenuButton && kind_ != Kind::CollapseButton) || index != 0 || !Shown()) return false;
+        Priv().Activate(Element());
         return true;
     }
     bool GrabFocus() override {
-        return kind_ == Kind::MenuButton && Shown() && pane_.FocusOn(PelmoraTabCtrl::HitMenuButton);
+        return (kind_ == Kind::MenuButton || kind_ == Kind::CollapseButton) && Shown() && pane_.FocusOn(Element());
     }
 
     std::optional<AccessibleValue> Value() const override {
@@ -125,6 +132,9 @@ public:
 
 private:
     PelmoraTabCtrl::Private& Priv() const { return *pane_.ctrl_.GetPrivate(); }
+    PelmoraTabCtrl::HitResult Element() const {
+        return kind_ == Kind::CollapseButton ? PelmoraTabCtrl::HitCollapseButton : PelmoraTabCtrl::HitMenuButton;
+    }
 
     PelmoraTabCtrlAccessible& pane_;
     Kind kind_;
@@ -193,7 +203,15 @@ PelmoraTabCtrlAccessible::PelmoraTabCtrlAccessible(PelmoraTabCtrl& ctrl)
     : WindowAccessible(ctrl.GetSafeHwnd()), ctrl_(ctrl),
       caption_(std::make_unique<Part>(*this, Part::Kind::Caption)),
       splitter_(std::make_unique<Part>(*this, Part::Kind::Splitter)),
-      menuButton_(std::make_unique<Part>(*this, Part::Kind::MenuButton)) {}
+      menuButton_(std::make_unique<Part>(*this, Part::Kind::MenuButton)),
+      collapseButton_(std::make_unique<Part>(*this, Part::Kind::CollapseButton)) {}
+
+AccessibleStates PelmoraTabCtrlAccessible::States() const {
+    AccessibleStates s = WindowAccessible::States();
+    const PelmoraTabCtrl::Private& p = *ctrl_.GetPrivate();
+    if (p.collapsible) s |= AccessibleState::Expandable | (p.collapsed ? AccessibleState::Collapsed : AccessibleState::Expanded);
+    return s;
+}
 
 PelmoraTabCtrlAccessible::~PelmoraTabCtrlAccessible() = default;
 
@@ -243,6 +261,8 @@ const std::vector<AccessibleNode*>& PelmoraTabCtrlAccessible::Kept() const {
         if (item->visible) children_.push_back(TabOf(item.get()));
     if (splitter_->Shown()) children_.push_back(splitter_.get());
     if (menuButton_->Shown()) children_.push_back(menuButton_.get());
+    // Last, so the places of the others are the same whether the pane can collapse or not.
+    if (collapseButton_->Shown()) children_.push_back(collapseButton_.get());
     // Counting the split walks the items: once a change, not once a tab.
     arrangement_ = Arrangement(ctrl_);
     indices_.reserve(children_.size());
@@ -276,6 +296,7 @@ AccessibleNode* PelmoraTabCtrlAccessible::FocusedPart() {
     if (PelmoraTabCtrl::Item* item = focus.GetItem(); item && ctrl_.GetItemIndex(item) >= 0 && item->visible)
         return TabOf(item);
     if (focus == PelmoraTabCtrl::HitMenuButton) return menuButton_.get();
+    if (focus == PelmoraTabCtrl::HitCollapseButton) return collapseButton_.get();
     return this;
 }
 

@@ -1,4 +1,8 @@
 #pragma once
+// A collapsible pane's list is expandable and says expanded or collapsed; its collapse button
+// comes last, a push button named "Collapse" or "Expand" whose "click" does what a click does;
+// collapsed, the band is the caption's label and the bar's buttons are the tabs.
+//
 // The control on the accessibility bus: a page tab list named by the control's window text
 // (the owner names it: "Navigation pane"), whose children are the caption (a label with the
 // selected item's text), one page tab per visible item in display order, the splitter (a
@@ -29,6 +33,8 @@ public:
     ~PelmoraTabCtrlAccessible() override;
 
     AccessibleRole Role() const override { return AccessibleRole::PageTabList; }
+    // The window's states; a collapsible pane is expandable and says expanded or collapsed.
+    AccessibleStates States() const override;
     std::vector<AccessibleNode*> Children() const override;
     std::size_t ChildCount() const override;
     AccessibleNode* ChildAt(std::size_t index) const override;
@@ -68,6 +74,7 @@ private:
     std::unique_ptr<Part> caption_;
     std::unique_ptr<Part> splitter_;
     std::unique_ptr<Part> menuButton_;
+    std::unique_ptr<Part> collapseButton_;
     mutable std::unordered_map<const PelmoraTabCtrl::Item*, std::unique_ptr<Tab>> tabs_;
     mutable std::vector<std::unique_ptr<Tab>> dropped_;
     mutable std::vector<AccessibleNode*> children_;

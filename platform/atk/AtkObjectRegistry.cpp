@@ -81,6 +81,8 @@ constexpr std::pair<AccessibleStates, AtkStateType> kStates[] = {
     {AccessibleState::Active, ATK_STATE_ACTIVE},         {AccessibleState::Modal, ATK_STATE_MODAL},
     {AccessibleState::Horizontal, ATK_STATE_HORIZONTAL}, {AccessibleState::Vertical, ATK_STATE_VERTICAL},
     {AccessibleState::Default, ATK_STATE_DEFAULT},
+    {AccessibleState::Expandable, ATK_STATE_EXPANDABLE}, {AccessibleState::Expanded, ATK_STATE_EXPANDED},
+    {AccessibleState::Collapsed, ATK_STATE_COLLAPSED},
 };
 
 AtkRole RoleOf(AccessibleRole role) {

@@ -60,6 +60,9 @@ enum : std::uint32_t {
     Horizontal = 1u << 12,
     Vertical = 1u << 13,
     Default = 1u << 14, // the default push button
+    Expandable = 1u << 15, // can be collapsed and expanded
+    Expanded = 1u << 16,
+    Collapsed = 1u << 17,
 };
 }
 using AccessibleStates = std::uint32_t;

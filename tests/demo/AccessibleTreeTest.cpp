@@ -79,7 +79,8 @@ TEST_F(AccessibleTreeTest, AfterTheFirstStartEveryControlAndPaneItemIsThere) {
         AccessibleNode* pane = Pane();
         EXPECT_EQ(pane->Parent(), dialog);
 
-        // The pane's children: caption, the eight items in display order, splitter, menu button.
+        // The pane's children: caption, the eight items in display order, splitter, menu button,
+        // the collapse button; the pane says it can collapse.
         const Lines tree = AccessibleRecorder::Tree(pane);
         Lines top;
         for (const std::string& line : tree)
@@ -95,7 +96,9 @@ TEST_F(AccessibleTreeTest, AfterTheFirstStartEveryControlAndPaneItemIsThere) {
                               "PageTab 'Folder List' [" + shown + " focusable selectable]",
                               "PageTab 'Shortcuts' [" + shown + " focusable selectable]",
                               "Separator 'Splitter' [" + shown + " horizontal]",
-                              "PushButton 'Menu' [" + shown + " focusable]"}));
+                              "PushButton 'Menu' [" + shown + " focusable]",
+                              "PushButton 'Collapse' [" + shown + " focusable]"}));
+        EXPECT_EQ(pane->States() & (S::Expandable | S::Expanded | S::Collapsed), S::Expandable | S::Expanded);
 
         // A tab lies where its stripe or button is; its content is the item's window.
         for (const char* name : {"Mail", "Contacts", "Shortcuts"}) {

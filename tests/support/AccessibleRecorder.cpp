@@ -57,6 +57,8 @@ std::string AccessibleRecorder::StateNames(AccessibleStates states) {
         {AccessibleState::Active, "active"},       {AccessibleState::Modal, "modal"},
         {AccessibleState::Horizontal, "horizontal"}, {AccessibleState::Vertical, "vertical"},
         {AccessibleState::Default, "default"},
+        {AccessibleState::Expandable, "expandable"}, {AccessibleState::Expanded, "expanded"},
+        {AccessibleState::Collapsed, "collapsed"},
     };
     std::string out;
     for (const auto& [bit, name] : kNames)
