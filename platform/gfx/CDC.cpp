@@ -732,12 +732,9 @@ struct CDC::State {
         return true;
     }
 
-    // The part of the DC rectangle `box` that drawing may touch (surface pixels) when it is
-    // one rectangle of a pixel surface (and, with `limited`, small enough to keep); false
-    // otherwise.
-    bool CachedTextBox(const RECT& box, RECT& out, bool limited = true) const {
-        cairo_surface_t* surface = target.get();
-        if (!IsDirectSurface(surface) || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return false;
+    // The part of the DC rectangle `box` that drawing may touch (surface pixels), when it is
+    // one rectangle.
+    bool SingleVisiblePart(const RECT& box, RECT& out) const {
         RECT b = box;
         OffsetRect(&b, origin.x, origin.y);
         int parts = 0;
@@ -745,11 +742,7 @@ struct CDC::State {
             RECT common;
             if (IntersectRect(&common, &b, &visible) && ++parts == 1) out = common;
         });
-        const RECT bounds{0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)};
-        RECT inside;
-        return parts == 1 && IntersectRect(&inside, &out, &bounds) && EqualRect(&inside, &out) &&
-               (!limited || static_cast<std::size_t>(out.right - out.left) * static_cast<std::size_t>(out.bottom - out.top) <=
-                                gfx::KeptDrawingCache::kMaxEntryPixels);
+        return parts == 1;
     }
 
     // Whether the surface pixel (sx, sy) may be touched.
@@ -1485,62 +1478,61 @@ int CDC::DrawText(std::string_view text, LPRECT rect, UINT format) {
     if (single && (format & DT_VCENTER)) y += static_cast<int>((Height(box) - textHeight) / 2);
     else if (single && (format & DT_BOTTOM)) y = box.bottom - textHeight;
 
+    const auto render = [&] {
+        cairo_t* cr = s.Prepare();
+        if (!cr) return false;
+        cairo_save(cr);
+        if (!(format & DT_NOCLIP)) {
+            AddRect(cr, box);
+            cairo_clip(cr);
+        }
+        if (s.a.bkMode == OPAQUE && !prepared.text.empty()) {
+            SetSource(cr, s.a.bkColor);
+            cairo_rectangle(cr, x, y, logical.width, textHeight);
+            cairo_fill(cr);
+        }
+        SetSource(cr, s.a.textColor);
+        cairo_move_to(cr, x - logical.x, y - logical.y);
+        pango_cairo_show_layout(cr, shaped->layout.get());
+        cairo_restore(cr);
+        return true;
+    };
     // A label drawn before over the same pixels is copied, not rendered again. Only the
     // pixels around its ink are compared and copied: the rest of the box stays as it is.
-    gfx::KeptDrawingCache::Key key;
-    RECT reach{}, cached{};
-    bool cacheable = !(format & DT_NOCLIP) && !prepared.text.empty() &&
-                     prepared.text.size() <= gfx::TextLayoutCache::kMaxCachedBytes &&
-                     s.CachedTextBox(box, reach, false);
-    if (cacheable) {
-        // Antialiasing may shade a pixel beside the ink; before it keeps a label the cache checks
-        // that a wider ring around it stayed untouched.
-        constexpr int kInkMargin = 2, kCheckedMargin = 16;
-        const PangoRectangle& ink = shaped->ink;
-        const int inkLeft = x - logical.x + ink.x, inkTop = y - logical.y + ink.y;
-        RECT drawn{inkLeft - kInkMargin, inkTop - kInkMargin, Extend(inkLeft, ink.width) + kInkMargin,
-                   Extend(inkTop, ink.height) + kInkMargin};
-        if (s.a.bkMode == OPAQUE) {
-            const RECT filled{x, y, Extend(x, logical.width), Extend(y, textHeight)};
-            UnionRect(&drawn, &drawn, &filled);
-        }
-        OffsetRect(&drawn, s.origin.x, s.origin.y);
-        RECT checked = drawn;
-        InflateRect(&checked, kCheckedMargin - kInkMargin, kCheckedMargin - kInkMargin);
-        // A label whose ink lies outside what shows (a stripe half under the caption) is kept
-        // over all it could reach, so that it is not drawn again to change nothing.
-        cacheable = IntersectRect(&reach, &reach, &checked) &&
-                    (IntersectRect(&cached, &drawn, &reach) || (cached = reach, true)) &&
-                    static_cast<std::size_t>(cached.right - cached.left) * static_cast<std::size_t>(cached.bottom - cached.top) <=
-                        gfx::KeptDrawingCache::kMaxEntryPixels;
+    RECT reach{};
+    if ((format & DT_NOCLIP) || prepared.text.empty() || prepared.text.size() > gfx::TextLayoutCache::kMaxCachedBytes ||
+        !s.SingleVisiblePart(box, reach)) {
+        render();
+        return textHeight;
     }
-    if (cacheable) {
-        key.layout = shaped->serial;
-        key.color = s.a.textColor;
-        key.background = s.a.bkMode == OPAQUE ? s.a.bkColor : 0xFFFFFFFFu;
-        key.originX = x - logical.x + s.origin.x - cached.left;
-        key.originY = y - logical.y + s.origin.y - cached.top;
-        key.width = cached.right - cached.left;
-        key.height = cached.bottom - cached.top;
-        if (gfx::KeptDrawingCache::Instance().Apply(key, s.target.get(), cached, &reach)) return textHeight;
+    // Antialiasing may shade a pixel beside the ink; before it keeps a label the cache checks
+    // that a wider ring around it stayed untouched.
+    constexpr int kInkMargin = 2, kCheckedMargin = 16;
+    const PangoRectangle& ink = shaped->ink;
+    const int inkLeft = x - logical.x + ink.x, inkTop = y - logical.y + ink.y;
+    RECT drawn{inkLeft - kInkMargin, inkTop - kInkMargin, Extend(inkLeft, ink.width) + kInkMargin,
+               Extend(inkTop, ink.height) + kInkMargin};
+    if (s.a.bkMode == OPAQUE) {
+        const RECT filled{x, y, Extend(x, logical.width), Extend(y, textHeight)};
+        UnionRect(&drawn, &drawn, &filled);
     }
-    cairo_t* cr = s.Prepare();
-    if (!cr) return textHeight;
-    cairo_save(cr);
-    if (!(format & DT_NOCLIP)) {
-        AddRect(cr, box);
-        cairo_clip(cr);
+    OffsetRect(&drawn, s.origin.x, s.origin.y);
+    RECT checked = drawn;
+    InflateRect(&checked, kCheckedMargin - kInkMargin, kCheckedMargin - kInkMargin);
+    // A label whose ink lies outside what shows (a stripe half under the caption) is kept over
+    // all it could reach, so that it is not drawn again to change nothing.
+    RECT kept{};
+    if (!IntersectRect(&reach, &reach, &checked)) {
+        render();
+        return textHeight;
     }
-    if (s.a.bkMode == OPAQUE && !prepared.text.empty()) {
-        SetSource(cr, s.a.bkColor);
-        cairo_rectangle(cr, x, y, logical.width, textHeight);
-        cairo_fill(cr);
-    }
-    SetSource(cr, s.a.textColor);
-    cairo_move_to(cr, x - logical.x, y - logical.y);
-    pango_cairo_show_layout(cr, shaped->layout.get());
-    cairo_restore(cr);
-    if (cacheable) gfx::KeptDrawingCache::Instance().Store(key, s.target.get(), cached);
+    if (!IntersectRect(&kept, &drawn, &reach)) kept = reach;
+    gfx::KeptDrawingCache::TextKey key;
+    key.layout = shaped->serial;
+    key.color = s.a.textColor;
+    key.background = s.a.bkMode == OPAQUE ? s.a.bkColor : gfx::KeptDrawingCache::TextKey::kTransparent;
+    key.origin = POINT{x - logical.x + s.origin.x - kept.left, y - logical.y + s.origin.y - kept.top};
+    gfx::KeptDrawingCache::Instance().DrawOrReuse(key, s.target.get(), kept, reach, render);
     return textHeight;
 }
 

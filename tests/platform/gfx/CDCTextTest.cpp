@@ -392,7 +392,7 @@ TEST(CDCText, KeptLabelsComeOutAsRenderedAfresh) {
         {kWhite, {}}, {RGB(250, 230, 170), {}}, {kWhite, {}}, {kWhite, RECT{0, 0, 40, 30}},
         {RGB(250, 230, 170), RECT{20, 0, 120, 30}}, {kWhite, {}},
         // Only a band beside the ink shows: nothing changes, and that is kept too.
-        {kWhite, RECT{0, 26, 120, 30}}, {kWhite, RECT{0, 26, 120, 30}},
+        {kWhite, RECT{0, 26, 120, 30}}, {kWhite, RECT{0, 26, 120, 30}}, {kWhite, RECT{0, 26, 120, 30}},
         // The white one's pixels but for a mark low in the ink: rendered, not copied.
         {kWhite, {}, RECT{40, 19, 44, 20}},
     };
@@ -420,15 +420,18 @@ TEST(CDCText, KeptLabelsComeOutAsRenderedAfresh) {
     std::vector<bool> copied;
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const std::uint64_t hits = kept.Hits();
+        const std::size_t bytes = kept.Bytes();
         const auto surface = draw(cases[i]);
         copied.push_back(kept.Hits() > hits);
+        // A look asked for the first time is drawn without keeping anything.
+        if (i == 0) EXPECT_EQ(kept.Bytes(), bytes);
         int differing = 0;
         for (int y = 0; y < 30; ++y)
             for (int x = 0; x < 120; ++x) differing += surface->At(x, y) != fresh[i]->At(x, y);
         EXPECT_EQ(differing, 0) << "case " << i;
     }
-    // The first drawing of each look is rendered; the white unclipped one is copied later.
-    EXPECT_EQ(copied, (std::vector<bool>{false, false, true, false, false, true, false, true, false}));
+    // A look is rendered the first two times (kept the second) and copied from the third on.
+    EXPECT_EQ(copied, (std::vector<bool>{false, false, false, false, false, true, false, false, true, false}));
 }
 
 } // namespace

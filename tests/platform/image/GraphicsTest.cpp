@@ -1,5 +1,6 @@
 #include "platform/gfx/CDC.h"
 #include "platform/gfx/CairoPtr.h"
+#include "platform/gfx/KeptDrawingCache.h"
 #include "platform/gfx/SurfaceScale.h"
 #include "platform/image/Gdiplus.h"
 
@@ -138,16 +139,21 @@ TEST_F(GraphicsTest, DrawsIntoAMemoryDcBitmap) {
 
 namespace {
 
-// A cell drawn again over the same pixels is copied from the first drawing; over other pixels,
-// or once the bitmap's pixels changed, it is composited afresh.
+// A cell drawn again over the same pixels is copied from an earlier drawing (kept from its
+// second one on); over other pixels, or once the bitmap's pixels changed, it is composited afresh.
 TEST_F(GraphicsTest, ARedrawnCellFollowsItsBackgroundAndItsBitmap) {
     auto strip = Strip();
     Graphics g(dc.GetSafeHdc());
-    for (int round = 0; round < 2; ++round) {
+    auto& kept = gfx::KeptDrawingCache::Instance();
+    kept.Clear();
+    for (int round = 0; round < 3; ++round) {
+        const std::uint64_t hits = kept.Hits();
         dc.FillSolidRect(0, 0, 12, 8, kWhite);
         ASSERT_EQ(g.DrawImage(strip.get(), 3, 2, 0, 0, 2, 2, UnitPixel), Ok);
         EXPECT_EQ(dc.GetPixel(4, 3), RGB(127, 127, 255)) << round;
+        EXPECT_EQ(kept.Hits() - hits, round == 2 ? 1u : 0u) << round;
     }
+    const std::uint64_t hits = kept.Hits();
     dc.FillSolidRect(0, 0, 12, 8, RGB(0, 0, 0));
     ASSERT_EQ(g.DrawImage(strip.get(), 3, 2, 0, 0, 2, 2, UnitPixel), Ok);
     EXPECT_EQ(dc.GetPixel(4, 3), RGB(0, 0, 128)); // 128/255 blue over black
@@ -155,6 +161,25 @@ TEST_F(GraphicsTest, ARedrawnCellFollowsItsBackgroundAndItsBitmap) {
     dc.FillSolidRect(0, 0, 12, 8, RGB(0, 0, 0));
     ASSERT_EQ(g.DrawImage(strip.get(), 3, 2, 0, 0, 2, 2, UnitPixel), Ok);
     EXPECT_EQ(dc.GetPixel(4, 3), RGB(0, 255, 0));
+    EXPECT_EQ(kept.Hits(), hits);
+}
+
+// Cells of one strip drawn in turn (stripes' pictures, a paint after another) are each kept
+// from their second drawing on, however alike their keys are.
+TEST_F(GraphicsTest, CellsDrawnInTurnAreEachKept) {
+    auto strip = Strip();
+    Graphics g(dc.GetSafeHdc());
+    auto& kept = gfx::KeptDrawingCache::Instance();
+    kept.Clear();
+    for (int round = 0; round < 3; ++round) {
+        const std::uint64_t hits = kept.Hits();
+        dc.FillSolidRect(0, 0, 12, 8, kWhite);
+        ASSERT_EQ(g.DrawImage(strip.get(), 3, 2, 0, 0, 2, 2, UnitPixel), Ok);
+        ASSERT_EQ(g.DrawImage(strip.get(), 3, 2, 2, 0, 2, 2, UnitPixel), Ok);
+        EXPECT_EQ(dc.GetPixel(3, 2), RGB(0, 255, 0)) << round;
+        EXPECT_EQ(dc.GetPixel(4, 3), RGB(127, 127, 255)) << round;
+        EXPECT_EQ(kept.Hits() - hits, round == 2 ? 2u : 0u) << round;
+    }
 }
 
 } // namespace
