@@ -52,7 +52,8 @@ public:
     static TextLayoutCache& Instance();
 
     PangoContext* Context() const { return m_context.get(); }
-    // The shaped layout for the request; valid until the next call. Null only if Pango fails.
+    // The shaped layout for the request, or one that lays out the same; valid until the next
+    // call. Null only if Pango fails.
     const ShapedText* Shape(const FontData& font, const TextRequest& request);
 
     std::size_t Size() const { return m_entries.size(); }
@@ -62,7 +63,10 @@ public:
 
 private:
     TextLayoutCache();
-    ShapedText Build(const FontData& font, const TextRequest& request) const;
+    // The request laid out at `width` with `ellipsis` in place of its own.
+    ShapedText Build(const FontData& font, const TextRequest& request, int width, TextEllipsis ellipsis) const;
+    // The entry for that, shaped when it is missing.
+    const ShapedText* Find(const FontData& font, const TextRequest& request, int width, TextEllipsis ellipsis);
 
     struct Entry {
         std::string key;

@@ -7,10 +7,12 @@
 #include "platform/gfx/TextLayoutCache.h"
 
 #include <gtest/gtest.h>
+#include <pango/pangocairo.h>
 
 #include <cstring>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -202,6 +204,71 @@ TEST(CDCText, MeasuredWidthIsExactlyTheWidthThatNeedsNoEllipsis) {
         request.width = width - 1;
         EXPECT_TRUE(pango_layout_is_ellipsized(gfx::TextLayoutCache::Instance().Shape(*data, request)->layout.get()))
             << text;
+    }
+}
+
+// A text cut at its end that fits its width is shaped once: the cache hands out the text's
+// own layout for the measuring and the drawing. That holds only if Pango lays the cut layout
+// out the same, pixel for pixel, which a layout made here the long way shows.
+TEST(CDCText, AFittingCutTextIsShapedOnceAndDrawsAsTheTextAlone) {
+    CFont font;
+    LOGFONT lf = Face("Tahoma", -11, FW_BOLD);
+    font.CreateFontIndirect(&lf);
+    const auto data =
+        std::static_pointer_cast<gfx::FontData>(gfx::GdiHandleTable::Instance().Find(font.GetSafeHandle()));
+    auto& cache = gfx::TextLayoutCache::Instance();
+    auto render = [](PangoLayout* layout, const PangoRectangle& logical) {
+        gfx::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 240, 60));
+        gfx::ContextPtr cr(cairo_create(surface.get()));
+        cairo_set_source_rgb(cr.get(), 1, 1, 1);
+        cairo_paint(cr.get());
+        cairo_set_source_rgb(cr.get(), 0.1, 0.1, 0.4);
+        cairo_move_to(cr.get(), 5 - logical.x, 5 - logical.y);
+        pango_cairo_show_layout(cr.get(), layout);
+        cairo_surface_flush(surface.get());
+        const unsigned char* bytes = cairo_image_surface_get_data(surface.get());
+        return std::vector<unsigned char>(bytes, bytes + cairo_image_surface_get_stride(surface.get()) * 60);
+    };
+    for (const char* text : {"Mail", "Business Affairs", "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xD7\xA2\xD7\x95\xD7\x9C\xD7\x9D",
+                             "\xD8\xA8\xD8\xB1\xD9\x8A\xD8\xAF Mail", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E", "Two\nlines"}) {
+        gfx::TextRequest request;
+        request.text = text;
+        const gfx::ShapedText* whole = cache.Shape(*data, request);
+        ASSERT_NE(whole, nullptr) << text;
+        const std::uint64_t serial = whole->serial;
+        const int width = whole->logical.width;
+        for (const int room : {width, width + 30}) {
+            request.ellipsis = gfx::TextEllipsis::End;
+            request.width = room;
+            const auto misses = cache.Misses();
+            const gfx::ShapedText* cut = cache.Shape(*data, request);
+            ASSERT_NE(cut, nullptr) << text;
+            EXPECT_EQ(cache.Misses(), misses) << text;
+            EXPECT_EQ(cut->serial, serial) << text;
+
+            gfx::LayoutPtr reference(pango_layout_new(cache.Context()));
+            pango_layout_set_font_description(reference.get(), data->Description());
+            pango_layout_set_auto_dir(reference.get(), FALSE);
+            pango_layout_set_text(reference.get(), text, -1);
+            pango_layout_set_width(reference.get(), room * PANGO_SCALE);
+            pango_layout_set_ellipsize(reference.get(), PANGO_ELLIPSIZE_END);
+            PangoRectangle ink{}, logical{};
+            pango_layout_get_pixel_extents(reference.get(), &ink, &logical);
+            EXPECT_FALSE(pango_layout_is_ellipsized(reference.get())) << text;
+            EXPECT_EQ(std::make_tuple(logical.x, logical.y, logical.width, logical.height),
+                      std::make_tuple(cut->logical.x, cut->logical.y, cut->logical.width, cut->logical.height))
+                << text << " in " << room;
+            EXPECT_EQ(std::make_tuple(ink.x, ink.y, ink.width, ink.height),
+                      std::make_tuple(cut->ink.x, cut->ink.y, cut->ink.width, cut->ink.height))
+                << text << " in " << room;
+            EXPECT_EQ(render(reference.get(), logical), render(cut->layout.get(), cut->logical)) << text << " in " << room;
+        }
+        // One pixel short, it is cut: a layout of its own.
+        request.width = width - 1;
+        const gfx::ShapedText* cut = cache.Shape(*data, request);
+        ASSERT_NE(cut, nullptr) << text;
+        EXPECT_NE(cut->serial, serial) << text;
+        EXPECT_TRUE(pango_layout_is_ellipsized(cut->layout.get())) << text;
     }
 }
 
