@@ -504,6 +504,41 @@ struct CDC::State {
         return true;
     }
 
+    // Draws a shaped label from its glyphs' coverage (see TextCoverage) with its layout's origin
+    // at `at`, over its background cell (`cell` at `cellAt`) in OPAQUE mode, clipped to `box`
+    // when `clipped`: cairo's pixels without cairo. False (nothing done) when the label has no
+    // coverage or the target is not a plain pixel surface.
+    bool DrawCoverage(const gfx::ShapedText& shaped, const RECT& box, bool clipped, POINT cellAt, POINT at, SIZE cell) {
+        cairo_surface_t* surface = target.get();
+        if (!IsDirectSurface(surface) || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return false;
+        const gfx::TextCoverage* coverage = shaped.Coverage();
+        if (!coverage) return false;
+        if (a.bkMode == OPAQUE) {
+            RECT filled{cellAt.x, cellAt.y, Extend(cellAt.x, cell.cx), Extend(cellAt.y, cell.cy)};
+            if (!clipped || IntersectRect(&filled, &filled, &box)) FastFill(filled, a.bkColor);
+        }
+        RECT limit{0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)};
+        if (clipped) {
+            RECT b = box;
+            OffsetRect(&b, origin.x, origin.y);
+            if (!IntersectRect(&limit, &limit, &b)) return true;
+        }
+        const POINT layoutAt{Extend(at.x, origin.x), Extend(at.y, origin.y)};
+        RECT reach{};
+        const RECT bounds = coverage->Bounds(layoutAt);
+        if (!IntersectRect(&limit, &limit, &bounds)) return true;
+        cairo_surface_flush(surface);
+        unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        ForEachVisibleRect([&](const RECT& visible) {
+            if (!IntersectRect(&reach, &limit, &visible)) return;
+            coverage->Draw(data, stride, layoutAt, reach, a.textColor);
+            cairo_surface_mark_dirty_rectangle(surface, reach.left, reach.top, reach.right - reach.left,
+                                               reach.bottom - reach.top);
+        });
+        return true;
+    }
+
     // Fills the DC rectangle `r` with opaque lines, rows when `vertical` and columns otherwise,
     // `linesAt(pos, out, n)` giving the colours (0xRRGGBB) of the n lines from DC coordinate `pos`
     // on: the pixels of a solid fill per line, written in one pass. At a whole-number device
@@ -1479,6 +1514,9 @@ int CDC::DrawText(std::string_view text, LPRECT rect, UINT format) {
     else if (single && (format & DT_BOTTOM)) y = box.bottom - textHeight;
 
     const auto render = [&] {
+        if (s.DrawCoverage(*shaped, box, !(format & DT_NOCLIP), POINT{x, y}, POINT{x - logical.x, y - logical.y},
+                           SIZE{logical.width, textHeight}))
+            return true;
         cairo_t* cr = s.Prepare();
         if (!cr) return false;
         cairo_save(cr);

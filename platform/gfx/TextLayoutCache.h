@@ -8,10 +8,12 @@
 // depend on the desktop's font settings beyond which faces are installed.
 
 #include "platform/gfx/CairoPtr.h"
+#include "platform/gfx/TextCoverage.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -41,6 +43,20 @@ struct ShapedText {
     PangoRectangle logical{};  // pixels, relative to the layout origin
     PangoRectangle ink{};      // the pixels the glyphs cover, relative to the layout origin
     int lineCount = 0;
+    // The glyphs' coverage for drawing straight into pixels, made at the second drawing (a
+    // label drawn once is cheaper through cairo alone) and kept with the shaping.
+    const TextCoverage* Coverage() const {
+        if (!m_coverageTried && ++m_drawings >= 2) {
+            m_coverageTried = true;
+            m_coverage = TextCoverage::Make(layout.get(), ink);
+        }
+        return m_coverage.get();
+    }
+
+private:
+    mutable std::unique_ptr<TextCoverage> m_coverage;
+    mutable int m_drawings = 0;
+    mutable bool m_coverageTried = false;
 };
 
 class TextLayoutCache {

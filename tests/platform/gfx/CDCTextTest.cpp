@@ -4,6 +4,7 @@
 #include "platform/gfx/Gdi.h"
 #include "platform/gfx/GdiHandleTable.h"
 #include "platform/gfx/KeptDrawingCache.h"
+#include "platform/gfx/PreparedText.h"
 #include "platform/gfx/TextLayoutCache.h"
 
 #include <gtest/gtest.h>
@@ -272,6 +273,90 @@ TEST(CDCText, AFittingCutTextIsShapedOnceAndDrawsAsTheTextAlone) {
     }
 }
 
+// A label drawn again comes from its glyphs' coverage, composited without cairo: every byte
+// must be what cairo drew the first time, on both pixel formats, over pixels of every colour
+// and opacity, in every mode, through clips, cut or whole. A mnemonic's underline leaves the
+// label to cairo.
+TEST(CDCText, ALabelFromItsCoverageIsCairosOwnBytes) {
+    struct Face {
+        const char* face;
+        LONG height;
+        LONG weight;
+        BYTE italic;
+    };
+    const Face faces[] = {{"Tahoma", -11, FW_BOLD, 0}, {"DejaVu Sans", -13, FW_NORMAL, 0}, {"DejaVu Serif", -20, FW_NORMAL, 1}};
+    struct Label {
+        const char* text;
+        bool coverage;
+    };
+    const Label labels[] = {{"Business Affairs", true},
+                            {"Wave To ffi", true},
+                            {"\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D", true},
+                            {"\xD8\xA8\xD8\xB1\xD9\x8A\xD8\xAF", true},
+                            {"e\xCC\x81\xCC\x82 x", true},
+                            {"&Mail", false}};
+    auto& shapes = gfx::TextLayoutCache::Instance();
+    auto& kept = gfx::KeptDrawingCache::Instance();
+    constexpr int kW = 90, kH = 30;
+    for (const cairo_format_t format : {CAIRO_FORMAT_RGB24, CAIRO_FORMAT_ARGB32})
+        for (const Face& f : faces)
+            for (const Label& label : labels)
+                for (int variant = 0; variant < 4; ++variant) {
+                    LOGFONT lf = ::Face(f.face, f.height, f.weight);
+                    lf.lfItalic = f.italic;
+                    CFont font;
+                    font.CreateFontIndirect(&lf);
+                    const bool opaque = variant & 1, clipped = variant & 2;
+                    const COLORREF ink = variant == 3 ? RGB(255, 255, 255) : RGB(200, 30, 60 + 40 * variant);
+                    auto draw = [&] {
+                        gfx::SurfacePtr surface(cairo_image_surface_create(format, kW, kH));
+                        auto* px = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface.get()));
+                        const int stride = cairo_image_surface_get_stride(surface.get()) / 4;
+                        // Every pixel another colour; on the ARGB32 one some translucent (premultiplied).
+                        for (int y = 0; y < kH; ++y)
+                            for (int x = 0; x < kW; ++x) {
+                                const std::uint32_t alpha = format == CAIRO_FORMAT_ARGB32 && (x + y) % 5 == 0 ? 0x80 : 0xFF;
+                                const std::uint32_t r = (x * 7 + y * 3) % (alpha + 1), g = (x * y) % (alpha + 1), b = (255 - x * 2) % (alpha + 1);
+                                px[y * stride + x] = (alpha << 24) | (r << 16) | (g << 8) | b;
+                            }
+                        cairo_surface_mark_dirty(surface.get());
+                        CDC dc;
+                        dc.AttachToSurface(surface.get(), POINT{3, 1}, {RECT{0, 0, kW, kH}});
+                        CFont* old = dc.SelectObject(&font);
+                        dc.SetBkMode(opaque ? OPAQUE : TRANSPARENT);
+                        dc.SetBkColor(RGB(240, 230, 100));
+                        dc.SetTextColor(ink);
+                        if (clipped) dc.IntersectClipRect(10, 0, 40, 17);
+                        // The second variant's box cuts the text with an ellipsis.
+                        RECT box{variant == 1 ? 30 : -2, 0, 80, 26};
+                        kept.Clear();
+                        dc.DrawText(label.text, &box, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
+                        dc.SelectObject(old);
+                        dc.Detach();
+                        cairo_surface_flush(surface.get());
+                        const auto* bytes = cairo_image_surface_get_data(surface.get());
+                        return std::vector<unsigned char>(bytes, bytes + cairo_image_surface_get_stride(surface.get()) * kH);
+                    };
+                    shapes.Clear();
+                    const auto byCairo = draw();
+                    const auto fromCoverage = draw();
+                    const std::string where = std::string(f.face) + " / " + label.text + " / variant " +
+                                              std::to_string(variant) + " / format " + std::to_string(format);
+                    EXPECT_EQ(fromCoverage, byCairo) << where;
+                    // The label that was drawn has its coverage only when it is glyphs alone.
+                    const auto data = std::static_pointer_cast<gfx::FontData>(
+                        gfx::GdiHandleTable::Instance().Find(font.GetSafeHandle()));
+                    const gfx::PreparedText prepared = gfx::PreparedText::From(label.text, DT_SINGLELINE);
+                    gfx::TextRequest request;
+                    request.text = prepared.text;
+                    request.underlines = prepared.underlines;
+                    request.ellipsis = gfx::TextEllipsis::End;
+                    request.width = 80 - (variant == 1 ? 30 : -2);
+                    const gfx::ShapedText* shaped = shapes.Shape(*data, request);
+                    EXPECT_EQ(shaped->Coverage() != nullptr, label.coverage) << where;
+                }
+}
+
 TEST(CDCText, VerticalCentringWithinAPixel) {
     for (int height : {14, 15, 20, 25, 31}) {
         TestSurface s(60, 40);
@@ -491,7 +576,9 @@ TEST(CDCText, KeptLabelsComeOutAsRenderedAfresh) {
         const auto surface = draw(cases[i]);
         copied.push_back(kept.Hits() > hits);
         // A look asked for the first time is drawn without keeping anything.
-        if (i == 0) EXPECT_EQ(kept.Bytes(), bytes);
+        if (i == 0) {
+            EXPECT_EQ(kept.Bytes(), bytes);
+        }
         int differing = 0;
         for (int y = 0; y < 30; ++y)
             for (int x = 0; x < 120; ++x) differing += surface->At(x, y) != fresh[i]->At(x, y);
