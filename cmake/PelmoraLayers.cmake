@@ -4,23 +4,27 @@
 #   pelmora_add_layer(<name> FOLDER <folder> [USES <layer>...] [EXCLUDE <file>...])
 #       builds <folder>/*.cpp into the static library pelmora_<name> (an interface library when
 #       the folder has headers only), linked to pelmora_<layer> for each layer it uses.
-#   pelmora_layer_rule(<name> [FOLDER <folder>] [USES <layer>...])
+#   pelmora_layer_rule(<name> [FOLDER <folder>] [TARGET <target>] [USES <layer>...])
 #       only states the rule, for a layer whose target is made otherwise (the demo's library,
-#       the platform umbrella).
+#       the example program, the platform umbrella).
 #   pelmora_add_layer_check()
 #       once, after every layer: the build step that enforces the rule.
 #
 # Every header is reached from the top of the tree ("platform/core/CWnd.h"), which is also the
 # installed layout, so the compiler alone would find a header of any layer. The check makes an
-# upward include fail the build instead: it reads each layer's sources, and a quoted include
-# of a folder the layer may not use stops the build with the file, the include and what the
-# layer may use. It runs again whenever a source changes and takes a fraction of a second.
-# Includes without a folder (a generated header such as "PelmoraVersion.h") are not layered.
+# upward include fail the build instead: it reads each layer's sources, and an include of a
+# folder the layer may not use, quoted or in angle brackets, stops the build with the file, the
+# include and what the layer may use. It runs again whenever a source changes and takes a
+# fraction of a second. Includes without a folder (a generated header such as
+# "PelmoraVersion.h") and angle-bracket includes outside the tree's folders are not layered.
+# The links are checked once the whole tree is configured: a layer's target that links a layer
+# it may not use (upward or beside it) stops the configuration.
 
 function(pelmora_layer_rule name)
-    cmake_parse_arguments(ARG "" "FOLDER" "USES" ${ARGN})
+    cmake_parse_arguments(ARG "" "FOLDER;TARGET" "USES" ${ARGN})
     set_property(GLOBAL APPEND PROPERTY PELMORA_LAYERS ${name})
     set_property(GLOBAL PROPERTY PELMORA_LAYER_${name}_FOLDER "${ARG_FOLDER}")
+    set_property(GLOBAL PROPERTY PELMORA_LAYER_${name}_TARGET "${ARG_TARGET}")
     set_property(GLOBAL PROPERTY PELMORA_LAYER_${name}_USES "${ARG_USES}")
 endfunction()
 
@@ -51,20 +55,85 @@ function(pelmora_add_layer name)
     if(sources)
         add_dependencies(${target} pelmora_layer_check)
     endif()
-    pelmora_layer_rule(${name} FOLDER ${ARG_FOLDER} USES ${ARG_USES})
+    pelmora_layer_rule(${name} FOLDER ${ARG_FOLDER} TARGET ${target} USES ${ARG_USES})
 endfunction()
 
-# The folders a layer may include: its own and, through the layers it uses, theirs.
-function(_pelmora_layer_allowed name out)
-    get_property(folder GLOBAL PROPERTY PELMORA_LAYER_${name}_FOLDER)
+# The layers below a layer, through the ones it uses, and the folders it may include.
+function(_pelmora_layers_below name out)
     get_property(uses GLOBAL PROPERTY PELMORA_LAYER_${name}_USES)
-    set(allowed ${folder})
+    set(below ${uses})
     foreach(used IN LISTS uses)
-        _pelmora_layer_allowed(${used} below)
-        list(APPEND allowed ${below})
+        _pelmora_layers_below(${used} further)
+        list(APPEND below ${further})
+    endforeach()
+    list(REMOVE_DUPLICATES below)
+    set(${out} "${below}" PARENT_SCOPE)
+endfunction()
+
+function(_pelmora_layer_allowed name out)
+    get_property(allowed GLOBAL PROPERTY PELMORA_LAYER_${name}_FOLDER)
+    _pelmora_layers_below(${name} below)
+    foreach(used IN LISTS below)
+        get_property(folder GLOBAL PROPERTY PELMORA_LAYER_${used}_FOLDER)
+        list(APPEND allowed ${folder})
     endforeach()
     list(REMOVE_DUPLICATES allowed)
     set(${out} "${allowed}" PARENT_SCOPE)
+endfunction()
+
+# Deferred to the end of the top directory, when every target_link_libraries() has been read.
+function(_pelmora_check_layer_links)
+    get_property(layers GLOBAL PROPERTY PELMORA_LAYERS)
+    foreach(name IN LISTS layers)
+        get_property(target GLOBAL PROPERTY PELMORA_LAYER_${name}_TARGET)
+        if(target AND TARGET ${target})
+            set(layer_of_${target} ${name})
+        endif()
+    endforeach()
+    set(failures 0)
+    foreach(name IN LISTS layers)
+        get_property(target GLOBAL PROPERTY PELMORA_LAYER_${name}_TARGET)
+        if(NOT target OR NOT TARGET ${target})
+            continue()
+        endif()
+        _pelmora_layers_below(${name} below)
+        get_target_property(kind ${target} TYPE)
+        set(links)
+        if(NOT kind STREQUAL "INTERFACE_LIBRARY")
+            get_target_property(direct ${target} LINK_LIBRARIES)
+            if(direct)
+                list(APPEND links ${direct})
+            endif()
+        endif()
+        get_target_property(interface ${target} INTERFACE_LINK_LIBRARIES)
+        if(interface)
+            list(APPEND links ${interface})
+        endif()
+        set(linked)
+        foreach(link IN LISTS links)
+            string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
+            string(REGEX REPLACE "::@.*$" "" link "${link}")
+            if(TARGET "${link}")
+                get_target_property(aliased ${link} ALIASED_TARGET)
+                if(aliased)
+                    set(link ${aliased})
+                endif()
+                list(APPEND linked ${link})
+            endif()
+        endforeach()
+        list(REMOVE_DUPLICATES linked)
+        foreach(link IN LISTS linked)
+            set(used "${layer_of_${link}}")
+            if(used AND NOT used STREQUAL name AND NOT used IN_LIST below)
+                string(REPLACE ";" ", " shown "${below}")
+                message(SEND_ERROR "${target} links ${link}\n  ${name} may link only ${shown}")
+                math(EXPR failures "${failures} + 1")
+            endif()
+        endforeach()
+    endforeach()
+    if(failures GREATER 0)
+        message(FATAL_ERROR "${failures} link(s) reach a layer above or beside their own")
+    endif()
 endfunction()
 
 function(pelmora_add_layer_check)
@@ -95,6 +164,7 @@ function(pelmora_add_layer_check)
         VERBATIM)
     add_custom_target(pelmora_layer_check_run DEPENDS ${stamp})
     add_dependencies(pelmora_layer_check pelmora_layer_check_run)
+    cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL _pelmora_check_layer_links)
 endfunction()
 
 # Made first, so every layer's target can wait for it; pelmora_add_layer_check() gives it its

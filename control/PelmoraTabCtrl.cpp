@@ -96,6 +96,19 @@ PelmoraTabCtrl::Draw* PelmoraTabCtrl::GetDraw() const { return priv_->draw; }
 // The layout calls through this pointer without a test, so null means the defaults.
 void PelmoraTabCtrl::SetRecalc(IRecalc* recalc) { priv_->recalc = recalc ? recalc : priv_.get(); }
 PelmoraTabCtrl::IRecalc* PelmoraTabCtrl::GetRecalc() const { return priv_->recalc; }
+PelmoraTabCtrl::IRecalc* PelmoraTabCtrl::GetDefaultRecalc() const { return priv_.get(); }
+
+bool PelmoraTabCtrl::PreviewState(Item* selected, HitResult hover, HitResult pushed) {
+    const auto known = [this](HitResult element) {
+        return !element.IsItem() || GetItemIndex(element.GetItem()) >= 0;
+    };
+    if (!known(hover) || !known(pushed)) return false;
+    if (selected && (GetItemIndex(selected) < 0 || !selected->visible || selected->disabled)) return false;
+    priv_->selected = selected;
+    priv_->hover = hover;
+    priv_->pushed = pushed;
+    return true;
+}
 
 PelmoraTabCtrl::Item* PelmoraTabCtrl::GetSelected() const { return priv_->selected; }
 PelmoraTabCtrl::HitResult PelmoraTabCtrl::GetHover() const { return priv_->hover; }

@@ -241,6 +241,11 @@ public:
     bool LoadSmallImages();
     // Loads PNG resource `id` into a new bitmap the caller owns; `bitmap` is null on failure.
     bool LoadImageFromResource(int id, std::unique_ptr<Gdiplus::Bitmap>& bitmap);
+    // Strips the program made itself, cells of `cell` pixels side by side; either may be null
+    // (both null: no pictures). False, and nothing changes, when a strip comes with an empty
+    // cell size. Call Update afterwards.
+    bool SetLargeImages(std::unique_ptr<Gdiplus::Bitmap> normal, std::unique_ptr<Gdiplus::Bitmap> disabled, SIZE cell);
+    bool SetSmallImages(std::unique_ptr<Gdiplus::Bitmap> normal, std::unique_ptr<Gdiplus::Bitmap> disabled, SIZE cell);
 
     // The user's arrangement (order, visibility, stripes/buttons, selection) in the
     // application's profile. SaveState is false when the profile cannot be written.
@@ -299,6 +304,9 @@ public:
     // Null restores the control's default metrics.
     void SetRecalc(IRecalc* recalc);
     IRecalc* GetRecalc() const;
+    // The control's default metrics: what SetRecalc(nullptr) restores and what the layout
+    // hands an IRecalc as its `base`.
+    IRecalc* GetDefaultRecalc() const;
 
     // --- State (read-only; rectangles in client coordinates as the last Update left them) ---
 
@@ -391,7 +399,7 @@ public:
     // selected item's window). While it has the focus the focus element takes the keys:
     // Up/Down move between the stripes and the button bar as they are stacked, Left/Right
     // along the bar as it is seen, Home/End to the first/last element; Enter or Space act as
-    // a click on the element; Ctrl+Up/Ctrl+Down move the splitter one stripe as a drag does;
+    // a click on the element; Ctrl+Up/Ctrl+Down move the splitter by one item as a drag does;
     // Shift+F10 and the Menu key call OnRightButtonUp at the element's centre. Escape and Tab
     // are left to the parent. Alt with the letter after "&" in an item's text selects that
     // item as a click would, from anywhere in the dialog. The focus element shows a focus
@@ -421,9 +429,16 @@ public:
     // interfaces, fonts or images.
     void Update();
 
-    // The implementation record (control/PelmoraTabCtrlPrivate.h), for the control's
-    // own sources and for tests that set up interaction states directly.
-    Private* GetPrivate() const { return priv_.get(); }
+    // For a style's previews and tests, on a control nobody is using: paints as if
+    // `selected` were selected (null: none) and the mouse were over `hover` holding `pushed`
+    // down. No window is shown or hidden and nobody is told; the mouse, a selection or a
+    // layout takes over from it. False, and nothing changes, for an item not in the list, or
+    // a hidden or disabled one as `selected`. Call Update or repaint afterwards.
+    bool PreviewState(Item* selected, HitResult hover, HitResult pushed);
+
+    // The timer the control polls the pointer with while the pointer is over one of its
+    // elements (a class deriving from the control must not use this id).
+    static constexpr UINT_PTR HoverTimerId = 1;
 
     // Hands mouse messages to the tooltip control on their way to the control.
     BOOL PreTranslateMessage(MSG* msg) override;
@@ -452,6 +467,11 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    // The implementation record (control/PelmoraTabCtrlPrivate.h), for the control's own
+    // sources.
+    friend class PelmoraTabCtrlAccessible;
+    Private* GetPrivate() const { return priv_.get(); }
+
     std::unique_ptr<Private> priv_;
 };
 

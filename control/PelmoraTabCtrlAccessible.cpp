@@ -22,7 +22,7 @@ bool HasArea(const RECT& r) { return r.right > r.left && r.bottom > r.top; }
 // The focus element has the keyboard focus while the control has it.
 PelmoraTabCtrl::HitResult FocusedElement(const PelmoraTabCtrl& ctrl) {
     if (!ctrl.GetSafeHwnd() || ::GetFocus() != ctrl.GetSafeHwnd()) return nullptr;
-    return ctrl.GetPrivate()->FocusElement();
+    return ctrl.GetFocusElement();
 }
 
 } // namespace
@@ -105,15 +105,7 @@ public:
         const int now = pane_.ctrl_.GetStripeCount();
         const int all = now + pane_.ctrl_.GetButtonCount();
         const int target = static_cast<int>(std::lround(std::clamp(value, 0.0, static_cast<double>(all))));
-        if (target == now) return true;
-        // A drag of exactly (target - now) steps from here: the splitter above the stripes
-        // shows more stripes when dragged up, the one below them when dragged down.
-        const int pitch = p.recalc->GetStripeHeight(&pane_.ctrl_, &p) + 1;
-        if (pitch <= 0) return false;
-        const bool below = p.layout == PelmoraTabCtrl::ButtonsStripesSplitterWindows ||
-                           p.layout == PelmoraTabCtrl::StripesButtonsSplitterWindows;
-        const int dy = (target - now) * pitch;
-        p.DragSplitter(0, now, below ? dy : -dy);
+        p.StepSplitter(now, target - now);
         return true;
     }
 

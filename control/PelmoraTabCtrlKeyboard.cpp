@@ -177,10 +177,11 @@ void PelmoraTabCtrl::OnKeyDown(UINT key, UINT repeatCount, UINT flags) {
     case VK_UP:
     case VK_DOWN:
         if (Held(VK_CONTROL)) {
-            // One stripe pitch of a drag, up or down, from where the splitter is now.
+            // One item's step of the splitter, up or down, as a drag of one stripe pitch:
+            // up shows more stripes when the splitter lies above them, fewer when below.
             if (p.activeSplitter) {
-                const int pitch = p.recalc->GetStripeHeight(this, &p) + 1;
-                p.DragSplitter(0, GetStripeCount(), key == VK_UP ? -pitch : pitch);
+                const bool moreStripes = (key == VK_UP) != p.SplitterBelowStripes();
+                p.StepSplitter(GetStripeCount(), moreStripes ? 1 : -1);
             }
             return;
         }

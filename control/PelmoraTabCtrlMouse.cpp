@@ -47,7 +47,6 @@
 namespace {
 
 constexpr UINT HitSplitterCode = 0xFFF0;
-constexpr UINT_PTR HoverTimerId = 1;
 constexpr UINT HoverPollMs = 10;
 
 // Any press keeps the keyboard focus on the selected item's window; with no item to
@@ -225,23 +224,27 @@ bool PelmoraTabCtrl::Private::Activate(HitResult element) {
     return ::IsWindow(self) != FALSE;
 }
 
+bool PelmoraTabCtrl::Private::SplitterBelowStripes() const {
+    return layout == ButtonsStripesSplitterWindows || layout == StripesButtonsSplitterWindows;
+}
+
+void PelmoraTabCtrl::Private::StepSplitter(int startStripeCount, int items) {
+    const int now = ctrl->GetStripeCount();
+    const auto emptyBar = (!showMenuButton && hideEmptyButtonBar) ? SplitterDragStep::EmptyBar::Hidden
+                                                                  : SplitterDragStep::EmptyBar::Kept;
+    const int target = SplitterDragStep::StripeCountAfter(startStripeCount, items, emptyBar, now + ctrl->GetButtonCount());
+    if (target == now) return;
+    ctrl->SetStripeCount(target);
+    Recalc();
+    ctrl->InvalidateRect(nullptr, FALSE);
+}
+
 void PelmoraTabCtrl::Private::DragSplitter(int startY, int startStripeCount, int currentY) {
     SplitterDragStep::Input in;
     in.startY = startY;
-    in.startStripeCount = startStripeCount;
     in.currentY = currentY;
     in.stripeHeight = recalc->GetStripeHeight(ctrl, this);
-    in.side = (layout == ButtonsStripesSplitterWindows || layout == StripesButtonsSplitterWindows)
-                  ? SplitterDragStep::SplitterSide::BelowStripes
-                  : SplitterDragStep::SplitterSide::AboveStripes;
-    in.emptyBar = (!showMenuButton && hideEmptyButtonBar) ? SplitterDragStep::EmptyBar::Hidden
-                                                          : SplitterDragStep::EmptyBar::Kept;
-    in.stripeCount = ctrl->GetStripeCount();
-    in.buttonCount = ctrl->GetButtonCount();
-    const auto target = SplitterDragStep::TargetStripeCount(in);
-    if (target && *target != in.stripeCount) {
-        ctrl->SetStripeCount(*target);
-        Recalc();
-        ctrl->InvalidateRect(nullptr, FALSE);
-    }
+    in.side = SplitterBelowStripes() ? SplitterDragStep::SplitterSide::BelowStripes
+                                     : SplitterDragStep::SplitterSide::AboveStripes;
+    if (const auto items = SplitterDragStep::ItemsFromPointer(in)) StepSplitter(startStripeCount, *items);
 }

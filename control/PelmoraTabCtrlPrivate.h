@@ -171,9 +171,16 @@ public:
     // owner, selects, moves the focus and notifies. False when the control's window went
     // away in a callback: nothing of the control may be touched then.
     bool Activate(HitResult element);
-    // The stripe count a splitter drag from `startY` (with `startStripeCount` stripes) to
-    // `currentY` asks for, applied with a layout and a repaint when it changes the count.
+    // The splitter's one step, for the mouse, the keyboard and the accessibility bus alike:
+    // moves `items` visible items from the buttons to the stripes (negative: from the
+    // stripes to the buttons), counted from `startStripeCount` stripes, by the step rule
+    // of SplitterDragStep. Applied with a layout and a repaint when it changes the count.
+    void StepSplitter(int startStripeCount, int items);
+    // A pointer drag of the splitter from `startY` (with `startStripeCount` stripes) to
+    // `currentY`: the distance in stripe pitches, then StepSplitter.
     void DragSplitter(int startY, int startStripeCount, int currentY);
+    // The splitter lies below the stripes in this layout (dragging up then shows fewer).
+    bool SplitterBelowStripes() const;
 
     // --- Focus element ---
 

@@ -141,6 +141,35 @@ bool PelmoraTabCtrl::LoadSmallImages() {
                       SmallImagesId, SmallImagesDisabledId, SmallImageWidth);
 }
 
+namespace {
+
+bool SetStrips(StripPair strips, std::unique_ptr<Gdiplus::Bitmap> normal,
+               std::unique_ptr<Gdiplus::Bitmap> disabled, SIZE cell) {
+    const bool any = normal || disabled;
+    if (any && (cell.cx <= 0 || cell.cy <= 0)) return false;
+    strips.normal = std::move(normal);
+    strips.disabled = std::move(disabled);
+    strips.width = any ? cell.cx : 0;
+    strips.height = any ? cell.cy : 0;
+    return true;
+}
+
+} // namespace
+
+bool PelmoraTabCtrl::SetLargeImages(std::unique_ptr<Gdiplus::Bitmap> normal,
+                                    std::unique_ptr<Gdiplus::Bitmap> disabled, SIZE cell) {
+    Private& p = *priv_;
+    return SetStrips({p.largeImages, p.largeImagesDisabled, p.largeImageWidth, p.largeImageHeight},
+                     std::move(normal), std::move(disabled), cell);
+}
+
+bool PelmoraTabCtrl::SetSmallImages(std::unique_ptr<Gdiplus::Bitmap> normal,
+                                    std::unique_ptr<Gdiplus::Bitmap> disabled, SIZE cell) {
+    Private& p = *priv_;
+    return SetStrips({p.smallImages, p.smallImagesDisabled, p.smallImageWidth, p.smallImageHeight},
+                     std::move(normal), std::move(disabled), cell);
+}
+
 bool PelmoraTabCtrl::LoadImageFromResource(int id, std::unique_ptr<Gdiplus::Bitmap>& bitmap) {
     bitmap.reset();
     HINSTANCE module = AfxGetResourceHandle();

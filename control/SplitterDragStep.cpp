@@ -8,7 +8,7 @@ int SplitterDragStep::RoundHalfAway(float q) {
     return q >= 0.0f ? static_cast<int>(q + 0.5f) : static_cast<int>(q - 0.5f);
 }
 
-std::optional<int> SplitterDragStep::TargetStripeCount(const Input& in) {
+std::optional<int> SplitterDragStep::ItemsFromPointer(const Input& in) {
     const long long pitch = static_cast<long long>(in.stripeHeight) + 1;
     if (pitch <= 0) return std::nullopt;
 
@@ -16,16 +16,25 @@ std::optional<int> SplitterDragStep::TargetStripeCount(const Input& in) {
     // are defined by float arithmetic.
     const long long dy = static_cast<long long>(in.currentY) - in.startY;
     const float q = static_cast<float>(dy) / static_cast<float>(pitch);
-    int c = RoundHalfAway(q);
-    if (in.side == SplitterSide::BelowStripes) c = -c;
+    // Dragging towards the stripes' far side shows fewer of them.
+    const int pitches = RoundHalfAway(q);
+    return in.side == SplitterSide::BelowStripes ? pitches : -pitches;
+}
 
-    const int total = in.stripeCount + in.buttonCount;
-    if (in.emptyBar == EmptyBar::Hidden && c != 0) {
-        // The bar appears or disappears as a whole: never leave it holding a single
-        // button, and when it starts empty, make room for two at once.
-        if (in.startStripeCount == total || total - in.startStripeCount + c == 1)
-            c += c > 0 ? 1 : -1;
+int SplitterDragStep::StripeCountAfter(int startStripeCount, int items, EmptyBar emptyBar, int total) {
+    long long k = items;
+    if (emptyBar == EmptyBar::Hidden && k != 0) {
+        // Never leave the bar holding a single button, and when it starts empty, make
+        // room for two at once.
+        if (startStripeCount == total || static_cast<long long>(total) - startStripeCount - k == 1)
+            k += k > 0 ? 1 : -1;
     }
-    const long long n = static_cast<long long>(in.startStripeCount) - c;
-    return static_cast<int>(std::clamp<long long>(n, 0, total));
+    const long long n = static_cast<long long>(startStripeCount) + k;
+    return static_cast<int>(std::clamp<long long>(n, 0, std::max(total, 0)));
+}
+
+std::optional<int> SplitterDragStep::TargetStripeCount(const Input& in) {
+    const auto items = ItemsFromPointer(in);
+    if (!items) return std::nullopt;
+    return StripeCountAfter(in.startStripeCount, *items, in.emptyBar, in.stripeCount + in.buttonCount);
 }

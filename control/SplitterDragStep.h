@@ -1,7 +1,10 @@
 #pragma once
-// One step of a splitter drag: which stripe count the pointer's distance from the
-// drag start asks for. Every step is measured from the start, never from the
-// previous step, so a drag that overshoots and comes back recovers its count.
+// The splitter's step: how many items move between the stripes and the buttons, and
+// the stripe count that leaves. A pointer drag turns its distance into a number of
+// items first; the keyboard and the accessibility bus ask for a number of items
+// directly, so every way of moving the splitter ends in the same step rule. Every
+// drag step is measured from the drag start, never from the previous step, so a drag
+// that overshoots and comes back recovers its count.
 
 #include <optional>
 
@@ -24,9 +27,20 @@ public:
         int buttonCount = 0; // visible buttons now
     };
 
-    // The stripe count the step asks for, clamped to 0 ... all visible items; nullopt
-    // when the stripe pitch is 0 or less and no step can be measured.
+    // The stripe count a pointer drag asks for: ItemsFromPointer, then StripeCountAfter.
+    // Nullopt when the stripe pitch is 0 or less and no step can be measured.
     static std::optional<int> TargetStripeCount(const Input& in);
+
+    // The items a pointer drag moves from the buttons to the stripes (negative: from the
+    // stripes to the buttons): the distance in stripe pitches, rounded half away from
+    // zero. Nullopt when the pitch is 0 or less.
+    static std::optional<int> ItemsFromPointer(const Input& in);
+
+    // The stripe count after moving `items` visible items from the buttons to the stripes
+    // (negative: the other way), starting from `startStripeCount` of `total` visible
+    // items; clamped to 0 ... total. With a hidden empty bar the bar appears and goes as a
+    // whole: a step never leaves it holding a single button.
+    static int StripeCountAfter(int startStripeCount, int items, EmptyBar emptyBar, int total);
 
     // q rounded to the nearest integer, halves away from zero.
     static int RoundHalfAway(float q);

@@ -2,6 +2,8 @@
 
 #include "demo/KeyChord.h"
 
+#include <glib.h>
+
 #include <charconv>
 #include <sstream>
 
@@ -24,24 +26,15 @@ std::optional<int> Number(const std::string& word, int minValue, int maxValue) {
     return value;
 }
 
-// The UTF-8 text of a "type" step as characters; nullopt when it is not UTF-8.
+// The UTF-8 text of a "type" step as characters; nullopt when it is not UTF-8 as Unicode
+// defines it: no overlong form, no surrogate, nothing above U+10FFFF, no NUL.
 std::optional<std::u32string> Characters(std::string_view text) {
+    if (!g_utf8_validate_len(text.data(), text.size(), nullptr))
+        return std::nullopt;
     std::u32string out;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const int extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : -1;
-        if (extra < 0 || i + static_cast<std::size_t>(extra) >= text.size())
-            return std::nullopt;
-        char32_t c = extra == 0 ? lead : lead & (0x3F >> extra);
-        for (int k = 1; k <= extra; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-            if ((next & 0xC0) != 0x80)
-                return std::nullopt;
-            c = (c << 6) | (next & 0x3F);
-        }
-        out.push_back(c);
-        i += static_cast<std::size_t>(extra) + 1;
-    }
+    const char* const end = text.data() + text.size();
+    for (const char* p = text.data(); p < end; p = g_utf8_next_char(p))
+        out.push_back(static_cast<char32_t>(g_utf8_get_char(p)));
     return out;
 }
 

@@ -5,9 +5,10 @@
 //   click X Y       left press and release there     dblclick X Y   two clicks
 //   rclick X Y      right press and release          press / release X Y   left button only
 //   key NAME        a key, with modifiers: Enter, ctrl+up, shift+tab, alt+m, menu, q (KeyChord)
-//   type TEXT       the characters of TEXT (up to a '#'), as typed
+//   type TEXT       the characters of TEXT (up to a '#'), as typed; well-formed UTF-8 only
 //   wait MS         let MS milliseconds pass (timers run)
-//   resize W H      the main dialog's client area to W x H
+//   resize W H      the main dialog's client area to W x H (the window system cuts a
+//                   window larger than its limit down to it)
 //   screenshot FILE a PNG of the screen
 //   close           ask the active window to close
 //

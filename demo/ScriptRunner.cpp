@@ -6,6 +6,7 @@
 #include "platform/core/WindowSystem.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -46,6 +47,7 @@ bool ScriptRunner::Start() {
     g_active = this;
     next_ = 0;
     done_ = false;
+    ending_ = nullptr;
     error_.clear();
     Arm(kStepGapMs);
     return timer_ != 0;
@@ -63,6 +65,17 @@ void ScriptRunner::OnTick(HWND, UINT, UINT_PTR id, DWORD) {
 }
 
 void ScriptRunner::Tick() {
+    if (ending_) {
+        // Every message of the close request has been handled and the main window is still
+        // there: a modal window or a menu holds it. A quit ends each of their loops and then
+        // the main dialog's, which keeps its arrangement as at any other end.
+        const HWND ending = std::exchange(ending_, nullptr);
+        ::KillTimer(nullptr, timer_);
+        timer_ = 0;
+        if (CWnd* main = MainWindow(); main && main->GetSafeHwnd() == ending)
+            ::PostQuitMessage(0);
+        return;
+    }
     if (!MainWindow()) {
         // The main window is not up yet (or already gone): try again shortly, or stop
         // once the program is past its dialog.
@@ -79,7 +92,7 @@ void ScriptRunner::Tick() {
     }
     const ScriptStep& step = steps_[next_++];
     Run(step);
-    // After a closing last step no tick may come: the loops end with the dialog.
+    // After a closing last step the script is over at once: the loops end with the dialog.
     if (!error_.empty() || (next_ >= steps_.size() && step.kind == ScriptStep::Kind::Close)) {
         Finish();
         return;
@@ -179,8 +192,16 @@ void ScriptRunner::Finish() {
         if (!screenshot_ || !screenshot_(finalScreenshot_))
             error_ = "cannot write the screenshot '" + finalScreenshot_ + "'";
     }
-    if (atEnd_ == AtEnd::CloseMainWindow || !error_.empty()) {
-        if (CWnd* main = MainWindow())
-            Input().CloseRequested(main->GetSafeHwnd());
-    }
+    if (atEnd_ == AtEnd::CloseMainWindow || !error_.empty())
+        EndProgram();
+}
+
+void ScriptRunner::EndProgram() {
+    CWnd* main = MainWindow();
+    if (!main)
+        return;
+    // As a user closes it; a main window that a modal one disables does not take it.
+    ending_ = main->GetSafeHwnd();
+    Input().CloseRequested(ending_);
+    Arm(kStepGapMs);
 }

@@ -42,6 +42,9 @@ private:
     void Run(const ScriptStep& step);
     void Arm(UINT delayMs);
     void Finish();
+    // Asks the main window to close and arms one more tick that ends every loop if that
+    // was not enough (a modal window or a menu holds the program).
+    void EndProgram();
     bool ToScreen(int x, int y, POINT* screen);
 
     std::vector<ScriptStep> steps_;
@@ -51,5 +54,6 @@ private:
     std::size_t next_ = 0;
     UINT_PTR timer_ = 0;
     bool done_ = false;
+    HWND ending_ = nullptr; // the main window EndProgram asked to close; its last tick is armed
     std::string error_;
 };

@@ -4,9 +4,9 @@
 #include "styles/MenuButtonGlyphImage.h"
 #include "styles/ScopedSolidPen.h"
 
-#include "control/PelmoraTabCtrlPrivate.h"
 #include "platform/core/CWindowDC.h"
 #include "platform/core/WindowApi.h"
+#include "platform/image/GdiplusBitmap.h"
 #include "platform/image/Graphics.h"
 #include "platform/widgets/CToolTipCtrl.h"
 
@@ -77,34 +77,44 @@ bool PelmoraTabCtrlCustom1::HasToolTip(PelmoraTabCtrl* ctrl, PelmoraTabCtrl::Ite
     return GetTextSize(ctrl->GetButtonFont(), item->text).cx > text.right - text.left;
 }
 
-// --- Colours and indents of style 1 ---
+// --- Colours and indents ---
+
+namespace {
+
+COLORREF Or(const std::optional<COLORREF>& colour, int systemIndex) {
+    return colour ? *colour : ::GetSysColor(systemIndex);
+}
+
+} // namespace
 
 COLORREF PelmoraTabCtrlCustom1::GetWindowsAreaColor() {
-    return ::GetSysColor(COLOR_WINDOW);
+    return Or(palette_.windowsArea, COLOR_WINDOW);
 }
 COLORREF PelmoraTabCtrlCustom1::GetBorderColor() {
-    return ::GetSysColor(COLOR_BTNSHADOW);
+    return Or(palette_.border, COLOR_BTNSHADOW);
 }
 COLORREF PelmoraTabCtrlCustom1::GetCaptionColor() {
-    return ::GetSysColor(COLOR_BTNSHADOW);
+    return Or(palette_.caption, COLOR_BTNSHADOW);
 }
 COLORREF PelmoraTabCtrlCustom1::GetCaptionTextColor() {
-    return ::GetSysColor(COLOR_CAPTIONTEXT);
+    return Or(palette_.captionText, COLOR_CAPTIONTEXT);
 }
 COLORREF PelmoraTabCtrlCustom1::GetSplitterColor() {
-    return ::GetSysColor(COLOR_BTNFACE);
+    return Or(palette_.splitter, COLOR_BTNFACE);
 }
 COLORREF PelmoraTabCtrlCustom1::GetSplitterDotsColor() {
-    return ::GetSysColor(COLOR_3DDKSHADOW);
+    return Or(palette_.splitterDots, COLOR_3DDKSHADOW);
 }
 COLORREF PelmoraTabCtrlCustom1::GetSeparatorColor() {
-    return ::GetSysColor(COLOR_BTNSHADOW);
+    return Or(palette_.separator, COLOR_BTNSHADOW);
 }
-COLORREF PelmoraTabCtrlCustom1::GetStripeTextColor(const ElementState*) {
-    return ::GetSysColor(COLOR_WINDOWTEXT);
+COLORREF PelmoraTabCtrlCustom1::GetStripeTextColor(const ElementState* state) {
+    if (state && state->hover && palette_.hoverStripeText)
+        return *palette_.hoverStripeText;
+    return Or(palette_.stripeText, COLOR_WINDOWTEXT);
 }
 COLORREF PelmoraTabCtrlCustom1::GetStripeDisabledTextColor(const ElementState*) {
-    return ::GetSysColor(COLOR_GRAYTEXT);
+    return Or(palette_.stripeDisabledText, COLOR_GRAYTEXT);
 }
 // Buttons follow the stripe colours, so a style that recolours stripes recolours buttons too.
 COLORREF PelmoraTabCtrlCustom1::GetButtonTextColor(const ElementState* state) {
@@ -114,7 +124,7 @@ COLORREF PelmoraTabCtrlCustom1::GetButtonDisabledTextColor(const ElementState* s
     return GetStripeDisabledTextColor(state);
 }
 COLORREF PelmoraTabCtrlCustom1::GetMenuButtonGlyphColor() {
-    return ::GetSysColor(COLOR_WINDOWTEXT);
+    return Or(palette_.menuButtonGlyph, COLOR_WINDOWTEXT);
 }
 int PelmoraTabCtrlCustom1::GetCaptionTextIndent() {
     return 7;
@@ -165,9 +175,14 @@ PelmoraTabCtrlCustom1::Look PelmoraTabCtrlCustom1::LookOf(PelmoraTabCtrl* ctrl,
 
 void PelmoraTabCtrlCustom1::DrawBackground(PelmoraTabCtrl* ctrl, CDC* dc, const ElementState* state,
                                            const RECT* rect) {
-    // Each colour is fixed at its first use for the life of the process.
+    const Look look = LookOf(ctrl, state);
+    if (palette_.backgrounds) {
+        dc->FillSolidRect(rect, (*palette_.backgrounds)[static_cast<int>(look)]);
+        return;
+    }
+    // Each system-derived colour is fixed at its first use for the life of the process.
     COLORREF color = 0;
-    switch (LookOf(ctrl, state)) {
+    switch (look) {
     case Look::Highlight: {
         static const COLORREF light =
             MixColors(MixColors(::GetSysColor(COLOR_WINDOW), ::GetSysColor(COLOR_HIGHLIGHT), 22),
@@ -419,7 +434,7 @@ namespace {
 PelmoraTabCtrl::IRecalc* Defaults(PelmoraTabCtrl* ctrl, PelmoraTabCtrl::IRecalc* base) {
     if (base)
         return base;
-    return ctrl ? ctrl->GetPrivate() : nullptr;
+    return ctrl ? ctrl->GetDefaultRecalc() : nullptr;
 }
 
 } // namespace

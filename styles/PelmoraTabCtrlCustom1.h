@@ -1,9 +1,12 @@
 #pragma once
 // Style 1: the base ready-made look of the navigation pane. One object serves the control as its
 // tooltip provider, painter and metrics provider. Every colour, indent and element background is a
-// small virtual operation, so the other styles change only those and reuse all painting logic.
-// The object holds no state: one may serve any number of controls, and it is installed with
-// SetToolTip, SetDraw and SetRecalc and must outlive its use by them.
+// small virtual operation, so the other styles change only those and reuse all painting logic;
+// the fixed colours of styles 2 to 4 are their palettes. The object holds nothing but its
+// palette: one may serve any number of controls, and it is installed with SetToolTip, SetDraw
+// and SetRecalc and must outlive its use by them.
+
+#include "styles/PelmoraTabCtrlPalette.h"
 
 #include "control/PelmoraTabCtrl.h"
 #include "platform/gfx/Gdi.h"
@@ -24,13 +27,19 @@ public:
     // Colour of the pixels of the menu-button glyph's work bitmap that must not reach the control.
     static constexpr COLORREF GlyphKeyColor = RGB(20, 40, 80);
 
+    // Style 1: the system colours throughout.
+    PelmoraTabCtrlCustom1() = default;
+    // Style 1's painting in the colours of `palette`.
+    explicit PelmoraTabCtrlCustom1(const PelmoraTabCtrlPalette& palette) : palette_(palette) {}
+
     // PelmoraTabCtrl::ToolTip
     CToolTipCtrl* CreateToolTip(PelmoraTabCtrl* ctrl) override;
     void DestroyToolTip(CToolTipCtrl* toolTipCtrl) override;
     bool HasToolTip(PelmoraTabCtrl* ctrl, PelmoraTabCtrl::Item* item) override;
 
-    // Own operations: colours (0x00BBGGRR), indents in pixels, element backgrounds. The
-    // state says whether the element is selected, under the mouse or held down.
+    // Own operations: colours (0x00BBGGRR, the palette's, else the system's), indents in
+    // pixels, element backgrounds. The state says whether the element is selected, under the
+    // mouse or held down.
     virtual COLORREF GetWindowsAreaColor();
     virtual COLORREF GetBorderColor();
     virtual COLORREF GetCaptionColor();
@@ -113,4 +122,7 @@ protected:
     };
     // The layout of `item`'s button as the control last placed it.
     ButtonLayout ButtonLayoutOf(PelmoraTabCtrl* ctrl, PelmoraTabCtrl::Item* item);
+
+private:
+    PelmoraTabCtrlPalette palette_;
 };

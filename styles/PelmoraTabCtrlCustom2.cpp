@@ -1,40 +1,21 @@
 #include "styles/PelmoraTabCtrlCustom2.h"
 
-COLORREF PelmoraTabCtrlCustom2::GetWindowsAreaColor() {
-    return RGB(255, 255, 255);
-}
-COLORREF PelmoraTabCtrlCustom2::GetBorderColor() {
-    return RGB(83, 83, 83);
-}
-COLORREF PelmoraTabCtrlCustom2::GetCaptionColor() {
-    return RGB(160, 160, 160);
-}
-COLORREF PelmoraTabCtrlCustom2::GetCaptionTextColor() {
-    return RGB(255, 255, 255);
-}
-COLORREF PelmoraTabCtrlCustom2::GetSplitterColor() {
-    return RGB(180, 180, 180);
-}
-COLORREF PelmoraTabCtrlCustom2::GetSplitterDotsColor() {
-    return RGB(35, 35, 35);
-}
-COLORREF PelmoraTabCtrlCustom2::GetSeparatorColor() {
-    return RGB(160, 160, 160);
-}
-COLORREF PelmoraTabCtrlCustom2::GetStripeTextColor(const ElementState*) {
-    return RGB(0, 0, 0);
-}
-COLORREF PelmoraTabCtrlCustom2::GetStripeDisabledTextColor(const ElementState*) {
-    return RGB(109, 109, 109);
-}
-COLORREF PelmoraTabCtrlCustom2::GetMenuButtonGlyphColor() {
-    return RGB(0, 0, 0);
-}
+namespace {
 
-void PelmoraTabCtrlCustom2::DrawBackground(PelmoraTabCtrl* ctrl, CDC* dc, const ElementState* state,
-                                           const RECT* rect) {
-    // Indexed by Look: normal, highlight, strong highlight.
-    static constexpr COLORREF colors[] = {RGB(240, 240, 240), RGB(255, 226, 155),
-                                          RGB(255, 207, 123)};
-    dc->FillSolidRect(rect, colors[static_cast<int>(LookOf(ctrl, state))]);
-}
+constinit const PelmoraTabCtrlPalette Palette{
+    .windowsArea = RGB(255, 255, 255),
+    .border = RGB(83, 83, 83),
+    .caption = RGB(160, 160, 160),
+    .captionText = RGB(255, 255, 255),
+    .splitter = RGB(180, 180, 180),
+    .splitterDots = RGB(35, 35, 35),
+    .separator = RGB(160, 160, 160),
+    .stripeText = RGB(0, 0, 0),
+    .stripeDisabledText = RGB(109, 109, 109),
+    .menuButtonGlyph = RGB(0, 0, 0),
+    .backgrounds = std::array{RGB(240, 240, 240), RGB(255, 226, 155), RGB(255, 207, 123)},
+};
+
+} // namespace
+
+PelmoraTabCtrlCustom2::PelmoraTabCtrlCustom2() : PelmoraTabCtrlCustom1(Palette) {}

@@ -5,16 +5,5 @@
 
 class PelmoraTabCtrlCustom2 : public PelmoraTabCtrlCustom1 {
 public:
-    COLORREF GetWindowsAreaColor() override;
-    COLORREF GetBorderColor() override;
-    COLORREF GetCaptionColor() override;
-    COLORREF GetCaptionTextColor() override;
-    COLORREF GetSplitterColor() override;
-    COLORREF GetSplitterDotsColor() override;
-    COLORREF GetSeparatorColor() override;
-    COLORREF GetStripeTextColor(const ElementState* state) override;
-    COLORREF GetStripeDisabledTextColor(const ElementState* state) override;
-    COLORREF GetMenuButtonGlyphColor() override;
-    void DrawBackground(PelmoraTabCtrl* ctrl, CDC* dc, const ElementState* state,
-                        const RECT* rect) override;
+    PelmoraTabCtrlCustom2();
 };

@@ -7,33 +7,23 @@ struct Gradient {
     COLORREF bottom;
 };
 
+// The splitter paints its own gradient, so the splitter colours stay style 1's.
+constinit const PelmoraTabCtrlPalette Palette{
+    .windowsArea = RGB(255, 255, 255),
+    .border = RGB(77, 115, 61),
+    .caption = RGB(160, 160, 160),
+    .captionText = RGB(255, 255, 255),
+    .separator = RGB(77, 115, 61),
+    .stripeText = RGB(60, 60, 60),
+    // The element under the mouse darkens its text.
+    .hoverStripeText = RGB(0, 0, 0),
+    .stripeDisabledText = RGB(128, 128, 128),
+    .menuButtonGlyph = RGB(77, 115, 61),
+};
+
 } // namespace
 
-COLORREF PelmoraTabCtrlCustom3::GetWindowsAreaColor() {
-    return RGB(255, 255, 255);
-}
-COLORREF PelmoraTabCtrlCustom3::GetBorderColor() {
-    return RGB(77, 115, 61);
-}
-COLORREF PelmoraTabCtrlCustom3::GetCaptionColor() {
-    return RGB(160, 160, 160);
-}
-COLORREF PelmoraTabCtrlCustom3::GetCaptionTextColor() {
-    return RGB(255, 255, 255);
-}
-COLORREF PelmoraTabCtrlCustom3::GetSeparatorColor() {
-    return RGB(77, 115, 61);
-}
-// The element under the mouse darkens its text; buttons follow through the base class.
-COLORREF PelmoraTabCtrlCustom3::GetStripeTextColor(const ElementState* state) {
-    return state && state->hover ? RGB(0, 0, 0) : RGB(60, 60, 60);
-}
-COLORREF PelmoraTabCtrlCustom3::GetStripeDisabledTextColor(const ElementState*) {
-    return RGB(128, 128, 128);
-}
-COLORREF PelmoraTabCtrlCustom3::GetMenuButtonGlyphColor() {
-    return RGB(77, 115, 61);
-}
+PelmoraTabCtrlCustom3::PelmoraTabCtrlCustom3() : PelmoraTabCtrlCustom1(Palette) {}
 
 void PelmoraTabCtrlCustom3::DrawBackground(PelmoraTabCtrl* ctrl, CDC* dc, const ElementState* state,
                                            const RECT* rect) {

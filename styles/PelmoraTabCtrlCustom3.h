@@ -6,14 +6,8 @@
 
 class PelmoraTabCtrlCustom3 : public PelmoraTabCtrlCustom1 {
 public:
-    COLORREF GetWindowsAreaColor() override;
-    COLORREF GetBorderColor() override;
-    COLORREF GetCaptionColor() override;
-    COLORREF GetCaptionTextColor() override;
-    COLORREF GetSeparatorColor() override;
-    COLORREF GetStripeTextColor(const ElementState* state) override;
-    COLORREF GetStripeDisabledTextColor(const ElementState* state) override;
-    COLORREF GetMenuButtonGlyphColor() override;
+    PelmoraTabCtrlCustom3();
+
     void DrawBackground(PelmoraTabCtrl* ctrl, CDC* dc, const ElementState* state,
                         const RECT* rect) override;
 

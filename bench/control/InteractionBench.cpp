@@ -50,13 +50,15 @@ void BM_HitTest(benchmark::State& state) {
     loop.Stop();
 
     // The bare search: the splitter, the menu button, then the items' rectangles in order.
-    const PelmoraTabCtrl::Private& p = pane.P();
+    const RECT& splitter = pane.ctrl.GetSplitterRect();
+    const RECT& menuButton = pane.ctrl.GetMenuButtonRect();
+    const std::vector<PelmoraTabCtrl::Item*> items = pane.Items();
     loop.Report(Baseline::Measure([&] {
         const void* found = nullptr;
-        if (!PtInRect(&p.splitterRect, pt) && !PtInRect(&p.menuButtonRect, pt))
-            for (const auto& item : p.items)
+        if (!PtInRect(&splitter, pt) && !PtInRect(&menuButton, pt))
+            for (const PelmoraTabCtrl::Item* item : items)
                 if (item->visible && PtInRect(&item->rect, pt)) {
-                    found = item.get();
+                    found = item;
                     break;
                 }
         benchmark::DoNotOptimize(found);
@@ -90,7 +92,7 @@ void BM_DragStepSameCount(benchmark::State& state) {
     DemoPane demo;
     BenchPane& pane = demo.pane;
     PlainWindow plain;
-    const POINT start = BenchPane::Center(pane.P().splitterRect);
+    const POINT start = BenchPane::Center(pane.ctrl.GetSplitterRect());
     pane.MoveTo(start);
     pane.screen->Press();
     pane.Pump();

@@ -60,7 +60,7 @@ void DragStep(benchmark::State& state) {
     DemoPane demo;
     BenchPane& pane = demo.pane;
     const HWND hwnd = pane.ctrl.GetSafeHwnd();
-    const POINT start = BenchPane::Center(pane.P().splitterRect);
+    const POINT start = BenchPane::Center(pane.ctrl.GetSplitterRect());
     const int pitch = pane.Item(0)->rect.bottom - pane.Item(0)->rect.top;
     pane.MoveTo(start);
     pane.screen->Press();

@@ -23,11 +23,11 @@ void BM_Update(benchmark::State& state) {
     for (auto _ : state) pane.ctrl.Update();
     loop.Stop();
 
-    auto& items = pane.P().items;
+    const std::vector<PelmoraTabCtrl::Item*> items = pane.Items();
     int y = 0;
     loop.Report(Baseline::Measure([&] {
         ++y;
-        for (auto& item : items) item->rect = RECT{0, y, 100, y + 30};
+        for (PelmoraTabCtrl::Item* item : items) item->rect = RECT{0, y, 100, y + 30};
         benchmark::ClobberMemory();
     }));
 

@@ -6,7 +6,6 @@
 #include "styles/PelmoraTabCtrlCustom3.h"
 #include "styles/PelmoraTabCtrlCustom4.h"
 
-#include "control/PelmoraTabCtrlPrivate.h"
 
 #include <benchmark/benchmark.h>
 
@@ -42,7 +41,7 @@ struct Scene {
             item->rect = i < 6 ? RECT{1, 200 + 31 * i, Width - 1, 231 + 31 * i}
                                : RECT{1 + 28 * (i - 6), 390, 29 + 28 * (i - 6), 412};
         }
-        ctrl.GetPrivate()->hover = ctrl.GetItem(3);
+        ctrl.PreviewState(ctrl.GetSelected(), ctrl.GetItem(3), nullptr);
         dc.CreateCompatibleDC(nullptr);
         bitmap.CreateCompatibleBitmap(&dc, Width, Height);
         previous = dc.SelectObject(&bitmap);

@@ -5,7 +5,6 @@
 // injected at client points of the control, as a user's would arrive.
 
 #include "control/PelmoraTabCtrl.h"
-#include "control/PelmoraTabCtrlPrivate.h"
 
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/core/CWnd.h"
@@ -46,7 +45,12 @@ public:
     BenchPane(const BenchPane&) = delete;
     BenchPane& operator=(const BenchPane&) = delete;
 
-    PelmoraTabCtrl::Private& P() { return *ctrl.GetPrivate(); }
+    // Every item in display order.
+    std::vector<PelmoraTabCtrl::Item*> Items() const {
+        std::vector<PelmoraTabCtrl::Item*> items;
+        for (int i = 0; i < ctrl.GetItemCount(); ++i) items.push_back(ctrl.GetItem(static_cast<unsigned>(i)));
+        return items;
+    }
     PelmoraTabCtrl::Item* Item(int index) { return ctrl.GetItem(static_cast<unsigned>(index)); }
     static POINT Center(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 

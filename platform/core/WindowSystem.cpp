@@ -200,6 +200,8 @@ HWND WindowSystem::Create(DWORD exStyle, const char* className, const char* text
     record->id = child ? static_cast<int>(reinterpret_cast<std::intptr_t>(idOrMenu)) : 0;
     record->text = text ? text : "";
     record->rect = RECT{x, y, x + std::max(0, width), y + std::max(0, height)};
+    if (!child)
+        ClampTopLevelSize(record->rect);
     if (cls->wc.cbWndExtra > 0)
         record->extra.assign((cls->wc.cbWndExtra + sizeof(LONG_PTR) - 1) / sizeof(LONG_PTR), 0);
     const HWND hwnd = AllocateHandle(std::move(record));
@@ -437,6 +439,18 @@ void WindowSystem::BackendChanged(Backend* old) {
         MarkChanged(*r, nullptr);
     }
     rawInput_.clear();
+    // A larger scale lowers the size limit; the handlers see the cut as a resize.
+    const std::vector<HWND> tops = topLevels_;
+    for (HWND t : tops) {
+        const WindowRecord* r = Find(t);
+        if (!r)
+            continue;
+        RECT clamped = r->rect;
+        ClampTopLevelSize(clamped);
+        if (!EqualRect(&clamped, &r->rect))
+            SetPosition(t, nullptr, 0, 0, RectWidth(clamped), RectHeight(clamped),
+                        SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
 }
 
 // --- Geometry ---
@@ -495,6 +509,18 @@ POINT WindowSystem::ClientOriginOnScreen(const WindowRecord& r) const {
     return POINT{w.left + in.left, w.top + in.top};
 }
 
+int WindowSystem::MaxTopLevelSide() {
+    const double scale = GetBackend().Scale();
+    return scale > 0 ? std::max(1, static_cast<int>(kMaxTopLevelDevicePixels / scale)) : kMaxTopLevelDevicePixels;
+}
+
+void WindowSystem::ClampTopLevelSize(RECT& rect) {
+    const LONG side = MaxTopLevelSide();
+    // In a wider type: the left edge plus the limit may pass what a LONG holds.
+    rect.right = static_cast<LONG>(std::min<std::int64_t>(rect.right, std::int64_t{rect.left} + side));
+    rect.bottom = static_cast<LONG>(std::min<std::int64_t>(rect.bottom, std::int64_t{rect.top} + side));
+}
+
 void WindowSystem::EnsureSurface(WindowRecord& r) {
     const int w = std::max<LONG>(1, RectWidth(r.rect));
     const int h = std::max<LONG>(1, RectHeight(r.rect));
@@ -531,6 +557,8 @@ bool WindowSystem::SetPosition(HWND hwnd, HWND insertAfter, int x, int y, int cx
         next.right = next.left + std::max(0, cx);
         next.bottom = next.top + std::max(0, cy);
     }
+    if (IsTopLevel(*r))
+        ClampTopLevelSize(next);
     if (!(flags & SWP_NOZORDER)) {
         std::vector<HWND>& list = r->parent ? Find(r->parent)->children : topLevels_;
         list.erase(std::remove(list.begin(), list.end(), hwnd), list.end());

@@ -9,6 +9,7 @@
 #include "platform/core/Backend.h"
 #include "platform/core/WindowRecord.h"
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -45,6 +46,13 @@ public:
     HWND RootOf(HWND hwnd) const;
 
     // --- Geometry ---
+    // A top-level window's buffer is at most this many device pixels a side (256 MB at most,
+    // more than an 8K display): a larger size, asked for or set by the desktop, is cut down
+    // to it, so no request can make the program allocate without bound. Child windows have
+    // no buffer of their own.
+    static constexpr int kMaxTopLevelDevicePixels = 8192;
+    // That limit in logical pixels at the backend's scale.
+    static int MaxTopLevelSide();
     RECT NonClientInsets(const WindowRecord& r) const;
     RECT ComputeInsets(const WindowRecord& r) const; // from the current styles
     RECT ClientRect(const WindowRecord& r) const; // origin 0, 0
@@ -141,6 +149,8 @@ private:
     void NcDestroyRecursive(HWND hwnd);
     void Unlink(WindowRecord& r);
     void EnsureSurface(WindowRecord& r);
+    // Cuts a top-level window's size down to MaxTopLevelSide, keeping its top-left corner.
+    static void ClampTopLevelSize(RECT& rect);
     void RecomputeInsets(WindowRecord& r);
     void AfterGeometryChange(HWND hwnd, const RECT& oldRect, bool repaint);
     void InvalidateTree(HWND hwnd, bool erase);
@@ -173,7 +183,8 @@ private:
     std::vector<std::size_t> freeSlots_;
     std::map<std::string, std::shared_ptr<WindowClassRecord>> classes_;
     std::vector<HWND> topLevels_; // z-order, front on top
-    std::vector<RawInput> rawInput_;
+    // Taken from the front one at a time, so a long typed text costs each character once.
+    std::deque<RawInput> rawInput_;
     struct HandedOutDC {
         HDC hdc = nullptr;
         CDC* dc = nullptr;

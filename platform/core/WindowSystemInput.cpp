@@ -307,7 +307,7 @@ void WindowSystem::ChangeUiState(HWND hwnd, WORD action, WORD flags) {
 bool WindowSystem::NextInputMessage(MSG* msg) {
     while (!rawInput_.empty()) {
         const RawInput in = rawInput_.front();
-        rawInput_.erase(rawInput_.begin());
+        rawInput_.pop_front();
         if (in.kind == RawInput::Kind::Key || in.kind == RawInput::Kind::Char) {
             if (in.kind == RawInput::Kind::Key && in.vk < 256)
                 keys_[in.vk] = in.down;

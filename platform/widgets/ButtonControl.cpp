@@ -122,10 +122,16 @@ LRESULT ButtonControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         break;
     case WM_SETFOCUS:
-    case WM_KILLFOCUS:
+    case WM_KILLFOCUS: {
         spaceDown_ = false;
         Redraw();
+        const DWORD t = TypeOf(StyleOf(hwnd_));
+        if (t == BS_PUSHBUTTON || t == BS_DEFPUSHBUTTON)
+            if (HWND parent = ::GetParent(hwnd_))
+                ::SendMessage(parent, DM_PUSHBUTTONFOCUS, message == WM_SETFOCUS,
+                              reinterpret_cast<LPARAM>(hwnd_));
         return 0;
+    }
     case WM_ENABLE:
         if (!wParam) {
             SetHover(false);

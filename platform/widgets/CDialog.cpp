@@ -304,6 +304,31 @@ DWORD CDialog::GetDefID() const {
 
 void CDialog::SetDefID(UINT id) { defId_ = id; }
 
+UINT CDialog::HomeDefault() {
+    if (defId_) return defId_;
+    if (!homeDefault_) {
+        // Read before the focus first moves the look: afterwards the look no longer says it.
+        homeDefault_ = 0;
+        for (CWnd* w : Controls())
+            if (w->SendMessage(WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON) {
+                homeDefault_ = static_cast<UINT>(w->GetDlgCtrlID());
+                break;
+            }
+    }
+    return *homeDefault_;
+}
+
+void CDialog::MoveDefaultLook(HWND button) {
+    const UINT home = HomeDefault();
+    for (CWnd* w : Controls()) {
+        const LRESULT code = w->SendMessage(WM_GETDLGCODE, 0, 0);
+        if (!(code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) continue;
+        const bool look = button ? w->GetSafeHwnd() == button : static_cast<UINT>(w->GetDlgCtrlID()) == home;
+        if (look != ((code & DLGC_DEFPUSHBUTTON) != 0))
+            w->SendMessage(BM_SETSTYLE, look ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+    }
+}
+
 void CDialog::PressEnter() {
     CWnd* focus = GetFocus();
     if (focus && IsChild(focus)) {
@@ -417,12 +442,12 @@ LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
         return 0;
     case DM_GETDEFID: {
-        if (defId_) return MAKELONG(static_cast<WORD>(defId_), DC_HASDEFID);
-        for (CWnd* w : Controls())
-            if (w->SendMessage(WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON)
-                return MAKELONG(static_cast<WORD>(w->GetDlgCtrlID()), DC_HASDEFID);
-        return 0;
+        const UINT id = HomeDefault();
+        return id ? MAKELONG(static_cast<WORD>(id), DC_HASDEFID) : 0;
     }
+    case DM_PUSHBUTTONFOCUS:
+        MoveDefaultLook(wParam ? reinterpret_cast<HWND>(lParam) : nullptr);
+        return 0;
     case WM_ERASEBKGND: {
         CDC* dc = CDC::FromHandle(reinterpret_cast<HDC>(wParam));
         RECT client;

@@ -94,6 +94,12 @@ private:
     void PressEnter();
     // Alt+letter or Alt+digit: hands the character to the first control that claims it.
     BOOL FindMnemonic(MSG* msg);
+    // The id of the dialog's own default button: SetDefID's, else the push button that had
+    // the default look before the focus moved it; 0 for none.
+    UINT HomeDefault();
+    // Gives `button` the default-button look (the home default's when null), every other
+    // push button the plain look.
+    void MoveDefaultLook(HWND button);
 
     UINT templateId_ = 0;
     CWnd* parent_ = nullptr;
@@ -107,4 +113,5 @@ private:
     int result_ = 0;
     bool mnemonicUsed_ = false;
     UINT defId_ = 0;  // 0: from the BS_DEFPUSHBUTTON control, else IDOK
+    std::optional<UINT> homeDefault_;  // found once, before the look first moves
 };

@@ -30,6 +30,10 @@ constexpr UINT BN_CLICKED = 0;
 // Asks a dialog for its default push button: the id in the low word, DC_HASDEFID in the high.
 constexpr UINT DM_GETDEFID = 0x0400;
 constexpr UINT DC_HASDEFID = 0x534B;
+// Sent by a push button to the dialog it sits in when it takes the focus (wParam TRUE, lParam
+// the button) or loses it (FALSE): the default-button look follows the focused push button,
+// and goes back to the dialog's default when the focus leaves the push buttons.
+constexpr UINT DM_PUSHBUTTONFOCUS = 0x03F0;
 
 // Static styles.
 constexpr DWORD SS_LEFT = 0x0;

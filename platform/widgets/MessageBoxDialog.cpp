@@ -3,6 +3,7 @@
 #include "platform/app/CWinApp.h"
 #include "platform/core/Accessibility.h"
 #include "platform/gfx/CDC.h"
+#include "platform/gfx/GdiFunctions.h"
 #include "platform/widgets/ButtonControl.h"
 #include "platform/widgets/ControlConstants.h"
 #include "platform/widgets/MessageBoxLog.h"
@@ -22,6 +23,9 @@ constexpr int kButtonHeight = 23;
 constexpr int kButtonGap = 8;
 constexpr int kMaxTextWidth = 420;
 constexpr int kMinClientWidth = 160;
+// What a caption takes beside its title: an icon, up to three boxes (a window manager may
+// add its own) and the padding around them.
+constexpr int kTitleBoxesWidth = 104;
 
 const char* ButtonText(int id) {
     switch (id) {
@@ -83,13 +87,20 @@ void MessageBoxDialog::Arrange() {
     CFont* old = GetDialogFont() ? screen.SelectObject(GetDialogFont()) : nullptr;
     RECT text{0, 0, kMaxTextWidth, 0};
     screen.DrawText(text_.empty() ? std::string(" ") : text_, &text, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    // The title in the caption's font: a window manager writes it in a bold face of about
+    // that size, beside its own icon and boxes, so the box leaves room for both.
+    screen.SelectObject(CFont::FromHandle(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT))));
+    RECT title{0, 0, 0, 0};
+    screen.DrawText(caption_.empty() ? std::string(" ") : caption_, &title, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    const int titleNeeds = RectWidth(title) + RectWidth(title) / 5 + kTitleBoxesWidth;
     if (old) screen.SelectObject(old);
     screen.Detach();
 
     std::vector<int> buttons = Buttons();
     int count = static_cast<int>(buttons.size());
     int buttonsWidth = count * kButtonWidth + (count - 1) * kButtonGap;
-    int width = std::max({kMinClientWidth, RectWidth(text) + 2 * kMargin, buttonsWidth + 2 * kMargin});
+    int width = std::max({kMinClientWidth, RectWidth(text) + 2 * kMargin, buttonsWidth + 2 * kMargin,
+                          std::min(titleNeeds, kMaxTextWidth + 2 * kMargin)});
     int textBottom = kMargin + std::max<int>(RectHeight(text), 13);
     int buttonTop = textBottom + kMargin + 2;
     int height = buttonTop + kButtonHeight + kMargin;

@@ -6,7 +6,6 @@
 #include "tests/control/CtrlRecorders.h"
 
 #include "control/PelmoraTabCtrl.h"
-#include "control/PelmoraTabCtrlPrivate.h"
 
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/core/CWnd.h"

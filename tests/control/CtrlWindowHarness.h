@@ -7,7 +7,6 @@
 #include "tests/control/CtrlRecorders.h"
 
 #include "control/PelmoraTabCtrl.h"
-#include "control/PelmoraTabCtrlPrivate.h"
 
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/core/CWnd.h"
@@ -72,7 +71,6 @@ public:
     CtrlWindowHarness(const CtrlWindowHarness&) = delete;
     CtrlWindowHarness& operator=(const CtrlWindowHarness&) = delete;
 
-    PelmoraTabCtrl::Private& P() { return *ctrl.GetPrivate(); }
     PelmoraTabCtrl::Item* Item(int index) { return ctrl.GetItem(static_cast<unsigned>(index)); }
     std::string SelectedText() { return ctrl.GetSelected() ? ctrl.GetSelected()->text : "-"; }
 

@@ -6,11 +6,13 @@
 #include "platform/core/CWindowDC.h"
 #include "platform/gfx/CFont.h"
 #include "platform/gfx/GdiDefs.h"
+#include "platform/image/GdiplusBitmap.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace pane_test {
 namespace {
@@ -23,12 +25,16 @@ int HeightOfH(CFont* font) {
     return h;
 }
 
-void MakeFont(CFont& font, int pixelHeight) {
+LOGFONT FontOf(int pixelHeight) {
     LOGFONT lf{};
     lf.lfHeight = -pixelHeight;
     std::strcpy(lf.lfFaceName, "DejaVu Sans");
-    font.DeleteObject();
-    ASSERT_TRUE(font.CreateFontIndirect(&lf));
+    return lf;
+}
+
+// A strip of three cells of `cell`, with nothing drawn: only its size counts here.
+std::unique_ptr<Gdiplus::Bitmap> BlankStrip(SIZE cell) {
+    return std::make_unique<Gdiplus::Bitmap>(3 * cell.cx, cell.cy, Gdiplus::PixelFormat32bppARGB);
 }
 
 class DefaultMetricsTest : public PaneTest {
@@ -36,19 +42,18 @@ protected:
     void SetUp() override {
         PaneTest::SetUp();
         ctrl.SetRecalc(nullptr);
-        p = ctrl.GetPrivate();
-        MakeFont(p->captionFont, 20);
-        MakeFont(p->stripeFont, 12);
-        MakeFont(p->buttonFont, 9);
+        const LOGFONT caption = FontOf(20), stripe = FontOf(12), button = FontOf(9);
+        ASSERT_TRUE(ctrl.SetCaptionFont(&caption));
+        ASSERT_TRUE(ctrl.SetStripeFont(&stripe));
+        ASSERT_TRUE(ctrl.SetButtonFont(&button));
     }
-    PelmoraTabCtrl::Private* p = nullptr;
     Ctrl::IRecalc& Defaults() { return *ctrl.GetRecalc(); }
 };
 
 TEST_F(DefaultMetricsTest, FollowTheFontsWithoutImages) {
-    const int caption = HeightOfH(&p->captionFont);
-    const int stripe = HeightOfH(&p->stripeFont);
-    const int button = HeightOfH(&p->buttonFont);
+    const int caption = HeightOfH(ctrl.GetCaptionFont());
+    const int stripe = HeightOfH(ctrl.GetStripeFont());
+    const int button = HeightOfH(ctrl.GetButtonFont());
     ASSERT_GT(caption, stripe);
     ASSERT_GT(stripe, button);
     ASSERT_GT(button, 0);
@@ -61,16 +66,15 @@ TEST_F(DefaultMetricsTest, FollowTheFontsWithoutImages) {
 }
 
 TEST_F(DefaultMetricsTest, TakeTheLargerOfTextAndImage) {
-    const int stripe = HeightOfH(&p->stripeFont);
-    const int button = HeightOfH(&p->buttonFont);
+    const int stripe = HeightOfH(ctrl.GetStripeFont());
+    const int button = HeightOfH(ctrl.GetButtonFont());
     struct Case {
         int largeHeight, smallWidth, smallHeight;
     };
     for (const Case c : {Case{24, 16, 16}, Case{2, 16, 1}, Case{60, 40, 50}}) {
-        p->largeImageWidth = 24;
-        p->largeImageHeight = c.largeHeight;
-        p->smallImageWidth = c.smallWidth;
-        p->smallImageHeight = c.smallHeight;
+        const SIZE large{24, c.largeHeight}, small{c.smallWidth, c.smallHeight};
+        ASSERT_TRUE(ctrl.SetLargeImages(BlankStrip(large), nullptr, large));
+        ASSERT_TRUE(ctrl.SetSmallImages(BlankStrip(small), nullptr, small));
         EXPECT_EQ(Defaults().GetStripeHeight(&ctrl, nullptr), std::max(stripe, c.largeHeight) + 6);
         EXPECT_EQ(Defaults().GetButtonHeight(&ctrl, nullptr), std::max(button, c.smallHeight) + 6);
         EXPECT_EQ(Defaults().GetButtonWidth(&ctrl, nullptr), c.smallWidth + 12);
@@ -95,29 +99,29 @@ TEST_F(DefaultMetricsTest, AreMeasuredAnewAtEveryLayout) {
     AddItems("SB");
     ctrl.Update();
     const int before = ctrl.GetCaptionRect().bottom - ctrl.GetCaptionRect().top;
-    EXPECT_EQ(before, HeightOfH(&p->captionFont) + 8);
-    MakeFont(p->captionFont, 40);
+    EXPECT_EQ(before, HeightOfH(ctrl.GetCaptionFont()) + 8);
+    const LOGFONT larger = FontOf(40);
+    ASSERT_TRUE(ctrl.SetCaptionFont(&larger));
     ctrl.Update();
     const int after = ctrl.GetCaptionRect().bottom - ctrl.GetCaptionRect().top;
-    EXPECT_EQ(after, HeightOfH(&p->captionFont) + 8);
+    EXPECT_EQ(after, HeightOfH(ctrl.GetCaptionFont()) + 8);
     EXPECT_GT(after, before);
 }
 
 TEST_F(DefaultMetricsTest, LayoutUsesThemWith24And16PixelImages) {
-    p->largeImageWidth = 24;
-    p->largeImageHeight = 24;
-    p->smallImageWidth = 16;
-    p->smallImageHeight = 16;
-    MakeFont(p->captionFont, 13);
+    ASSERT_TRUE(ctrl.SetLargeImages(BlankStrip({24, 24}), nullptr, {24, 24}));
+    ASSERT_TRUE(ctrl.SetSmallImages(BlankStrip({16, 16}), nullptr, {16, 16}));
+    const LOGFONT captionFont = FontOf(13);
+    ASSERT_TRUE(ctrl.SetCaptionFont(&captionFont));
     AddItems("SSSSSSBB");
     ctrl.Update();
-    const int caption = HeightOfH(&p->captionFont) + 8;
-    const int stripe = std::max(HeightOfH(&p->stripeFont), 24) + 6;
+    const int caption = HeightOfH(ctrl.GetCaptionFont()) + 8;
+    const int stripe = std::max(HeightOfH(ctrl.GetStripeFont()), 24) + 6;
     EXPECT_EQ(ctrl.GetCaptionRect().bottom, 1 + caption);
     EXPECT_EQ(ctrl.GetMenuButtonRect().left, 199 - 22);
     EXPECT_EQ(ctrl.GetStripesRect().bottom - ctrl.GetStripesRect().top, 6 * (stripe + 1));
     EXPECT_EQ(ctrl.GetButtonBarRect().bottom - ctrl.GetButtonBarRect().top,
-              std::max(HeightOfH(&p->buttonFont), 16) + 6);
+              std::max(HeightOfH(ctrl.GetButtonFont()), 16) + 6);
 }
 
 } // namespace

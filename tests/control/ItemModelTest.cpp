@@ -2,6 +2,8 @@
 
 #include "tests/control/PaneFixture.h"
 
+#include "platform/image/Gdiplus.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -59,7 +61,7 @@ TEST_F(ItemModelTest, UnselectedNewItemIsHiddenEvenWithoutASelection) {
     // item's window must not stay on screen beside it.
     const std::vector<Item*> items = AddItems("SS");
     ctrl.Update();
-    ctrl.GetPrivate()->selected = nullptr; // as window creation leaves it
+    ASSERT_TRUE(ctrl.PreviewState(nullptr, nullptr, nullptr)); // as window creation leaves it
     ASSERT_EQ(ctrl.GetSelected(), nullptr);
     Item* added = Add();
     EXPECT_EQ(ctrl.GetSelected(), items[0]);
@@ -174,14 +176,49 @@ TEST_F(ItemModelTest, DeleteAllItemsLeavesTheWindowsAsTheyAre) {
 
 TEST_F(ItemModelTest, DeleteAllItemsForgetsHoverAndPressOnItems) {
     const std::vector<Item*> items = AddItems("SB");
-    ctrl.GetPrivate()->hover = items[0];
-    ctrl.GetPrivate()->pushed = items[1];
+    ASSERT_TRUE(ctrl.PreviewState(ctrl.GetSelected(), items[0], items[1]));
     ctrl.DeleteAllItems();
     EXPECT_EQ(ctrl.GetHover(), nullptr);
     EXPECT_EQ(ctrl.GetPushed(), nullptr);
-    ctrl.GetPrivate()->pushed = Ctrl::HitSplitter;
+    ASSERT_TRUE(ctrl.PreviewState(ctrl.GetSelected(), nullptr, Ctrl::HitSplitter));
     ctrl.DeleteAllItems();
     EXPECT_EQ(ctrl.GetPushed(), Ctrl::HitSplitter);
+}
+
+TEST_F(ItemModelTest, PreviewStateTakesOnlyWhatTheControlCouldShow) {
+    const std::vector<Item*> items = AddItems("SSsB");
+    items[1]->disabled = true;
+    Ctrl other;
+    Item* foreign = other.AddItem(nullptr, "elsewhere", -1, -1);
+    const auto shown = [&] {
+        std::vector<bool> visible;
+        for (Item* item : items) visible.push_back(::IsWindowVisible(item->wnd) != FALSE);
+        return visible;
+    };
+    const std::vector<bool> shownBefore = shown();
+    ASSERT_TRUE(ctrl.PreviewState(items[3], items[0], Ctrl::HitMenuButton));
+    struct Case {
+        const char* what;
+        Item* selected;
+        Ctrl::HitResult hover, pushed;
+    };
+    const Case refused[] = {
+        {"a disabled item selected", items[1], nullptr, nullptr},
+        {"a hidden item selected", items[2], nullptr, nullptr},
+        {"another control's item selected", foreign, nullptr, nullptr},
+        {"another control's item under the mouse", nullptr, foreign, nullptr},
+        {"another control's item held down", nullptr, nullptr, foreign},
+    };
+    for (const Case& c : refused) {
+        EXPECT_FALSE(ctrl.PreviewState(c.selected, c.hover, c.pushed)) << c.what;
+        EXPECT_EQ(ctrl.GetSelected(), items[3]) << c.what;
+        EXPECT_EQ(ctrl.GetHover(), items[0]) << c.what;
+        EXPECT_EQ(ctrl.GetPushed(), Ctrl::HitMenuButton) << c.what;
+    }
+    // Disabled and hidden items may be under the mouse and held down, as the mouse leaves them.
+    EXPECT_TRUE(ctrl.PreviewState(nullptr, items[2], items[1]));
+    EXPECT_EQ(ctrl.GetSelected(), nullptr);
+    EXPECT_EQ(shown(), shownBefore) << "no item's window is shown or hidden";
 }
 
 TEST_F(ItemModelTest, SetItemOrderTakesAPermutation) {
@@ -231,8 +268,8 @@ TEST_F(ItemModelTest, OptionsStartAtTheirDefaults) {
     EXPECT_EQ(ctrl.GetToolTip(), nullptr);
     EXPECT_EQ(ctrl.GetDraw(), nullptr);
     Ctrl fresh;
-    EXPECT_NE(fresh.GetPrivate()->gdiplusToken, 0u) << "the image library runs while the control exists";
-    EXPECT_EQ(fresh.GetRecalc(), fresh.GetPrivate());
+    EXPECT_TRUE(Gdiplus::IsGdiplusRunning()) << "the image library runs while the control exists";
+    EXPECT_EQ(fresh.GetRecalc(), fresh.GetDefaultRecalc());
     EXPECT_EQ(fresh.GetHover(), nullptr);
     EXPECT_EQ(fresh.GetPushed(), nullptr);
     EXPECT_EQ(fresh.GetLargeImageWidth(), 0);

@@ -470,7 +470,7 @@ TEST_F(LayoutTest, MetricsAreAskedOnlyWhereUsedWithTheDefaultsAsBase) {
         rec.bases.clear();
         ctrl.Update();
         EXPECT_EQ(rec.asked, c.expected);
-        for (Ctrl::IRecalc* base : rec.bases) EXPECT_EQ(base, ctrl.GetPrivate());
+        for (Ctrl::IRecalc* base : rec.bases) EXPECT_EQ(base, ctrl.GetDefaultRecalc());
     }
 }
 
@@ -498,7 +498,7 @@ TEST_F(LayoutTest, RecalcReturningBaseValuesLaysOutLikeTheDefault) {
                         Ctrl::ButtonsStripesSplitterWindows, Ctrl::StripesButtonsSplitterWindows}) {
         ctrl.SetLayout(layout);
         ctrl.SetRecalc(nullptr);
-        ASSERT_EQ(ctrl.GetRecalc(), ctrl.GetPrivate());
+        ASSERT_EQ(ctrl.GetRecalc(), ctrl.GetDefaultRecalc());
         ctrl.Update();
         const std::vector<RECT> byDefault = snapshot();
         BaseRecalc viaBase;

@@ -7,6 +7,7 @@
 #include "platform/core/CWnd.h"
 #include "platform/gfx/CFont.h"
 #include "platform/gfx/GdiFunctions.h"
+#include "platform/image/GdiplusBitmap.h"
 #include "platform/res/CursorResource.h"
 #include "platform/res/ResourceStore.h"
 #include "platform/widgets/CToolTipCtrl.h"
@@ -27,7 +28,7 @@ namespace {
 using ctrltest::CtrlWindowHarness;
 
 std::vector<BYTE> ReadArtwork(const char* name) {
-    const auto path = std::filesystem::path(__FILE__).parent_path() / "../../demo/res" / name;
+    const auto path = std::filesystem::path(PELMORA_SOURCE_DIR) / "demo/res" / name;
     std::ifstream in(path, std::ios::binary);
     return std::vector<BYTE>(std::istreambuf_iterator<char>(in), {});
 }
@@ -206,6 +207,26 @@ TEST(Lifecycle, ReloadReplacesAndAFailedSlotStaysEmpty) {
     }
     EXPECT_NE(h.ctrl.GetLargeImages(), nullptr);
     EXPECT_EQ(h.ctrl.GetLargeImagesDisabled(), nullptr) << "not the old bitmap";
+}
+
+TEST(Lifecycle, StripsMadeByTheProgramNeedACellSize) {
+    const auto strip = [](int width, int height) {
+        return std::make_unique<Gdiplus::Bitmap>(width, height, Gdiplus::PixelFormat32bppARGB);
+    };
+    PelmoraTabCtrl ctrl;
+    ASSERT_TRUE(ctrl.SetSmallImages(strip(60, 20), strip(60, 20), SIZE{20, 20}));
+    Gdiplus::Bitmap* kept = ctrl.GetSmallImages();
+    for (const SIZE empty : {SIZE{0, 20}, SIZE{20, 0}, SIZE{-1, 20}}) {
+        EXPECT_FALSE(ctrl.SetSmallImages(strip(60, 20), nullptr, empty)) << empty.cx << " x " << empty.cy;
+        EXPECT_EQ(ctrl.GetSmallImages(), kept) << "nothing changes";
+        EXPECT_EQ(ctrl.GetSmallImageWidth(), 20);
+    }
+    ASSERT_TRUE(ctrl.SetSmallImages(nullptr, strip(30, 10), SIZE{10, 10}));
+    EXPECT_EQ(ctrl.GetSmallImages(), nullptr);
+    EXPECT_NE(ctrl.GetSmallImagesDisabled(), nullptr);
+    EXPECT_EQ(ctrl.GetSmallImageHeight(), 10);
+    ASSERT_TRUE(ctrl.SetLargeImages(nullptr, nullptr, SIZE{}));
+    EXPECT_EQ(ctrl.GetLargeImageWidth(), 0) << "no pictures, no picture size";
 }
 
 TEST(Lifecycle, NoResourceModule) {

@@ -17,7 +17,7 @@
 namespace {
 
 std::filesystem::path CorpusFolder() {
-    return std::filesystem::path(__FILE__).parent_path() / "../../tools/fuzz/corpus/loadstate";
+    return std::filesystem::path(PELMORA_SOURCE_DIR) / "tools/fuzz/corpus/loadstate";
 }
 
 std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path) {

@@ -90,7 +90,8 @@ TEST_P(ModalCallback, BoxWithTimersAndPaintsRunningLeavesAConsistentControl) {
     });
     p.MoveTo(Center(target->rect));
     p.screen->Advance(50);
-    ASSERT_NE(p.ctrl.GetPrivate()->hoverTimer, 0u) << "the hover timer runs when the box opens";
+    ASSERT_TRUE(MessageLoop::Instance().HasTimer(p.ctrl.GetSafeHwnd(), PelmoraTabCtrl::HoverTimerId))
+        << "the hover timer runs when the box opens";
     p.screen->Press(MouseButton::Left);
     p.screen->Release(MouseButton::Left);
     p.screen->SetIdleHandler(nullptr);

@@ -157,7 +157,7 @@ TEST_P(MouseScript, FollowsTheStateTable) {
     EXPECT_EQ(HitText(h.ctrl.GetHover()), c.hover);
     EXPECT_EQ(HitText(h.ctrl.GetPushed()), c.pushed);
     EXPECT_EQ(h.SelectedText(), c.selected);
-    EXPECT_EQ(h.P().hoverTimer != 0, c.timerRunning);
+    EXPECT_EQ(MessageLoop::Instance().HasTimer(h.ctrl.GetSafeHwnd(), PelmoraTabCtrl::HoverTimerId), c.timerRunning);
     EXPECT_EQ(::GetCapture() == h.ctrl.GetSafeHwnd(), c.captured);
 }
 

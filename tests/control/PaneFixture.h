@@ -3,7 +3,6 @@
 // metric providers for deterministic layouts.
 
 #include "control/PelmoraTabCtrl.h"
-#include "control/PelmoraTabCtrlPrivate.h"
 
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/core/CWnd.h"

@@ -4,6 +4,7 @@
 
 #include "tests/control/PaneFixture.h"
 
+#include "platform/gfx/CFont.h"
 #include "platform/widgets/CToolTipCtrl.h"
 
 #include <gtest/gtest.h>
@@ -80,10 +81,13 @@ TEST_F(RecalcAllocationTest, SecondUpdateAllocatesNothingWithFixedMetrics) {
 TEST_F(RecalcAllocationTest, SecondUpdateAllocatesNothingWithDefaultMetrics) {
     // The default metrics measure all three fonts at every layout.
     ctrl.SetRecalc(nullptr);
-    PelmoraTabCtrl::Private& p = *ctrl.GetPrivate();
-    ASSERT_TRUE(p.captionFont.CreatePointFont(100, "DejaVu Sans"));
-    ASSERT_TRUE(p.stripeFont.CreatePointFont(90, "DejaVu Sans"));
-    ASSERT_TRUE(p.buttonFont.CreatePointFont(80, "DejaVu Sans"));
+    CFont caption, stripe, button;
+    ASSERT_TRUE(caption.CreatePointFont(100, "DejaVu Sans"));
+    ASSERT_TRUE(stripe.CreatePointFont(90, "DejaVu Sans"));
+    ASSERT_TRUE(button.CreatePointFont(80, "DejaVu Sans"));
+    ASSERT_TRUE(ctrl.SetCaptionFont(&caption));
+    ASSERT_TRUE(ctrl.SetStripeFont(&stripe));
+    ASSERT_TRUE(ctrl.SetButtonFont(&button));
     AddItems("SSSsSBBbB");
     ctrl.Update();
     AllocationCounter counter;

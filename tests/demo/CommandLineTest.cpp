@@ -85,6 +85,11 @@ TEST(Script, KeysTakeModifiersAndTypeTakesTheRestOfTheLine) {
     }
     EXPECT_EQ((*steps)[7].kind, ScriptStep::Kind::Type);
     EXPECT_EQ((*steps)[7].text, U"a b\u00E9");
+
+    // The edges of what UTF-8 may hold are typed as they are.
+    const auto edges = Script::Parse("type \xED\x9F\xBF\xEE\x80\x80\xF4\x8F\xBF\xBF\xF0\x90\x80\x80\n", &error);
+    ASSERT_TRUE(edges) << error;
+    EXPECT_EQ(edges->at(0).text, U"\uD7FF\uE000\U0010FFFF\U00010000");
 }
 
 TEST(Script, ReportsTheFirstBadLineWithItsNumber) {
@@ -103,6 +108,14 @@ TEST(Script, ReportsTheFirstBadLineWithItsNumber) {
         {"key ctrl+\n", "line 1: unknown key 'ctrl+'; the keys are " + KeyChord::NameList()},
         {"type\n", "line 1: 'type' needs UTF-8 text"},
         {"type \xC3(\n", "line 1: 'type' needs UTF-8 text"},
+        // Numbers that UTF-8 can spell but that are no characters: overlong forms of NUL
+        // and '/', a surrogate, past U+10FFFF; and a character cut short.
+        {"type a\xC0\x80\n", "line 1: 'type' needs UTF-8 text"},
+        {"type \xE0\x80\xAF\n", "line 1: 'type' needs UTF-8 text"},
+        {"type \xED\xA0\x80\n", "line 1: 'type' needs UTF-8 text"},
+        {"type \xF7\xBF\xBF\xBF\n", "line 1: 'type' needs UTF-8 text"},
+        {"type \xF4\x90\x80\x80\n", "line 1: 'type' needs UTF-8 text"},
+        {"type x\xE2\x82\n", "line 1: 'type' needs UTF-8 text"},
         {"close now\n", "line 1: 'close' takes nothing"},
         // A hostile word is quoted short, with what a terminal would obey escaped.
         {"\x1b]0;owned\x07\\x\n", "line 1: unknown step '\\x1B]0;owned\\x07\\x5Cx'"},
@@ -117,6 +130,9 @@ TEST(Script, ReportsTheFirstBadLineWithItsNumber) {
     std::string error;
     EXPECT_FALSE(Script::Parse(std::string(10'000'000, 'A') + " 1 2\n", &error));
     EXPECT_EQ(error, "line 1: unknown step '" + std::string(Script::kQuotedBytes, 'A') + "'...");
+    // A NUL, which no key types.
+    EXPECT_FALSE(Script::Parse(std::string("type a\0b\n", 9), &error));
+    EXPECT_EQ(error, "line 1: 'type' needs UTF-8 text");
 }
 
 } // namespace

@@ -347,13 +347,23 @@ TEST_P(DesktopTest, EveryWindowTellsTheWindowManagerWhoseItIsAndWhatItIs) {
                         EXPECT_EQ(role.transientFor, expected.transientFor == "main" ? mainId : "") << what;
                         EXPECT_EQ(role.type, expected.type) << what;
                         EXPECT_EQ(role.modal, expected.modal) << what;
+                        // Every window is in the main window's group, which names a real window.
+                        const std::optional<std::string> hints =
+                            server_->Output({"xprop", "-id", hex(XWindowOf(hwnd)), "WM_HINTS"});
+                        const std::size_t at = hints ? hints->find("group leader: ") : std::string::npos;
+                        EXPECT_NE(at, std::string::npos) << what << (hints ? *hints : "");
+                        if (at != std::string::npos) {
+                            EXPECT_EQ(std::stoul(hints->substr(at + 14), nullptr, 16), std::stoul(mainId, nullptr, 16))
+                                << what;
+                        }
                         return true;
                     }};
     };
     // Whether the user may minimise and maximise the window, as the Motif hints and the
-    // window manager's allowed actions say; an owned window without the boxes is also fixed
-    // in size. The main dialog has no boxes in its style but no owner either: it keeps them.
-    auto boxes = [&](std::string what, std::function<HWND()> window, bool expected) {
+    // window manager's allowed actions say; a window without the boxes that cannot be
+    // resized is also fixed in size. Openbox lets a resizable window be maximised whatever
+    // the hints say, so its allowed actions are read only for fixed windows.
+    auto boxes = [&](std::string what, std::function<HWND()> window, bool expected, bool resizable = false) {
         return Step{what + ": minimise and maximise", [=, this] {
                         const std::string id = hex(XWindowOf(window()));
                         const std::optional<std::string> out = server_->Output(
@@ -372,10 +382,10 @@ TEST_P(DesktopTest, EveryWindowTellsTheWindowManagerWhoseItIsAndWhatItIs) {
                         if (managed && expected) {
                             EXPECT_NE(out->find("_NET_WM_ACTION_MINIMIZE"), std::string::npos) << what;
                         }
-                        if (managed) {
+                        if (managed && !resizable) {
                             EXPECT_EQ(out->find("_NET_WM_ACTION_MAXIMIZE") != std::string::npos, expected) << what;
                         }
-                        if (expected) return true;
+                        if (expected || resizable) return true;
                         const std::optional<std::string> geometry = server_->Output({"xwininfo", "-id", id});
                         int width = 0, height = 0, minW = 0, minH = 0, maxW = 0, maxH = 0;
                         if (geometry && geometry->find("Width: ") != std::string::npos)
@@ -399,7 +409,7 @@ TEST_P(DesktopTest, EveryWindowTellsTheWindowManagerWhoseItIsAndWhatItIs) {
              return true;
          }},
         check("the main dialog", MainHwnd, {"", "NORMAL", false}),
-        boxes("the main dialog", MainHwnd, true),
+        boxes("the main dialog", MainHwnd, false, true),
         {"the dialog is where it was put, a window manager or not", [&] {
              const std::optional<std::string> geometry = server_->Output({"xwininfo", "-id", hex(XWindowOf(MainHwnd()))});
              auto number = [&](const std::string& label) {

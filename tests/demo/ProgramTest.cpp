@@ -48,8 +48,9 @@ Outcome Shell(const std::string& line) {
 
 std::string Quote(const std::string& s) { return "'" + s + "'"; }
 
+// A run that has not ended after a minute is stopped and fails (status 124).
 Outcome RunProgram(const std::string& args) {
-    return Shell("env -u DISPLAY -u WAYLAND_DISPLAY " + Quote(ProgramPath()) + " " + args);
+    return Shell("env -u DISPLAY -u WAYLAND_DISPLAY timeout 60 " + Quote(ProgramPath()) + " " + args);
 }
 
 // Width and height from a PNG file's header; {0, 0} when it is not a PNG.
@@ -110,6 +111,31 @@ TEST_F(ProgramTest, HeadlessScreenshotIsWrittenAndTheArrangementSaved) {
     EXPECT_EQ(size.cx, 1280);
     EXPECT_EQ(size.cy, 800);
     EXPECT_TRUE(fs::exists(ProfileFile())) << ProfileFile();
+}
+
+// A headless script that ends, or closes, with a modal window or a menu open: the program
+// ends (a hang would spin for ever; the limit makes it a failure) and saves its arrangement.
+TEST_F(ProgramTest, AHeadlessScriptEndsTheProgramWhateverIsOpen) {
+    const struct {
+        const char* name;
+        const char* script;
+    } cases[] = {
+        {"Item's state", "rclick 415 448\nkey Down\nkey Down\nkey Down\nkey Enter\n"},
+        {"Item's state, close", "rclick 415 448\nkey Down\nkey Down\nkey Down\nkey Enter\nclose\n"},
+        {"context menu", "rclick 312 448\n"},
+        {"context menu, close", "rclick 312 448\nclose\n"},
+        {"message box, close", "click 315 355\nclose\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(profile / App::kRegistryKey);
+        const std::string script = profile / "end.txt";
+        TempFolder::Write(script, c.script);
+        const Outcome o = RunProgram("--headless --profile " + Quote(profile.Path()) + " --script " + Quote(script) +
+                                     " --screenshot " + Quote(profile / "end.png"));
+        EXPECT_EQ(o.status, 0) << o.output;
+        EXPECT_TRUE(fs::exists(ProfileFile()));
+    }
 }
 
 // The path the program prints after "Wrote a screenshot of the demo to ".

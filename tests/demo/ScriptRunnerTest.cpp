@@ -5,6 +5,8 @@
 
 #include "demo/Script.h"
 #include "demo/ScriptRunner.h"
+#include "platform/core/MessageLoop.h"
+#include "platform/core/WindowSystem.h"
 
 #include <filesystem>
 #include <memory>
@@ -27,6 +29,15 @@ protected:
         POINT p = ItemPoint(item);
         MainDialog()->ScreenToClient(&p);
         return std::to_string(p.x) + " " + std::to_string(p.y);
+    }
+    // The same as the program plays a script: once it is over, the program is to end.
+    void PlayToTheEnd(const std::string& text, ScriptRunner::ScreenshotFunction probe) {
+        std::string error;
+        auto steps = Script::Parse(text, &error);
+        ASSERT_TRUE(steps) << error;
+        runner = std::make_unique<ScriptRunner>(std::move(*steps), std::move(probe), std::string(),
+                                                ScriptRunner::AtEnd::CloseMainWindow);
+        ASSERT_TRUE(runner->Start());
     }
     Step Finished() {
         return WaitUntil([this] { return runner && runner->Finished(); });
@@ -80,6 +91,93 @@ TEST_F(ScriptRunnerTest, ResizeSetsTheClientSize) {
             EXPECT_EQ(client.bottom, 410);
         },
     });
+}
+
+// A size past what a window may take is cut to the limit, at a large scale too, and the
+// program goes on: it paints, and its screenshot is written.
+TEST_F(ScriptRunnerTest, AHugeResizeIsCutToTheLimit) {
+    for (const double scale : {1.0, 8.0}) {
+        SCOPED_TRACE(scale);
+        auto scaled = std::make_unique<HeadlessBackend>(SIZE{1280, 800}, scale);
+        SetBackend(scaled.get());
+        screen = std::move(scaled);
+        const std::string shot = profile / "huge.png";
+        Run({
+            [&] { Play("resize 32000 32000\nscreenshot " + shot + "\n"); },
+            Finished(),
+            [&] {
+                EXPECT_TRUE(runner->Error().empty()) << runner->Error();
+                RECT window{};
+                MainDialog()->GetWindowRect(&window);
+                EXPECT_EQ(RectWidth(window), WindowSystem::MaxTopLevelSide());
+                EXPECT_EQ(RectHeight(window), WindowSystem::MaxTopLevelSide());
+                EXPECT_TRUE(std::filesystem::exists(shot));
+            },
+        });
+    }
+}
+
+// A script that ends, or closes, while a modal window or a menu is open ends the program
+// all the same: every loop ends, nothing stays open, and the arrangement is saved.
+TEST_F(ScriptRunnerTest, TheEndOfAScriptEndsTheProgramWhateverIsOpen) {
+    enum class Opens { ItemsState, ContextMenu, MessageBox };
+    const std::string itemsState = "rclick 415 448\nkey Down\nkey Down\nkey Down\nkey Enter\n";
+    const std::string contextMenu = "rclick 312 448\n";
+    const std::string messageBox = "click 315 355\n"; // Calendar, which refuses the selection
+    const struct {
+        const char* name;
+        std::string script;
+        Opens opens;
+    } cases[] = {
+        {"Item's state, the script ends", itemsState, Opens::ItemsState},
+        {"Item's state, close", itemsState + "screenshot probe\nclose\n", Opens::ItemsState},
+        {"context menu, the script ends", contextMenu, Opens::ContextMenu},
+        {"context menu, close", contextMenu + "screenshot probe\nclose\n", Opens::ContextMenu},
+        {"message box, the script ends", messageBox, Opens::MessageBox},
+        {"message box, close", messageBox + "screenshot probe\nclose\n", Opens::MessageBox},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MessageBoxLog::Clear();
+        closeWhenDone = false;
+        // What is open just before the close, or at the end (the last step's probe).
+        auto open = [] {
+            if (OpenManageDialog())
+                return std::string("Item's state");
+            if (PopupMenuWindow::Current())
+                return std::string("context menu");
+            if (!MessageBoxLog::Records().empty() && MessageBoxLog::Records().back().answer == 0)
+                return std::string("message box");
+            return std::string("nothing");
+        };
+        std::string seen;
+        const std::string script = c.script.find("probe") == std::string::npos ? c.script + "screenshot probe\n" : c.script;
+        Run({[&] {
+            PlayToTheEnd(script, [&](const std::string&) {
+                seen = open();
+                return true;
+            });
+        }});
+        const char* expected = c.opens == Opens::ItemsState    ? "Item's state"
+                               : c.opens == Opens::ContextMenu ? "context menu"
+                                                               : "message box";
+        EXPECT_EQ(seen, expected);
+        ASSERT_TRUE(runner->Finished());
+        EXPECT_TRUE(runner->Error().empty()) << runner->Error();
+        EXPECT_EQ(MainDialog(), nullptr);
+        EXPECT_EQ(open(), "nothing");
+        // The program saved its arrangement on the way out.
+        bool saved = false;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(profile.Path()))
+            saved = saved || (entry.is_regular_file() && entry.path().extension() == ".ini");
+        EXPECT_TRUE(saved);
+        // A quit that ended the program stays pending, as for any outer loop; the next run
+        // starts a new program.
+        runner.reset();
+        MessageLoop::Instance().Reset();
+        std::filesystem::remove_all(profile.Path());
+        std::filesystem::create_directories(profile.Path());
+    }
 }
 
 TEST_F(ScriptRunnerTest, CloseEndsTheDialogWhichSavesTheArrangement) {

@@ -16,7 +16,7 @@ namespace {
 
 using Check = bool (*)(const std::uint8_t*, std::size_t);
 
-const std::filesystem::path kSourceRoot = std::filesystem::path(__FILE__).parent_path() / "../..";
+const std::filesystem::path kSourceRoot = std::filesystem::path(PELMORA_SOURCE_DIR);
 
 std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

@@ -93,19 +93,19 @@ TEST(StyleColours, GetHighlightFollowsTheMouseOnlyWhileNothingIsPressed) {
     for (const HighlightCase& c : cases) {
         switch (c.pressed) {
         case Pressed::Nothing:
-            pane.p().pushed = nullptr;
+            pane.SetPushed(nullptr);
             break;
         case Pressed::Splitter:
-            pane.p().pushed = PelmoraTabCtrl::HitSplitter;
+            pane.SetPushed(PelmoraTabCtrl::HitSplitter);
             break;
         case Pressed::ThisElement:
-            pane.p().pushed = item;
+            pane.SetPushed(item);
             break;
         case Pressed::OtherItem:
-            pane.p().pushed = other;
+            pane.SetPushed(other);
             break;
         case Pressed::MenuButton:
-            pane.p().pushed = PelmoraTabCtrl::HitMenuButton;
+            pane.SetPushed(PelmoraTabCtrl::HitMenuButton);
             break;
         }
         bool highlight = !c.highlight;

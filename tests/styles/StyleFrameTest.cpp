@@ -153,8 +153,8 @@ TEST(StyleFrame, WindowsAreaAndButtonBarFills) {
     Pane pane;
     PelmoraTabCtrl::Item* item = pane.AddButton("Mail");
     // The bar ignores the mouse and the selection entirely.
-    pane.p().hover = item;
-    pane.p().pushed = PelmoraTabCtrl::HitMenuButton;
+    pane.SetHover(item);
+    pane.SetPushed(PelmoraTabCtrl::HitMenuButton);
     for (const Looks& looks : AllLooks()) {
         Canvas canvas(16, 22);
         const RECT area{0, 0, 16, 10};
@@ -211,7 +211,7 @@ TEST(StyleFrame, Style3SplitterIsAGradientWithSevenEmbossedDots) {
     for (bool active : {true, false}) {
         Pane pane;
         pane.ctrl.SetActiveSplitter(active);
-        const int height = style3.GetSplitterHeight(&pane.ctrl, &pane.p());
+        const int height = style3.GetSplitterHeight(&pane.ctrl, pane.ctrl.GetDefaultRecalc());
         EXPECT_EQ(height, active ? 7 : 5);
         Canvas canvas(40, height);
         const RECT r{0, 0, 40, height};
@@ -308,14 +308,14 @@ TEST(StyleFrame, MenuButtonBackgroundFollowsTheMouse) {
             {PelmoraTabCtrl::HitMenuButton, looks.lightTop},
         };
         for (const auto& [hover, top] : rows) {
-            pane.p().hover = hover;
+            pane.SetHover(hover);
             Canvas canvas(18, 22);
             looks.style->DrawMenuButton(&pane.ctrl, canvas.dc(), &r);
             EXPECT_EQ(canvas.At(0, 0), top) << looks.name;
         }
         // Pressed and under the mouse: the strong look.
-        pane.p().hover = PelmoraTabCtrl::HitMenuButton;
-        pane.p().pushed = PelmoraTabCtrl::HitMenuButton;
+        pane.SetHover(PelmoraTabCtrl::HitMenuButton);
+        pane.SetPushed(PelmoraTabCtrl::HitMenuButton);
         Canvas canvas(18, 22);
         looks.style->DrawMenuButton(&pane.ctrl, canvas.dc(), &r);
         EXPECT_EQ(canvas.At(0, 0), looks.strongTop) << looks.name;

@@ -49,7 +49,7 @@ TEST(StyleItems, StripeSeparatorFacesTheButtonBar) {
         Pane pane;
         pane.ctrl.SetLayout(c.layout);
         Item* item = pane.AddStripe("", -1, -1, {0, 0, 40, 31});
-        pane.p().selected = nullptr;
+        pane.SetSelected(nullptr);
         Canvas canvas(40, 31);
         style.DrawStripe(&pane.ctrl, canvas.dc(), item, true);
         EXPECT_TRUE(canvas.All({0, c.lineRow, 40, c.lineRow + 1}, Separator)) << c.layout;
@@ -163,7 +163,7 @@ TEST(StyleItems, StripeImageAndTextPlacement) {
         pane.SetLargeStrips(LargeCells, c.disabledStripLoaded ? LargeDisabledCells : nullptr);
         Item* item = pane.AddStripe("H", c.image, -1, {0, 0, 100, 31});
         item->disabled = c.disabled;
-        pane.p().selected = nullptr;
+        pane.SetSelected(nullptr);
         Canvas canvas(100, 31);
         canvas.dc()->SelectObject(pane.ctrl.GetStripeFont());
         style.DrawStripe(&pane.ctrl, canvas.dc(), item, false);
@@ -251,7 +251,7 @@ TEST(StyleItems, ButtonImageAndTextPlacement) {
         pane.ctrl.SetShowButtonText(c.showText);
         pane.ctrl.SetShowButtonSeparators(c.separators);
         Item* item = pane.AddButton("H", -1, c.image, {0, 0, 80, 22});
-        pane.p().selected = nullptr;
+        pane.SetSelected(nullptr);
         Canvas canvas(80, 22);
         canvas.dc()->SelectObject(pane.ctrl.GetButtonFont());
         style.DrawButton(&pane.ctrl, canvas.dc(), item);
@@ -294,7 +294,7 @@ TEST(StyleItems, LongTextIsCutBeforeTheRightMargin) {
     pane.SetFonts();
     Item* stripe = pane.AddStripe("Business Affairs of the whole company", -1, -1, {0, 0, 80, 31});
     Item* button = pane.AddButton("Business Affairs of the whole company", -1, -1, {0, 40, 80, 62});
-    pane.p().selected = nullptr;
+    pane.SetSelected(nullptr);
     Canvas canvas(80, 62);
     canvas.dc()->SelectObject(pane.ctrl.GetStripeFont());
     style.DrawStripe(&pane.ctrl, canvas.dc(), stripe, false);
@@ -353,12 +353,12 @@ TEST(StyleItems, Style3TextDarkensUnderTheMouse) {
         Item* stripe = pane.AddStripe("HHHH", -1, -1, {0, 0, 200, 60});
         Item* button = pane.AddButton("HHHH", -1, -1, {0, 70, 200, 130});
         stripe->disabled = button->disabled = c.disabled;
-        pane.p().selected = nullptr;
+        pane.SetSelected(nullptr);
         Canvas canvas(200, 130);
-        pane.p().hover = c.hovered ? stripe : nullptr;
+        pane.SetHover(c.hovered ? stripe : nullptr);
         canvas.dc()->SelectObject(pane.ctrl.GetStripeFont());
         style.DrawStripe(&pane.ctrl, canvas.dc(), stripe, false);
-        pane.p().hover = c.hovered ? button : nullptr;
+        pane.SetHover(c.hovered ? button : nullptr);
         canvas.dc()->SelectObject(pane.ctrl.GetButtonFont());
         style.DrawButton(&pane.ctrl, canvas.dc(), button);
         EXPECT_PRED2(Near, Darkest(canvas, {0, 0, 200, 60}), c.expected) << "stripe " << c.name;
@@ -375,8 +375,8 @@ TEST(StyleItems, ItemBackgroundShowsSelectionAndHover) {
     ASSERT_EQ(pane.ctrl.GetSelected(), selected);
     // Holding the button down: the selected stripe keeps its highlight, the hovered one does not
     // react.
-    pane.p().pushed = button;
-    pane.p().hover = other;
+    pane.SetPushed(button);
+    pane.SetHover(other);
     Canvas canvas(30, 42);
     style.DrawStripe(&pane.ctrl, canvas.dc(), selected, false);
     style.DrawStripe(&pane.ctrl, canvas.dc(), other, false);
@@ -384,7 +384,7 @@ TEST(StyleItems, ItemBackgroundShowsSelectionAndHover) {
     EXPECT_TRUE(canvas.All({0, 0, 20, 10}, Highlight));
     EXPECT_TRUE(canvas.All({0, 10, 20, 20}, Normal));
     EXPECT_TRUE(canvas.All({2, 20, 28, 42}, Normal)); // pressed, but the mouse is elsewhere
-    pane.p().hover = button;
+    pane.SetHover(button);
     style.DrawButton(&pane.ctrl, canvas.dc(), button);
     EXPECT_TRUE(canvas.All({2, 20, 28, 42}, RGB(255, 207, 123)));
 }

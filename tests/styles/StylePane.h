@@ -1,13 +1,14 @@
 #pragma once
 // A control without a window whose state (items, rectangles, hover, pushed, strips) the style
-// tests set directly, and the solid-cell image strips they give it.
+// tests set as they need it, and the solid-cell image strips they give it.
 
 #include "styles/StyleCanvas.h"
 
 #include "control/PelmoraTabCtrl.h"
-#include "control/PelmoraTabCtrlPrivate.h"
 #include "platform/gfx/CFont.h"
 #include "platform/image/GdiplusBitmap.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <memory>
@@ -38,7 +39,10 @@ class Pane {
 public:
     PelmoraTabCtrl ctrl;
 
-    PelmoraTabCtrl::Private& p() { return *ctrl.GetPrivate(); }
+    // The state a style paints from, each leaving the other two as they are.
+    void SetSelected(PelmoraTabCtrl::Item* item) { Preview(item, ctrl.GetHover(), ctrl.GetPushed()); }
+    void SetHover(PelmoraTabCtrl::HitResult hover) { Preview(ctrl.GetSelected(), hover, ctrl.GetPushed()); }
+    void SetPushed(PelmoraTabCtrl::HitResult pushed) { Preview(ctrl.GetSelected(), ctrl.GetHover(), pushed); }
 
     PelmoraTabCtrl::Item* AddStripe(const char* text, int image = -1, int imageSmall = -1,
                                     RECT rect = {}) {
@@ -65,19 +69,20 @@ public:
 
     // Strips of three solid cells; a null colour table leaves that strip unloaded.
     void SetLargeStrips(const COLORREF* normal, const COLORREF* disabled) {
-        p().largeImages = normal ? MakeStrip(normal, 24, 24) : nullptr;
-        p().largeImagesDisabled = disabled ? MakeStrip(disabled, 24, 24) : nullptr;
-        p().largeImageWidth = 24;
-        p().largeImageHeight = 24;
+        EXPECT_TRUE(ctrl.SetLargeImages(normal ? MakeStrip(normal, 24, 24) : nullptr,
+                                        disabled ? MakeStrip(disabled, 24, 24) : nullptr, SIZE{24, 24}));
     }
     void SetSmallStrips(const COLORREF* normal, const COLORREF* disabled) {
-        p().smallImages = normal ? MakeStrip(normal, 16, 16) : nullptr;
-        p().smallImagesDisabled = disabled ? MakeStrip(disabled, 16, 16) : nullptr;
-        p().smallImageWidth = 16;
-        p().smallImageHeight = 16;
+        EXPECT_TRUE(ctrl.SetSmallImages(normal ? MakeStrip(normal, 16, 16) : nullptr,
+                                        disabled ? MakeStrip(disabled, 16, 16) : nullptr, SIZE{16, 16}));
     }
 
 private:
+    void Preview(PelmoraTabCtrl::Item* selected, PelmoraTabCtrl::HitResult hover,
+                 PelmoraTabCtrl::HitResult pushed) {
+        EXPECT_TRUE(ctrl.PreviewState(selected, hover, pushed)) << "a state the control can show";
+    }
+
     PelmoraTabCtrl::Item* Add(const char* text, int image, int imageSmall, RECT rect, bool button) {
         PelmoraTabCtrl::Item* item = ctrl.AddItem(nullptr, text, image, imageSmall);
         item->inButtonBar = button;

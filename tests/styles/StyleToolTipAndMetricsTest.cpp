@@ -157,7 +157,7 @@ TEST(StyleMetrics, WithTheControlsOwnDefaults) {
     PelmoraTabCtrlCustom3 s3;
     Pane pane;
     pane.SetFonts();
-    PelmoraTabCtrl::IRecalc* defaults = &pane.p();
+    PelmoraTabCtrl::IRecalc* defaults = pane.ctrl.GetDefaultRecalc();
     pane.ctrl.SetActiveSplitter(true);
     EXPECT_EQ(s1.GetSplitterHeight(&pane.ctrl, defaults), 6);
     EXPECT_EQ(s3.GetSplitterHeight(&pane.ctrl, defaults), 7);

@@ -137,7 +137,7 @@ TEST(StyleWindow, SplitterHeightOfTheLayoutFollowsTheStyle) {
 TEST(StyleWindow, Style3NormalButtonsBlendIntoTheBar) {
     PelmoraTabCtrlCustom3 style;
     WindowedPane pane(style, 4, 2);
-    pane.ctrl.GetPrivate()->selected = pane.ctrl.GetItem(0);
+    pane.ctrl.SelectItem(pane.ctrl.GetItem(0));
     Canvas canvas(200, 400);
     const RECT bar = pane.ctrl.GetButtonBarRect();
     style.DrawButtonBar(&pane.ctrl, canvas.dc(), &bar);

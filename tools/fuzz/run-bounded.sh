@@ -8,7 +8,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build="$root/build-fuzz"
 seconds="${FUZZ_SECONDS:-45}"
 jobs="${FUZZ_BUILD_JOBS:-4}"
-targets=(png cursor profile dialog menu loadstate)
+targets=(png cursor profile dialog menu loadstate script)
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DPELMORA_FUZZ=ON -DPELMORA_SANITIZE=ON -DPELMORA_WERROR=ON -DPELMORA_TESTS=OFF -DPELMORA_BENCH=OFF >/dev/null

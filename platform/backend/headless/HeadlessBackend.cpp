@@ -5,9 +5,12 @@
 #include "platform/gfx/CairoPtr.h"
 #include "platform/gfx/SurfaceScale.h"
 
+#include <glib.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -16,22 +19,14 @@ namespace {
 constexpr double kDesktop[3] = {0x3A / 255.0, 0x6E / 255.0, 0xA5 / 255.0};
 constexpr COLORREF kNoPixel = 0xFFFFFFFF;
 
+// Each byte that is not part of a well-formed character (an overlong form, a surrogate, a
+// value above U+10FFFF, a NUL) becomes U+FFFD.
 std::vector<char32_t> DecodeUtf8(const std::string& s) {
     std::vector<char32_t> out;
-    size_t i = 0;
-    while (i < s.size()) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        const int len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-        bool ok = len > 0 && i + static_cast<size_t>(len) <= s.size();
-        char32_t cp = ok ? (len == 1 ? c : c & (0x7Fu >> len)) : 0;
-        for (int k = 1; ok && k < len; ++k) {
-            const auto cc = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
-            ok = (cc & 0xC0) == 0x80;
-            cp = (cp << 6) | (cc & 0x3Fu);
-        }
-        out.push_back(ok ? cp : 0xFFFD);
-        i += ok ? static_cast<size_t>(len) : 1;
-    }
+    const std::unique_ptr<gchar, decltype(&g_free)> valid(g_utf8_make_valid(s.data(), static_cast<gssize>(s.size())),
+                                                          &g_free);
+    for (const gchar* p = valid.get(); *p != '\0'; p = g_utf8_next_char(p))
+        out.push_back(static_cast<char32_t>(g_utf8_get_char(p)));
     return out;
 }
 
@@ -236,15 +231,56 @@ void HeadlessBackend::RaiseTopLevel(HWND hwnd) {
     if (it != windows_.end()) std::rotate(windows_.begin(), it, it + 1);
 }
 
-void HeadlessBackend::Present(HWND hwnd, cairo_surface_t* surface) {
+void HeadlessBackend::Present(HWND hwnd, cairo_surface_t* surface) { Show(hwnd, surface, nullptr); }
+
+void HeadlessBackend::PresentChanged(HWND hwnd, cairo_surface_t* surface, const RECT& changed) {
+    Show(hwnd, surface, &changed);
+}
+
+void HeadlessBackend::Show(HWND hwnd, cairo_surface_t* surface, const RECT* changed) {
     TopLevel* t = Find(hwnd);
     if (!t) return;
-    if (surface != t->surface) {
-        if (surface) cairo_surface_reference(surface);
-        if (t->surface) cairo_surface_destroy(t->surface);
-        t->surface = surface;
-    }
     ++t->presents;
+    if (!surface || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32)
+        return;
+    const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
+    const double scale = gfx::SurfaceScale(surface);
+    // A window shown for the first time or at a new size has nothing of what it showed
+    // before: all of it is copied, whatever the present says.
+    if (!t->surface || cairo_image_surface_get_width(t->surface) != width ||
+        cairo_image_surface_get_height(t->surface) != height || gfx::SurfaceScale(t->surface) != scale) {
+        cairo_surface_t* fresh = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+        if (cairo_surface_status(fresh) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(fresh);
+            return;
+        }
+        cairo_surface_set_device_scale(fresh, scale, scale);
+        if (t->surface) cairo_surface_destroy(t->surface);
+        t->surface = fresh;
+        changed = nullptr;
+    }
+    // The changed part in device pixels, every pixel it touches at a fractional scale.
+    RECT part{0, 0, width, height};
+    if (changed) {
+        part = RECT{static_cast<LONG>(std::floor(changed->left * scale)), static_cast<LONG>(std::floor(changed->top * scale)),
+                    static_cast<LONG>(std::ceil(changed->right * scale)), static_cast<LONG>(std::ceil(changed->bottom * scale))};
+        part.left = std::max<LONG>(part.left, 0);
+        part.top = std::max<LONG>(part.top, 0);
+        part.right = std::min<LONG>(part.right, width);
+        part.bottom = std::min<LONG>(part.bottom, height);
+        if (part.right <= part.left || part.bottom <= part.top) return;
+    }
+    cairo_surface_flush(surface);
+    cairo_surface_flush(t->surface);
+    const unsigned char* from = cairo_image_surface_get_data(surface);
+    unsigned char* to = cairo_image_surface_get_data(t->surface);
+    const int fromStride = cairo_image_surface_get_stride(surface), toStride = cairo_image_surface_get_stride(t->surface);
+    const std::size_t bytes = static_cast<std::size_t>(part.right - part.left) * 4;
+    for (LONG y = part.top; y < part.bottom; ++y)
+        std::memcpy(to + y * toStride + part.left * 4, from + y * fromStride + part.left * 4, bytes);
+    cairo_surface_mark_dirty_rectangle(t->surface, part.left, part.top, part.right - part.left, part.bottom - part.top);
 }
 
 // --- Looking ---

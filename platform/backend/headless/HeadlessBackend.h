@@ -40,7 +40,8 @@ public:
     void KeyDown(UINT virtualKey, bool repeat = false);
     void KeyUp(UINT virtualKey);
     void Key(UINT virtualKey);
-    // UTF-8 text, one character per code point; a broken byte arrives as U+FFFD.
+    // UTF-8 text, one character per code point; a byte of no well-formed character arrives
+    // as U+FFFD.
     void Type(const std::string& utf8);
     // The desktop asking a top-level window to close (its close box).
     void RequestClose(HWND topLevel);
@@ -82,7 +83,10 @@ public:
         TopLevelInfo info;         // as created, with later moves and titles
         bool visible = false;      // shown
         int presents = 0;          // how often its pixels were handed over
-        cairo_surface_t* surface = nullptr;  // referenced while held
+        // What the screen shows of it: the window system's buffer as presented, copied
+        // whole at the first present and after a size change, else only the part each
+        // present reports as changed, as a desktop window gets it. Owned.
+        cairo_surface_t* surface = nullptr;
     };
     // One window, null when the backend does not know it; every window, front first.
     const TopLevel* FindTopLevel(HWND hwnd) const;
@@ -101,6 +105,7 @@ public:
     // The in-memory screen has one keyboard that always goes to the window system.
     void ActivateTopLevel(HWND) override {}
     void Present(HWND hwnd, cairo_surface_t* surface) override;
+    void PresentChanged(HWND hwnd, cairo_surface_t* surface, const RECT& changed) override;
     void SetCursorShape(const CursorShape& shape) override { cursor_ = shape; }
     POINT CursorPos() const override { return pointer_; }
     void SetCursorPos(POINT screen) override { pointer_ = screen; }
@@ -125,6 +130,8 @@ private:
     void QueueButton(MouseButton button, bool down);
     void QueueKey(UINT virtualKey, bool down, bool repeat);
     TopLevel* Find(HWND hwnd);
+    // Copies `changed` (surface pixels; null for all) of `surface` to what the window shows.
+    void Show(HWND hwnd, cairo_surface_t* surface, const RECT* changed);
 
     SIZE screen_;
     double scale_ = 1.0;

@@ -174,13 +174,25 @@ void SdlBackend::CreateTopLevel(HWND hwnd, const TopLevelInfo& info) {
     // in front of it), and a window of no owner is transient for nobody.
     if (owner != nullptr && info.modal) SDL_SetWindowModalFor(window->Handle(), owner->Handle());
     SdlX11::SetRole(window->Handle(), owner ? owner->Handle() : nullptr, type, info.modal);
-    // An owned window (a dialog, a message box) without a minimise or maximise box cannot
-    // be minimised or maximised: minimising a modal one would take its owner along and leave
-    // nothing on the screen to answer. A window of no owner is the program's own, which a
-    // task bar brings back: it keeps what the window manager gives it. SDL itself keeps
-    // the size hints of a fixed window at min = max = its device size, on resizes too.
-    if (info.kind == TopLevelKind::Frame && owner != nullptr && !(info.minimizable && info.maximizable))
+    // A frame without a minimise or maximise box tells the window manager so, or its own
+    // title bar offers what the window's caption does not: minimising a modal box would also
+    // take its owner along and leave nothing on the screen to answer. SDL itself keeps the
+    // size hints of a fixed window at min = max = its device size, on resizes too.
+    if (info.kind == TopLevelKind::Frame && !(info.minimizable && info.maximizable))
         SdlX11::SetFunctions(window->Handle(), info.resizable, info.minimizable, info.maximizable);
+    SdlX11::SetGroupLeader(window->Handle(), LeaderOf(hwnd));
+}
+
+SDL_Window* SdlBackend::LeaderOf(HWND hwnd) const {
+    // The group is led by the top of the ownership chain: the program's main window.
+    HWND leader = hwnd;
+    for (int depth = 0; depth < 64; ++depth) {
+        auto it = topLevels_.find(leader);
+        if (it == topLevels_.end() || it->second.owner == nullptr) break;
+        leader = it->second.owner;
+    }
+    SdlWindow* window = WindowOf(leader);
+    return window ? window->Handle() : nullptr;
 }
 
 void SdlBackend::DestroyTopLevel(HWND hwnd) {

@@ -56,6 +56,9 @@ public:
     SdlBackend(CreateTag, std::unique_ptr<SdlSession> session, bool managed, double scale);
 
 private:
+    // The SDL window of the first window of `hwnd`'s ownership chain (`hwnd`'s own when it has
+    // no owner); null when there is none.
+    SDL_Window* LeaderOf(HWND hwnd) const;
     // The whole buffer, or only its part `changed` (logical pixels) when given.
     void PresentSurface(HWND hwnd, cairo_surface_t* surface, const RECT* changed);
     struct TopLevel {

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
 #include <dlfcn.h>
 
 #include <memory>
@@ -32,6 +33,9 @@ using SendEventFn = Status (*)(Display*, Window, Bool, long, XEvent*);
 using GetWindowPropertyFn = int (*)(Display*, Window, Atom, long, long, Bool, Atom, Atom*, int*,
                                     unsigned long*, unsigned long*, unsigned char**);
 using FreeFn = int (*)(void*);
+using GetWMHintsFn = XWMHints* (*)(Display*, Window);
+using SetWMHintsFn = int (*)(Display*, Window, XWMHints*);
+using AllocWMHintsFn = XWMHints* (*)();
 
 struct CloseLibrary {
     void operator()(void* handle) const { dlclose(handle); }
@@ -260,15 +264,45 @@ void SdlX11::SetFunctions(SDL_Window* window, bool resize, bool minimize, bool m
     static const auto intern = Function<InternAtomFn>("XInternAtom");
     static const auto change = Function<ChangePropertyFn>("XChangeProperty");
     if (!x || !intern || !change) return;
-    // The Motif hints' flags, functions and decorations; SDL sets only the decorations.
+    // The Motif hints' flags, functions and decorations; SDL sets only the decorations. Some
+    // window managers keep every function and go by the decorations alone, so both name the
+    // same boxes.
     constexpr long kFunctionsGiven = 1, kDecorationsGiven = 2;
     constexpr long kResize = 2, kMove = 4, kMinimize = 8, kMaximize = 16, kClose = 32;
-    constexpr long kAllDecorations = 1;
+    constexpr long kBorder = 2, kResizeHandle = 4, kTitle = 8, kMenu = 16, kMinimizeBox = 32,
+                   kMaximizeBox = 64;
     const long hints[5] = {kFunctionsGiven | kDecorationsGiven,
                            kMove | kClose | (resize ? kResize : 0) | (minimize ? kMinimize : 0) |
                                (maximize ? kMaximize : 0),
-                           kAllDecorations, 0, 0};
+                           kBorder | kTitle | kMenu | (resize ? kResizeHandle : 0) |
+                               (minimize ? kMinimizeBox : 0) | (maximize ? kMaximizeBox : 0),
+                           0, 0};
     const Atom motif = intern(x->display, "_MOTIF_WM_HINTS", False);
     change(x->display, x->window, motif, motif, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(hints), 5);
+    Flush(x->display);
+}
+
+void SdlX11::SetGroupLeader(SDL_Window* window, SDL_Window* leader) {
+    const std::optional<X11Window> x = Native(window);
+    const std::optional<X11Window> l = Native(leader);
+    static const auto getHints = Function<GetWMHintsFn>("XGetWMHints");
+    static const auto setHints = Function<SetWMHintsFn>("XSetWMHints");
+    static const auto allocHints = Function<AllocWMHintsFn>("XAllocWMHints");
+    static const auto release = Function<FreeFn>("XFree");
+    if (!x || !getHints || !setHints || !allocHints || !release) return;
+    XWMHints* hints = getHints(x->display, x->window);
+    if (hints == nullptr) hints = allocHints();
+    if (hints == nullptr) return;
+    // SDL names a group leader that is no window at all (pagers and window managers asking
+    // for it get BadDrawable); the group is the program's main window, or none.
+    if (l) {
+        hints->flags |= WindowGroupHint;
+        hints->window_group = l->window;
+    } else {
+        hints->flags &= ~WindowGroupHint;
+        hints->window_group = 0;
+    }
+    setHints(x->display, x->window, hints);
+    release(hints);
     Flush(x->display);
 }

@@ -70,4 +70,7 @@ public:
     // Tells the window manager (through the Motif hints) which of resizing, minimising and
     // maximising the user may do to a decorated `window`; moving and closing always.
     static void SetFunctions(SDL_Window* window, bool resize, bool minimize, bool maximize);
+    // Puts `window` in the window group led by `leader` (WM_HINTS), or in none when the
+    // leader is null.
+    static void SetGroupLeader(SDL_Window* window, SDL_Window* leader);
 };

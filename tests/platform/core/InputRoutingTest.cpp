@@ -3,10 +3,14 @@
 
 #include "platform/core/CWnd.h"
 #include "platform/core/WindowApi.h"
+#include "platform/core/WindowSystem.h"
 #include "support/HeadlessTest.h"
 #include "support/MessageRecorder.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -275,6 +279,49 @@ TEST_F(InputRoutingTest, FocusMessagesNameTheOtherWindowAndKeysFollowTheFocus) {
               (Lines{"other WM_KEYDOWN", "other WM_KEYUP", "other WM_CHAR"}));
     EXPECT_EQ(log.Of(WM_KEYDOWN)[0].wParam, VK_DOWN);
     EXPECT_EQ(log.Of(WM_CHAR)[0].wParam, WPARAM{'a'});
+}
+
+// A long text queued at once, as a script types it, with keys among the characters and a
+// handler that queues more on the way: everything arrives, once, in the order it was queued.
+TEST_F(InputRoutingTest, ALongQueuedTextArrivesCompleteAndInOrder) {
+    other.SetFocus();
+    InputSink& input = WindowSystem::Instance();
+    std::vector<WPARAM> expected;
+    constexpr char32_t kLater = U'\U0001F600';
+    other.SetHook([&](UINT message, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
+        // Queued while the queue drains: it goes behind what is waiting.
+        if (message == WM_CHAR && wParam == WPARAM{U'!'})
+            input.CharTyped(kLater);
+        return std::nullopt;
+    });
+    log.Clear();
+    constexpr int kCharacters = 60'000;
+    for (int i = 0; i < kCharacters; ++i) {
+        // Letters, a two-byte and a three-byte character and one beyond the first plane.
+        static constexpr char32_t kSamples[] = {U'a', U'z', U'\u00E9', U'\u20AC', U'\U00010348'};
+        const char32_t c = i == kCharacters / 2 ? U'!' : kSamples[i % 5] + static_cast<char32_t>(i % 7);
+        input.CharTyped(c);
+        expected.push_back(c);
+        if (i % 1000 == 999) {
+            input.KeyChanged(VK_DOWN, true, false);
+            input.KeyChanged(VK_DOWN, false, false);
+            expected.push_back(VK_DOWN | 0x8000'0000u);
+        }
+    }
+    expected.push_back(kLater);
+    screen->Pump();
+    std::vector<WPARAM> got;
+    for (const auto& e : log.Entries()) {
+        if (e.message == WM_CHAR)
+            got.push_back(e.wParam);
+        else if (e.message == WM_KEYDOWN)
+            got.push_back(e.wParam | 0x8000'0000u);
+    }
+    ASSERT_EQ(got.size(), expected.size());
+    EXPECT_TRUE(got == expected) << "first difference at "
+                                 << std::mismatch(got.begin(), got.end(), expected.begin()).first - got.begin();
+    EXPECT_EQ(log.Of(WM_KEYUP).size(), log.Of(WM_KEYDOWN).size());
+    EXPECT_FALSE(WindowSystem::Instance().HasQueuedInput());
 }
 
 TEST_F(InputRoutingTest, ModifierKeysShowInKeyStateAndMouseFlags) {

@@ -2,11 +2,15 @@
 
 #include "platform/core/CWnd.h"
 #include "platform/core/WindowApi.h"
+#include "platform/core/WindowSystem.h"
 #include "support/HeadlessTest.h"
 #include "support/MessageRecorder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -117,6 +121,70 @@ TEST_F(WindowGeometryTest, SetWindowPosFlagsKeepWhatTheyName) {
         top.ScreenToClient(&r);
         EXPECT_EQ(r, c.expect);
     }
+}
+
+// However a top-level window is made large (created so, moved so, or the desktop saying so),
+// its buffer stays within the limit in device pixels at every scale; sizes up to the limit
+// are kept exactly; a child, which has no buffer, keeps any size.
+TEST_F(WindowGeometryTest, TopLevelSizesAreCutToTheLimitAtEveryScale) {
+    constexpr int kHuge = 32000;
+    enum class Way { Create, SetWindowPos, Desktop };
+    for (const double scale : {1.0, 2.0, 8.0}) {
+        auto scaled = std::make_unique<HeadlessBackend>(SIZE{1280, 800}, scale);
+        SetBackend(scaled.get());
+        screen = std::move(scaled);
+        const int limit = WindowSystem::MaxTopLevelSide();
+        EXPECT_EQ(limit, static_cast<int>(WindowSystem::kMaxTopLevelDevicePixels / scale));
+        for (const Way way : {Way::Create, Way::SetWindowPos, Way::Desktop}) {
+            for (const int asked : {limit - 1, limit, limit + 1, kHuge}) {
+                SCOPED_TRACE("scale " + std::to_string(scale) + ", way " + std::to_string(static_cast<int>(way)) +
+                             ", asked " + std::to_string(asked));
+                MessageRecorder sizes;
+                RecordingWnd big{sizes, "big"};
+                const int first = way == Way::Create ? asked : 10;
+                // Hidden and never pumped: the buffer is made all the same, and no paint or
+                // present goes through its megabytes.
+                ASSERT_TRUE(big.CreateEx(0, Class(), "", WS_POPUP, RECT{-5, 7, -5 + first, 7 + first}, nullptr, 0));
+                if (way == Way::SetWindowPos)
+                    big.SetWindowPos(nullptr, 0, 0, asked, asked / 2, SWP_NOMOVE | SWP_NOZORDER);
+                if (way == Way::Desktop)
+                    WindowSystem::Instance().TopLevelMoved(big.GetSafeHwnd(), RECT{-5, 7, -5 + asked, 7 + asked / 2});
+                const int wantW = std::min(asked, limit);
+                const int wantH = std::min(way == Way::Create ? asked : asked / 2, limit);
+                RECT r{};
+                big.GetWindowRect(&r);
+                EXPECT_EQ(r, (RECT{-5, 7, -5 + wantW, 7 + wantH}));
+                if (way != Way::Create) {
+                    const auto last = sizes.Of(WM_SIZE);
+                    ASSERT_FALSE(last.empty());
+                    EXPECT_EQ(LOWORD(last.back().lParam), wantW);
+                    EXPECT_EQ(HIWORD(last.back().lParam), wantH);
+                }
+                const WindowRecord* record = WindowSystem::Instance().Find(big.GetSafeHwnd());
+                ASSERT_TRUE(record && record->surface);
+                EXPECT_LE(cairo_image_surface_get_width(record->surface.get()), WindowSystem::kMaxTopLevelDevicePixels);
+                EXPECT_LE(cairo_image_surface_get_height(record->surface.get()), WindowSystem::kMaxTopLevelDevicePixels);
+                big.DestroyWindow();
+            }
+        }
+    }
+    // A window of the limit at scale 1 is cut when the screen's scale grows; a child keeps
+    // a size far beyond it.
+    auto plain = std::make_unique<HeadlessBackend>();
+    SetBackend(plain.get());
+    screen = std::move(plain);
+    RecordingWnd wide{log, "wide"};
+    ASSERT_TRUE(wide.CreateEx(0, Class(), "", WS_POPUP, RECT{0, 0, kHuge, 100}, nullptr, 0));
+    ASSERT_TRUE(child.SetWindowPos(nullptr, 0, 0, kHuge, kHuge, SWP_NOMOVE | SWP_NOZORDER));
+    auto scaled = std::make_unique<HeadlessBackend>(SIZE{1280, 800}, 4.0);
+    SetBackend(scaled.get());
+    screen = std::move(scaled);
+    RECT r{};
+    wide.GetWindowRect(&r);
+    EXPECT_EQ(r, (RECT{0, 0, WindowSystem::kMaxTopLevelDevicePixels / 4, 100}));
+    child.GetWindowRect(&r);
+    EXPECT_EQ(RectWidth(r), kHuge);
+    EXPECT_EQ(RectHeight(r), kHuge);
 }
 
 TEST_F(WindowGeometryTest, BadArgumentsFailWithoutTouchingAnything) {

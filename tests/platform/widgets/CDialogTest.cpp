@@ -196,6 +196,42 @@ TEST_F(DialogTest, KeyboardNavigation) {
     EXPECT_EQ(focusId(), 320);
 }
 
+TEST_F(DialogTest, TheDefaultLookFollowsTheFocusedPushButton) {
+    Probe dlg(&host);
+    ASSERT_TRUE(dlg.Create(kTemplateId, &host));
+    dlg.ShowWindow(SW_SHOW);
+    dlg.GetDlgItem(310)->SetFocus();
+    Pump();
+    auto looksDefault = [&](int id) {
+        return (dlg.GetDlgItem(id)->SendMessage(WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON) != 0;
+    };
+    struct Step {
+        const char* what;
+        int focus;
+        bool okLooks, cancelLooks;
+    };
+    const Step steps[] = {
+        {"a check box: the dialog's default", 310, false, true},
+        {"OK takes the look from Cancel", IDOK, true, false},
+        {"Cancel takes it back", IDCANCEL, false, true},
+        {"OK again", IDOK, true, false},
+        {"into the list: back to the dialog's default", 320, false, true},
+    };
+    for (const Step& s : steps) {
+        dlg.GetDlgItem(s.focus)->SetFocus();
+        EXPECT_EQ(looksDefault(IDOK), s.okLooks) << s.what;
+        EXPECT_EQ(looksDefault(IDCANCEL), s.cancelLooks) << s.what;
+        EXPECT_EQ(LOWORD(dlg.GetDefID()), IDCANCEL) << s.what << ": the dialog's default stays Cancel";
+    }
+    // Enter away from the buttons presses the dialog's default, wherever the look was.
+    dlg.GetDlgItem(IDOK)->SetFocus();
+    dlg.GetDlgItem(310)->SetFocus();
+    Key(VK_RETURN);
+    ASSERT_EQ(dlg.ends.size(), 1u);
+    EXPECT_EQ(dlg.ends[0], "cancel");
+    dlg.DestroyWindow();
+}
+
 // A control of the program's own that holds controls of its own and answers the dialog's
 // mnemonic search for one letter, as a pane with item mnemonics does.
 class MnemonicOwner : public CWnd {

@@ -1,5 +1,8 @@
 #include "platform/widgets/MessageBoxDialog.h"
 
+#include "platform/gfx/CDC.h"
+#include "platform/gfx/CFont.h"
+#include "platform/gfx/GdiFunctions.h"
 #include "platform/widgets/MessageBoxLog.h"
 #include "WidgetFixture.h"
 
@@ -119,6 +122,14 @@ TEST_F(MessageBoxTest, AnObserverAnswersAndTheBoxShowsItsText) {
             owner.GetWindowRect(&ownerRect);
             // Centred on its owner.
             EXPECT_NEAR((rc.left + rc.right) / 2, (ownerRect.left + ownerRect.right) / 2, 2);
+            // Wide enough for its title in a window manager's bold caption font beside an
+            // icon and three boxes (about a fifth wider than the regular face, 100 px).
+            CDC screenDc;
+            screenDc.AttachToScreen();
+            screenDc.SelectObject(CFont::FromHandle(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT))));
+            const int title = screenDc.GetTextExtent("PelmoraTabCtrl::Ability").cx;
+            screenDc.Detach();
+            EXPECT_GE(RectWidth(rc), title * 6 / 5 + 100);
         }
         return IDOK;
     });

@@ -111,6 +111,17 @@ TEST_F(HeadlessBackendTest, TypedTextArrivesOneCodePointAtATimeAndBrokenBytesAre
     std::vector<WPARAM> chars;
     for (const auto& e : log.Of(WM_CHAR)) chars.push_back(e.wParam);
     EXPECT_EQ(chars, (std::vector<WPARAM>{'a', 0xE9, 0x20AC, 0x1F600, 0xFFFD, 'b', 0xFFFD, 0xFFFD}));
+
+    // Forms that decode to a number but are no character: an overlong NUL and slash, a
+    // surrogate, values past U+10FFFF; each of their bytes is a replacement. The last
+    // character of all is kept.
+    log.Clear();
+    screen->Type("\xC0\x80" "\xE0\x80\xAF" "\xED\xA0\x80" "\xF7\xBF\xBF\xBF" "\xF4\x90\x80\x80" "\xF4\x8F\xBF\xBF");
+    chars.clear();
+    for (const auto& e : log.Of(WM_CHAR)) chars.push_back(e.wParam);
+    std::vector<WPARAM> expected(2 + 3 + 3 + 4 + 4, 0xFFFD);
+    expected.push_back(0x10FFFF);
+    EXPECT_EQ(chars, expected);
 }
 
 TEST_F(HeadlessBackendTest, ClockMovesOnlyWhenToldAndLoopsWaitingForTimersJumpAhead) {

@@ -1,0 +1,220 @@
+// CDC's text: drawing, measuring and the kept copies of drawn labels.
+#include "platform/gfx/CDC.h"
+
+#include "platform/gfx/CDCState.h"
+#include "platform/gfx/KeptDrawingCache.h"
+#include "platform/gfx/PreparedText.h"
+#include "platform/gfx/TextLayoutCache.h"
+
+#include <pango/pangocairo.h>
+
+using namespace gfx::dc;
+
+namespace {
+
+std::string_view CountedText(LPCTSTR text, int count) {
+    if (!text) return {};
+    if (count < 0) return std::string_view(text);
+    return std::string_view(text, static_cast<std::size_t>(count));
+}
+
+}  // namespace
+
+// --- Text ---
+
+bool CDC::State::DrawCoverage(const gfx::ShapedText& shaped, const RECT& box, bool clipped, POINT cellAt, POINT at, SIZE cell) {
+    cairo_surface_t* surface = target.get();
+    if (!IsDirectSurface(surface) || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return false;
+    const gfx::TextCoverage* coverage = shaped.Coverage();
+    if (!coverage) return false;
+    if (a.bkMode == OPAQUE) {
+        RECT filled{cellAt.x, cellAt.y, Extend(cellAt.x, cell.cx), Extend(cellAt.y, cell.cy)};
+        if (!clipped || IntersectRect(&filled, &filled, &box)) FastFill(filled, a.bkColor);
+    }
+    RECT limit{0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)};
+    if (clipped) {
+        RECT b = box;
+        OffsetRect(&b, origin.x, origin.y);
+        if (!IntersectRect(&limit, &limit, &b)) return true;
+    }
+    const POINT layoutAt{Extend(at.x, origin.x), Extend(at.y, origin.y)};
+    RECT reach{};
+    const RECT bounds = coverage->Bounds(layoutAt);
+    if (!IntersectRect(&limit, &limit, &bounds)) return true;
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    ForEachVisibleRect([&](const RECT& visible) {
+        if (!IntersectRect(&reach, &limit, &visible)) return;
+        coverage->Draw(data, stride, layoutAt, reach, a.textColor);
+        cairo_surface_mark_dirty_rectangle(surface, reach.left, reach.top, reach.right - reach.left,
+                                           reach.bottom - reach.top);
+    });
+    return true;
+}
+
+int CDC::DrawText(LPCTSTR text, int count, LPRECT rect, UINT format) {
+    return DrawText(CountedText(text, count), rect, format);
+}
+
+int CDC::DrawText(std::string_view text, LPRECT rect, UINT format) {
+    if (!m_hDC || !rect) return 0;
+    State& s = S();
+    gfx::FontData* font = s.Font();
+    if (!font) return 0;
+    const bool single = format & DT_SINGLELINE;
+    const RECT box = Sane(*rect);
+    // Pango measures widths in 1/1024 pixel ints; wider boxes gain nothing anyway.
+    const int width = static_cast<int>(std::clamp<long long>(Width(box), 0, 1 << 20));
+    const gfx::PreparedText prepared = gfx::PreparedText::From(text, format);
+
+    gfx::TextRequest request;
+    request.text = prepared.text;
+    request.underlines = prepared.underlines;
+    if ((format & DT_WORDBREAK) && !single && !(format & DT_CALCRECT && width == 0)) {
+        request.wrap = gfx::TextWrap::Words;
+        request.width = width;
+    } else if (format & DT_END_ELLIPSIS) {
+        request.ellipsis = gfx::TextEllipsis::End;
+        request.width = width;
+    }
+    if (format & DT_CENTER) request.alignment = PANGO_ALIGN_CENTER;
+    else if (format & DT_RIGHT) request.alignment = PANGO_ALIGN_RIGHT;
+    if (format & DT_CALCRECT) {
+        // Measuring reports the natural size, not a cut one.
+        request.ellipsis = gfx::TextEllipsis::None;
+        if (request.wrap == gfx::TextWrap::None) request.width = -1;
+    }
+    const gfx::ShapedText* shaped = gfx::TextLayoutCache::Instance().Shape(*font, request);
+    if (!shaped) return 0;
+    const PangoRectangle& logical = shaped->logical;
+    const int textHeight = prepared.text.empty() ? font->Height() : logical.height;
+
+    if (format & DT_CALCRECT) {
+        rect->right = Extend(rect->left, logical.width);
+        rect->bottom = Extend(rect->top, textHeight);
+        return textHeight;
+    }
+
+    int x = box.left;
+    if (format & DT_CENTER) x += (width - logical.width) / 2;
+    else if (format & DT_RIGHT) x += width - logical.width;
+    int y = box.top;
+    if (single && (format & DT_VCENTER)) y += static_cast<int>((Height(box) - textHeight) / 2);
+    else if (single && (format & DT_BOTTOM)) y = box.bottom - textHeight;
+
+    const auto render = [&] {
+        if (s.DrawCoverage(*shaped, box, !(format & DT_NOCLIP), POINT{x, y}, POINT{x - logical.x, y - logical.y},
+                           SIZE{logical.width, textHeight}))
+            return true;
+        cairo_t* cr = s.Prepare();
+        if (!cr) return false;
+        cairo_save(cr);
+        if (!(format & DT_NOCLIP)) {
+            AddRect(cr, box);
+            cairo_clip(cr);
+        }
+        if (s.a.bkMode == OPAQUE && !prepared.text.empty()) {
+            SetSource(cr, s.a.bkColor);
+            cairo_rectangle(cr, x, y, logical.width, textHeight);
+            cairo_fill(cr);
+        }
+        SetSource(cr, s.a.textColor);
+        cairo_move_to(cr, x - logical.x, y - logical.y);
+        pango_cairo_show_layout(cr, shaped->layout.get());
+        cairo_restore(cr);
+        return true;
+    };
+    // A label drawn before over the same pixels is copied, not rendered again. Only the
+    // pixels around its ink are compared and copied: the rest of the box stays as it is.
+    RECT reach{};
+    if ((format & DT_NOCLIP) || prepared.text.empty() || prepared.text.size() > gfx::TextLayoutCache::kMaxCachedBytes ||
+        !s.SingleVisiblePart(box, reach)) {
+        render();
+        return textHeight;
+    }
+    // Antialiasing may shade a pixel beside the ink; before it keeps a label the cache checks
+    // that a wider ring around it stayed untouched.
+    constexpr int kInkMargin = 2, kCheckedMargin = 16;
+    const PangoRectangle& ink = shaped->ink;
+    const int inkLeft = x - logical.x + ink.x, inkTop = y - logical.y + ink.y;
+    RECT drawn{inkLeft - kInkMargin, inkTop - kInkMargin, Extend(inkLeft, ink.width) + kInkMargin,
+               Extend(inkTop, ink.height) + kInkMargin};
+    if (s.a.bkMode == OPAQUE) {
+        const RECT filled{x, y, Extend(x, logical.width), Extend(y, textHeight)};
+        UnionRect(&drawn, &drawn, &filled);
+    }
+    OffsetRect(&drawn, s.origin.x, s.origin.y);
+    RECT checked = drawn;
+    InflateRect(&checked, kCheckedMargin - kInkMargin, kCheckedMargin - kInkMargin);
+    // A label whose ink lies outside what shows (a stripe half under the caption) is kept over
+    // all it could reach, so that it is not drawn again to change nothing.
+    RECT kept{};
+    if (!IntersectRect(&reach, &reach, &checked)) {
+        render();
+        return textHeight;
+    }
+    if (!IntersectRect(&kept, &drawn, &reach)) kept = reach;
+    gfx::KeptDrawingCache::TextKey key;
+    key.layout = shaped->serial;
+    key.color = s.a.textColor;
+    key.background = s.a.bkMode == OPAQUE ? s.a.bkColor : gfx::KeptDrawingCache::TextKey::kTransparent;
+    key.origin = POINT{x - logical.x + s.origin.x - kept.left, y - logical.y + s.origin.y - kept.top};
+    gfx::KeptDrawingCache::Instance().DrawOrReuse(key, s.target.get(), kept, reach, render);
+    return textHeight;
+}
+
+BOOL CDC::TextOut(int x, int y, LPCTSTR text, int count) { return TextOut(x, y, CountedText(text, count)); }
+
+BOOL CDC::TextOut(int x, int y, std::string_view text) {
+    if (!m_hDC) return FALSE;
+    x = Sane(x);
+    y = Sane(y);
+    State& s = S();
+    gfx::FontData* font = s.Font();
+    if (!font) return FALSE;
+    const gfx::PreparedText prepared = gfx::PreparedText::From(text, DT_NOPREFIX | DT_SINGLELINE);
+    gfx::TextRequest request;
+    request.text = prepared.text;
+    const gfx::ShapedText* shaped = gfx::TextLayoutCache::Instance().Shape(*font, request);
+    cairo_t* cr = s.Prepare();
+    if (!shaped || !cr) return FALSE;
+    if (s.a.bkMode == OPAQUE && !prepared.text.empty()) {
+        SetSource(cr, s.a.bkColor);
+        cairo_rectangle(cr, x, y, shaped->logical.width, shaped->logical.height);
+        cairo_fill(cr);
+    }
+    SetSource(cr, s.a.textColor);
+    cairo_move_to(cr, x - shaped->logical.x, y - shaped->logical.y);
+    pango_cairo_show_layout(cr, shaped->layout.get());
+    return TRUE;
+}
+
+CSize CDC::GetTextExtent(LPCTSTR text, int count) const { return GetTextExtent(CountedText(text, count)); }
+
+CSize CDC::GetTextExtent(std::string_view text) const {
+    gfx::FontData* font = S().Font();
+    if (!m_hDC || !font) return CSize(0, 0);
+    if (text.empty()) return CSize(0, font->Height());
+    const gfx::PreparedText prepared = gfx::PreparedText::From(text, DT_NOPREFIX | DT_SINGLELINE);
+    gfx::TextRequest request;
+    request.text = prepared.text;
+    const gfx::ShapedText* shaped = gfx::TextLayoutCache::Instance().Shape(*font, request);
+    if (!shaped) return CSize(0, font->Height());
+    return CSize(shaped->logical.width, font->Height());
+}
+
+BOOL CDC::GetTextMetrics(TEXTMETRIC* metrics) const {
+    gfx::FontData* font = S().Font();
+    if (!metrics || !m_hDC || !font) return FALSE;
+    *metrics = TEXTMETRIC{};
+    metrics->tmHeight = font->Height();
+    metrics->tmAscent = font->Ascent();
+    metrics->tmDescent = font->Descent();
+    const LONG em = font->LogFont().lfHeight < 0 ? -font->LogFont().lfHeight : font->Height();
+    metrics->tmInternalLeading = std::max<LONG>(0, font->Height() - em);
+    metrics->tmAveCharWidth = font->AveCharWidth();
+    metrics->tmMaxCharWidth = font->MaxCharWidth();
+    metrics->tmWeight = font->LogFont().lfWeight;
+    return TRUE;
+}
