@@ -201,24 +201,25 @@ struct CDC::State {
         gfx::dc::Selection<gfx::BitmapData> bitmap;
     };
 
-    // Whether the lists' room is small enough to keep for another DC.
-    bool Small() const {
-        constexpr std::size_t kRoom = 64;
-        return system.capacity() <= kRoom && appliedClip.capacity() <= kRoom && saved.capacity() <= kRoom &&
-               deadContexts.capacity() <= kRoom;
-    }
-    // Back to a DC that draws nowhere, keeping the lists' room for the next attachment.
+    // Back to a DC that draws nowhere, keeping the lists' room for the next attachment unless
+    // it grew past what a few dozen rectangles take (a window with very many children).
     void Reset() {
         target.reset();
         cr.reset();
-        deadContexts.clear();
+        ClearKeepingRoom(deadContexts);
         origin = POINT{};
-        system.clear();
+        ClearKeepingRoom(system);
         memory = false;
         a = Attributes{};
-        saved.clear();
-        appliedClip.clear();
+        ClearKeepingRoom(saved);
+        ClearKeepingRoom(appliedClip);
         clipApplied = false;
+    }
+    template <class List>
+    static void ClearKeepingRoom(List& list) {
+        constexpr std::size_t kRoom = 64;
+        if (list.capacity() > kRoom) List().swap(list);
+        else list.clear();
     }
 
     gfx::SurfacePtr target;
