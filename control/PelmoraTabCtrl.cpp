@@ -85,6 +85,13 @@ bool PelmoraTabCtrl::GetShowButtonText() const { return priv_->showButtonText; }
 void PelmoraTabCtrl::SetShowButtonSeparators(bool show) { priv_->showButtonSeparators = show; }
 bool PelmoraTabCtrl::GetShowButtonSeparators() const { return priv_->showButtonSeparators; }
 
+void PelmoraTabCtrl::SetReorder(bool on) {
+    priv_->reorder = on;
+    if (!on && priv_->itemDrag.phase != Private::ItemDrag::Phase::Idle) priv_->CancelItemDrag();
+}
+bool PelmoraTabCtrl::GetReorder() const { return priv_->reorder; }
+bool PelmoraTabCtrl::IsDraggingItem() const { return priv_->ItemDragging(); }
+
 void PelmoraTabCtrl::SetAbility(Ability* ability) { priv_->ability = ability; }
 PelmoraTabCtrl::Ability* PelmoraTabCtrl::GetAbility() const { return priv_->ability; }
 void PelmoraTabCtrl::SetNotify(Notify* notify) { priv_->notify = notify; }

@@ -196,6 +196,52 @@ public:
         ~FocusCue() = default;
     };
 
+    // Not one of the five interfaces: an optional extension of the Ability object. When the
+    // object set with SetAbility also derives from MoveAbility, it is asked before an item is
+    // moved to a new place (see SetReorder), by the mouse and by the keyboard alike.
+    class MoveAbility {
+    public:
+        // False forbids the move: a drag shows the "no" pointer there and a drop there
+        // changes nothing. `position` is the item's place among the visible items after the
+        // move (0 first; the first GetStripeCount() places are stripes).
+        virtual bool CanMoveItem(PelmoraTabCtrl* ctrl, Item* item, int position) = 0;
+
+    protected:
+        ~MoveAbility() = default;
+    };
+
+    // Not one of the five interfaces: an optional extension of the Notify object. When the
+    // object set with SetNotify also derives from MoveNotify, it hears of every move the user
+    // makes (see SetReorder).
+    class MoveNotify {
+    public:
+        // After `item` moved; `oldPosition` was its place among the visible items, the new
+        // one is GetVisibleItemIndex(item).
+        virtual void OnItemMoved(PelmoraTabCtrl* ctrl, Item* item, int oldPosition) = 0;
+
+    protected:
+        ~MoveNotify() = default;
+    };
+
+    // Not one of the five interfaces: an optional extension of a Draw object. When the object
+    // set with SetDraw also derives from MoveDraw, it paints the two looks of a reorder drag;
+    // otherwise the control paints plain ones in the system colours.
+    class MoveDraw {
+    public:
+        // The room the other items made where the dragged `item` will land: `rect` is that
+        // place's stripe or button rectangle (the clip is the same rectangle, or the button
+        // bar for a button). Painted in place of an item, so it covers the whole rectangle;
+        // it shows an insertion mark.
+        virtual void DrawDropPlace(PelmoraTabCtrl* ctrl, CDC* dc, Item* item, const RECT* rect) = 0;
+        // The picture that follows the pointer, made once when the drag starts: `dc` already
+        // holds the item drawn as its stripe or button at `rect`; this may mark it (a frame,
+        // say). The control lays the picture over the pane half transparent.
+        virtual void DrawDragPicture(PelmoraTabCtrl* ctrl, CDC* dc, Item* item, const RECT* rect) = 0;
+
+    protected:
+        ~MoveDraw() = default;
+    };
+
     class Private;
 
     PelmoraTabCtrl();
@@ -291,6 +337,20 @@ public:
     // Lines between the buttons (default on).
     void SetShowButtonSeparators(bool show);
     bool GetShowButtonSeparators() const;
+
+    // The user can move items to new places (default off): a left press on a stripe or a
+    // button and a move beyond the desktop's drag threshold start a drag, and the release
+    // drops the item where the insertion mark shows; Alt+Shift with an arrow key moves the
+    // focus element's item one place (see the keyboard below). The number of stripes stays
+    // as it was, so an item dropped among the buttons pushes the first button up among the
+    // stripes, and one dropped among the stripes pushes the last stripe down into the bar.
+    // Hidden items keep their places among the others; the selection and the focus stay on
+    // their items; a disabled item moves as any other. Escape, a right press, losing the
+    // capture or a release outside the control ends a drag without a change. A drag never
+    // starts from the splitter, the caption or the menu button. With reordering off every
+    // press, move and release does what it does without it.
+    void SetReorder(bool on);
+    bool GetReorder() const;
 
     // Interface pointers are not owned; the owner keeps the objects alive while set.
     void SetAbility(Ability* ability);
@@ -400,10 +460,14 @@ public:
     // Up/Down move between the stripes and the button bar as they are stacked, Left/Right
     // along the bar as it is seen, Home/End to the first/last element; Enter or Space act as
     // a click on the element; Ctrl+Up/Ctrl+Down move the splitter by one item as a drag does;
-    // Shift+F10 and the Menu key call OnRightButtonUp at the element's centre. Escape and Tab
-    // are left to the parent. Alt with the letter after "&" in an item's text selects that
-    // item as a click would, from anywhere in the dialog. The focus element shows a focus
-    // rectangle while the control has the focus and keyboard cues are shown.
+    // Shift+F10 and the Menu key call OnRightButtonUp at the element's centre. With
+    // reordering on, Alt+Shift+Up/Down move a stripe's item one place earlier/later in the
+    // order and Alt+Shift+Left/Right move a button's item one place to the left/right as the
+    // bar is seen (through MoveAbility and MoveNotify as a drop does; the focus stays on the
+    // item). Escape and Tab are left to the parent. Alt with the letter after "&" in an
+    // item's text selects that item as a click would, from anywhere in the dialog. The focus
+    // element shows a focus rectangle while the control has the focus and keyboard cues are
+    // shown.
 
     // The element that takes the keys: a visible item, HitMenuButton, or none while no
     // element can take the focus. It starts on the selected item; kept while the control
@@ -418,6 +482,15 @@ public:
     // Notify::OnSelect. True when the item is selected afterwards; false for null, a hidden
     // item or one not in the list, a refusal, a disabled item, or the control closed by a callback.
     bool ActivateItem(Item* item);
+
+    // Moves `item` to `position` among the visible items (0 first) as a drop there does:
+    // asks MoveAbility, keeps the stripe count, lays out and repaints, tells MoveNotify. True
+    // when the item is there afterwards; false, and nothing changes, for null, a hidden item
+    // or one not in the list, a position outside 0 ... visible items - 1, the item's own
+    // place, a refusal, or the control closed by a callback. Works with reordering off too.
+    bool MoveItem(Item* item, int position);
+    // Whether a reorder drag is under way (past the threshold, not yet dropped or cancelled).
+    bool IsDraggingItem() const;
 
     // --- Layout ---
 

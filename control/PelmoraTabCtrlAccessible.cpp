@@ -214,11 +214,19 @@ bool PelmoraTabCtrlAccessible::SelectChild(std::size_t index) {
     return false;
 }
 
-void PelmoraTabCtrlAccessible::Changed() {
+void PelmoraTabCtrlAccessible::Changed(PelmoraTabCtrl::Item* moved) {
     // The tabs of deleted items go first: their going is reported as a removal.
     tabs_.erase(std::remove_if(tabs_.begin(), tabs_.end(), [](const std::unique_ptr<Tab>& t) { return !t->Alive(); }),
                 tabs_.end());
     // The items' windows report their own changes.
-    Accessibility::RefreshChildren(this);
+    Accessibility::RefreshChildren(this, moved ? TabOf(moved) : nullptr);
     Accessibility::FocusMayHaveMoved();
+}
+
+void PelmoraTabCtrlAccessible::Moved(PelmoraTabCtrl::Item* item) {
+    if (!Accessibility::Active()) return;
+    const int position = ctrl_.GetVisibleItemIndex(item);
+    if (position < 0) return;
+    const int tabs = ctrl_.GetStripeCount() + ctrl_.GetButtonCount();
+    Accessibility::Announce(TabOf(item), std::to_string(position + 1) + " of " + std::to_string(tabs));
 }

@@ -27,8 +27,11 @@ public:
     bool SelectChild(std::size_t index) override;
 
     // The items, the layout or the selection changed: drops the tabs of deleted items and
-    // reports the differences.
-    void Changed();
+    // reports the differences; `moved`, when given, is the item that went to a new place.
+    void Changed(PelmoraTabCtrl::Item* moved = nullptr);
+    // After `item` moved to a new place (its tab's move is part of Changed): says where its
+    // tab is now, "3 of 8".
+    void Moved(PelmoraTabCtrl::Item* item);
 
 private:
     class Part;

@@ -34,6 +34,8 @@ PelmoraTabCtrl::Item* PelmoraTabCtrl::AddItem(HWND wnd, LPCTSTR text, int image,
 
 void PelmoraTabCtrl::DeleteAllItems() {
     Private& p = *priv_;
+    p.CancelItemDrag();
+    p.itemDrag.item = nullptr;
     p.items.clear();
     ++p.itemsSerial;
     p.selected = nullptr;
@@ -104,6 +106,7 @@ void PelmoraTabCtrl::SelectItem(Item* item) {
 
 bool PelmoraTabCtrl::SetItemOrder(const std::vector<Item*>& order) {
     auto& items = priv_->items;
+    priv_->CancelItemDrag();
     if (order.size() != items.size()) return false;
     try {
         // A permutation has exactly the current records, each once: compare sorted copies.

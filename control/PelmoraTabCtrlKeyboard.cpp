@@ -228,6 +228,10 @@ LRESULT PelmoraTabCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         return code;
     }
+    case WM_SYSKEYDOWN:
+        // Alt+Shift+arrows move the focus element's item.
+        if (p.MoveItemByKey(static_cast<UINT>(wParam))) return 0;
+        break;
     case WM_SYSCHAR:
         if (Item* item = p.ItemForMnemonic(static_cast<unsigned>(wParam))) {
             SetFocusElement(item);

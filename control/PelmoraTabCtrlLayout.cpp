@@ -67,6 +67,8 @@ void PelmoraTabCtrl::Private::Normalise() {
 }
 
 void PelmoraTabCtrl::Private::Recalc() {
+    // A drag's places are the layout's: a new layout ends it.
+    CancelItemDrag();
     Normalise();
     // A focus element that went (hidden, or the menu button turned off) gives way to the
     // selected item.

@@ -34,6 +34,10 @@
 //   any                      capture goes elsewhere or to none   stop timer; invalidate                   pushed none, hover none
 //   any                      capture comes to the control        -                                        unchanged
 //
+// With reordering on, a left press on an item also arms a reorder drag, which takes the
+// moves and the release once past the drag threshold (PelmoraTabCtrlReorder.cpp); a press
+// on a disabled item then takes the capture without pressing anything.
+//
 // Releasing the capture delivers the capture-changed message inside ReleaseCapture;
 // the left-release handler relies on that reset happening before its action.
 
@@ -43,6 +47,8 @@
 #include "control/SplitterDragStep.h"
 
 #include "platform/core/WindowApi.h"
+
+#include <utility>
 
 namespace {
 
@@ -76,6 +82,10 @@ LRESULT PelmoraTabCtrl::OnNcHitTest(CPoint point) {
 
 BOOL PelmoraTabCtrl::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) {
     Private& p = *priv_;
+    if (p.ItemDragging()) {
+        p.SetItemDragCursor();
+        return TRUE;
+    }
     if (p.activeSplitter && LOWORD(hitTest) == HitSplitterCode) {
         ::SetCursor(p.splitterCursor ? p.splitterCursor : ::LoadCursor(nullptr, IDC_SIZENS));
         return TRUE;
@@ -110,6 +120,8 @@ void PelmoraTabCtrl::OnMouseMove(UINT flags, CPoint point) {
     Private& p = *priv_;
     if (p.pushed == HitSplitter) {
         p.DragSplitter(p.dragStartPoint.y, p.dragStartStripeCount, point.y);
+    } else if (p.ItemDragMove(point)) {
+        // A reorder drag took the move; its pointer shows no hover.
     } else {
         const HitResult e = HitTest(point);
         if (e) {
@@ -151,12 +163,22 @@ void PelmoraTabCtrl::OnLButtonDown(UINT flags, CPoint point) {
         p.pushed = e;
         InvalidateInteraction(p);
         SetCapture();
+        p.ArmItemDrag(e, point);
+    } else if (Item* off = p.reorder ? GetItemFromPoint(point) : nullptr) {
+        // A disabled item cannot be pressed, but it can be moved.
+        SetCapture();
+        p.ArmItemDrag(off, point);
     }
     CWnd::OnLButtonDown(flags, point);
 }
 
 void PelmoraTabCtrl::OnLButtonUp(UINT flags, CPoint point) {
     Private& p = *priv_;
+    const HWND self = GetSafeHwnd();
+    if (p.ItemDragRelease(point)) {
+        if (::IsWindow(self)) CWnd::OnLButtonUp(flags, point);
+        return;
+    }
     if (p.pushed) {
         const HitResult e = HitTest(point);
         Item* const item = e.GetItem();
@@ -180,12 +202,21 @@ void PelmoraTabCtrl::OnMButtonDown(UINT flags, CPoint point) {
 }
 
 void PelmoraTabCtrl::OnRButtonDown(UINT flags, CPoint point) {
+    if (priv_->ItemDragging()) {
+        // Ends the drag; its release is no right click.
+        priv_->CancelItemDrag();
+        priv_->itemDrag.swallowRightUp = true;
+    }
     GiveFocusToSelected(*priv_);
     CWnd::OnRButtonDown(flags, point);
 }
 
 void PelmoraTabCtrl::OnRButtonUp(UINT flags, CPoint point) {
     const HWND self = GetSafeHwnd();
+    if (std::exchange(priv_->itemDrag.swallowRightUp, false)) {
+        CWnd::OnRButtonUp(flags, point);
+        return;
+    }
     if (priv_->notify) priv_->notify->OnRightButtonUp(this, point);
     if (!::IsWindow(self)) return;
     CWnd::OnRButtonUp(flags, point);
@@ -194,6 +225,7 @@ void PelmoraTabCtrl::OnRButtonUp(UINT flags, CPoint point) {
 void PelmoraTabCtrl::OnCaptureChanged(CWnd* wnd) {
     Private& p = *priv_;
     if (!wnd || wnd->GetSafeHwnd() != GetSafeHwnd()) {
+        p.CancelItemDrag();
         if (p.hoverTimer != 0) KillTimer(p.hoverTimer);
         p.hoverTimer = 0;
         InvalidateInteraction(p);

@@ -118,7 +118,8 @@ void PelmoraTabCtrl::OnPaint() {
         const auto first = p.items.begin();
         auto it = ranged ? first + static_cast<std::ptrdiff_t>(range.stripesBegin) : first;
         const auto stripesEnd = ranged ? first + static_cast<std::ptrdiff_t>(range.stripesEnd) : p.items.end();
-        for (; it != stripesEnd && !(*it)->inButtonBar; ++it) {
+        if (p.ItemDragging()) p.PaintItemDragStripes(buffer, area, unseparated);
+        for (; !p.ItemDragging() && it != stripesEnd && !(*it)->inButtonBar; ++it) {
             Item* item = it->get();
             if (!item->visible || !shows(item->rect)) continue;
             clip.SetRectRgn(&item->rect);
@@ -139,7 +140,8 @@ void PelmoraTabCtrl::OnPaint() {
             buttonsEnd = first + static_cast<std::ptrdiff_t>(std::max(range.buttonsEnd, range.buttonsBegin));
             if (buttonsEnd < it) buttonsEnd = it;
         }
-        for (; barShows && it != buttonsEnd; ++it) {
+        if (barShows && p.ItemDragging()) p.PaintItemDragButtons(buffer, barShown);
+        for (; barShows && !p.ItemDragging() && it != buttonsEnd; ++it) {
             Item* item = it->get();
             // A button's separator sits on its left edge, even a button of no width has one.
             RECT reach = item->rect;
@@ -155,9 +157,12 @@ void PelmoraTabCtrl::OnPaint() {
             buffer.SelectObject(beforeButtons);
     }
 
-    if (p.FocusCueShown()) PaintFocusCue(*this, p, buffer, area);
+    // While an item is dragged its places are not the layout's: the cue waits for the drop.
+    if (p.FocusCueShown() && !p.ItemDragging()) PaintFocusCue(*this, p, buffer, area);
 
     if (!p.selected && shows(p.windowsRect)) draw->DrawWindowsArea(this, dc, &p.windowsRect);
+
+    if (p.ItemDragging()) p.PaintItemDragPicture(buffer, area);
 
     draw->DrawEnd(this, dc);
 }

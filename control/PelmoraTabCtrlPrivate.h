@@ -162,6 +162,59 @@ public:
     // first paint and kept, so a paint creates no drawing object.
     CRgn paintClip;
     CDC backBufferDC;
+    // --- Reordering ---
+
+    bool reorder = false; // SetReorder
+    // A reorder drag: a press on an item arms it, a move past the drag threshold starts it.
+    // While it runs the item list is untouched: the paint shows the items in the places a
+    // drop would give them (DragSlotItem), the dragged item's picture over them.
+    struct ItemDrag {
+        enum class Phase { Idle, Armed, Dragging };
+        Phase phase = Phase::Idle;
+        Item* item = nullptr;
+        POINT press{};   // client point of the press
+        POINT grab{};    // the press point relative to the item's rectangle
+        // From the drag's start: the visible items in order, the dragged one's place among
+        // them and the stripe count; the places (slots) are those items' rectangles.
+        std::vector<Item*> visible;
+        int from = 0;
+        int stripes = 0;
+        int target = 0;         // the place a drop gives the item now
+        bool forbidden = false; // MoveAbility refused `target`, or the pointer is outside
+        RECT picture{};         // where the dragged picture is painted now
+        CBitmap pictureBitmap;  // the item's stripe or button, drawn once at the start
+        CDC pictureDC;
+        bool swallowRightUp = false; // a right press ended the drag: its release is no click
+    };
+    ItemDrag itemDrag;
+    // The item MoveItemTo is moving, for the accessibility bus's report of the move.
+    Item* movingItem = nullptr;
+
+    // Arms a drag for a press on `element` at `pt`, when reordering is on and it is an item.
+    void ArmItemDrag(HitResult element, POINT pt);
+    // A move while armed or dragging; true when the drag took the move (no hover then).
+    bool ItemDragMove(POINT pt);
+    // The release: drops (or cancels outside or where forbidden); true when a drag took it.
+    bool ItemDragRelease(POINT pt);
+    // Ends a drag without a change and repaints; the armed state is simply dropped.
+    void CancelItemDrag();
+    bool ItemDragging() const { return itemDrag.phase == ItemDrag::Phase::Dragging; }
+    // The item a drag shows in place `slot` (the dragged one at the target), and the place
+    // under `pt` (the target kept when the pointer is over no place).
+    Item* DragSlotItem(int slot) const;
+    int DragSlotAt(POINT pt) const;
+    // The pointer shape of a drag now: "move", or "no" where a drop changes nothing.
+    void SetItemDragCursor() const;
+    // The one move for a drop and the keyboard; `asked` when MoveAbility already allowed it.
+    bool MoveItemTo(Item* item, int position, bool asked);
+    // Alt+Shift+arrow on the focus element; true when the key was the chord's.
+    bool MoveItemByKey(UINT key);
+    // Paint the stripes (each with its clip) and the buttons (in the bar's clip) as a drag
+    // shows them, and the dragged picture over everything.
+    void PaintItemDragStripes(CDC& dc, const RECT& area, const Item* unseparated);
+    void PaintItemDragButtons(CDC& dc, const RECT& barShown);
+    void PaintItemDragPicture(CDC& dc, const RECT& area);
+
     // The control on the accessibility bus, made when the bus first asks; it goes first.
     std::unique_ptr<PelmoraTabCtrlAccessible> accessible;
 

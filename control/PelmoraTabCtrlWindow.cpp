@@ -230,10 +230,15 @@ AccessibleNode* PelmoraTabCtrl::Private::Accessible() {
 void PelmoraTabCtrl::Private::DropAccessible() { accessible.reset(); }
 
 void PelmoraTabCtrl::Private::AccessibleChanged() {
-    if (accessible && Accessibility::Active()) accessible->Changed();
+    if (accessible && Accessibility::Active()) accessible->Changed(movingItem);
 }
 
 BOOL PelmoraTabCtrl::PreTranslateMessage(MSG* msg) {
+    // Escape ends a drag wherever the keyboard focus is below the control.
+    if (msg && priv_->ItemDragging() && msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE) {
+        priv_->CancelItemDrag();
+        return TRUE;
+    }
     CToolTipCtrl* tip = priv_->toolTipCtrl;
     if (msg && tip && ::IsWindow(tip->GetSafeHwnd()))
         tip->SendMessage(TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(msg));

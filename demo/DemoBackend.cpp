@@ -43,8 +43,12 @@ DemoBackend::Kind DemoBackend::Install(Kind wanted, std::string* why) {
 }
 
 bool DemoBackend::Screenshot(const std::string& path) const {
+    return cairo_surface_write_to_png(Picture().get(), path.c_str()) == CAIRO_STATUS_SUCCESS;
+}
+
+gfx::SurfacePtr DemoBackend::Picture() const {
     if (kind_ == Kind::Headless && backend_)
-        return static_cast<const HeadlessBackend&>(*backend_).SaveScreenshot(path);
+        return static_cast<const HeadlessBackend&>(*backend_).ScreenPicture();
 
     // On a desktop the picture is the same as on the in-memory screen: the whole screen
     // as this program shows it, its windows where they are over the desktop's colour.
@@ -62,5 +66,5 @@ bool DemoBackend::Screenshot(const std::string& path) const {
             r->surface.get(), RECT{at.x, at.y, at.x + gfx::LogicalWidth(r->surface.get()),
                                    at.y + gfx::LogicalHeight(r->surface.get())}});
     }
-    return HeadlessBackend::WriteScreen(GetBackend().ScreenSize(), layers, path, GetBackend().Scale());
+    return HeadlessBackend::ComposeScreen(GetBackend().ScreenSize(), layers, GetBackend().Scale());
 }

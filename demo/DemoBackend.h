@@ -3,6 +3,7 @@
 // display can be opened (and was not declined), else the in-memory screen.
 
 #include "platform/core/Backend.h"
+#include "platform/gfx/CairoPtr.h"
 
 #include <memory>
 #include <string>
@@ -27,6 +28,8 @@ public:
     // A PNG of what the screen shows of the program: its visible top-level windows over
     // the desktop, in z-order.
     bool Screenshot(const std::string& path) const;
+    // The same picture as a surface, for writing somewhere other than a named file.
+    gfx::SurfacePtr Picture() const;
 
 private:
     std::unique_ptr<Backend> backend_;

@@ -1,5 +1,6 @@
 #include "demo/Dialog.h"
 
+#include "demo/DemoPaneRecipe.h"
 #include "demo/ManageDialog.h"
 #include "platform/app/CWinApp.h"
 #include "platform/gfx/GdiDefs.h"
@@ -7,41 +8,12 @@
 #include "platform/widgets/ControlConstants.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
 using namespace demo_ids;
 
-struct ItemSetup {
-    const char* text;
-    int image;
-    int imageSmall;
-};
-// In display order; the window ids run from kFirstListId.
-constexpr ItemSetup kItems[kItemCount] = {
-    {"Mail", 0, 0},  {"Calendar", 1, 1},          {"Contacts", 2, 2},    {"Tasks", 3, 3},
-    {"Business Affairs", -1, -1}, {"Notes", 4, 4}, {"Folder List", 5, 5}, {"Shortcuts", 6, 6},
-};
-
-LOGFONT ItemFont(LONG weight) {
-    LOGFONT lf{};
-    lf.lfHeight = -11;
-    lf.lfWidth = 0;
-    lf.lfEscapement = 0;
-    lf.lfOrientation = 0;
-    lf.lfWeight = weight;
-    lf.lfItalic = 0;
-    lf.lfUnderline = 0;
-    lf.lfStrikeOut = 0;
-    lf.lfCharSet = DEFAULT_CHARSET;
-    lf.lfOutPrecision = OUT_TT_PRECIS;
-    lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
-    lf.lfQuality = DEFAULT_QUALITY;
-    lf.lfPitchAndFamily = VARIABLE_PITCH | FF_DONTCARE;
-    std::strncpy(lf.lfFaceName, "Tahoma", sizeof lf.lfFaceName - 1);
-    return lf;
-}
+static_assert(kItemCount == DemoPaneRecipe::ItemCount);
 
 constexpr DWORD kListStyle = WS_CHILD | WS_CLIPCHILDREN | WS_TABSTOP | LVS_REPORT; // shown by the control
 
@@ -60,34 +32,21 @@ int Dialog::OnCreate(LPCREATESTRUCT cs) {
     InstallStyle(&style2);
     tabCtrl.SetAbility(this);
     tabCtrl.SetNotify(this);
+    // Stripes and buttons can be dragged to new places (and moved with Alt+Shift+arrows).
+    tabCtrl.SetReorder(true);
 
-    tabCtrl.LoadLargeImages();
-    tabCtrl.LoadSmallImages();
-
-    const LOGFONT normal = ItemFont(FW_NORMAL);
-    const LOGFONT bold = ItemFont(FW_BOLD);
-    tabCtrl.SetCaptionFont(&bold);
-    tabCtrl.SetStripeFont(&bold);
-    tabCtrl.SetButtonFont(&normal);
-
+    DemoPaneRecipe::ApplyLooks(tabCtrl);
     tabCtrl.LoadSplitterCursor();
 
+    // The window ids run from kFirstListId.
     for (int i = 0; i < kItemCount; ++i)
         if (!lists[i].Create(kListStyle, RECT{0, 0, 0, 0}, &tabCtrl, static_cast<UINT>(kFirstListId + i)))
             return -1;
     for (int i = 0; i < kItemCount; ++i)
-        lists[i].InsertColumn(0, kItems[i].text, LVCFMT_LEFT, 100);
-    // Each row goes in at the top, so they read 3, 2, 1 from the top.
-    lists[0].InsertItem(0, "11111111111");
-    lists[0].InsertItem(0, "22222222222");
-    lists[0].InsertItem(0, "33333333333");
-
+        DemoPaneRecipe::FillList(lists[i], i);
     for (int i = 0; i < kItemCount; ++i)
-        if (!tabCtrl.AddItem(lists[i].GetSafeHwnd(), kItems[i].text, kItems[i].image,
-                             kItems[i].imageSmall))
+        if (!DemoPaneRecipe::AddItem(tabCtrl, i, lists[i].GetSafeHwnd()))
             return -1;
-    if (PelmoraTabCtrl::Item* contacts = tabCtrl.GetItem(2))
-        contacts->disabled = true;
 
     if (!tabCtrl.LoadState(AfxGetApp())) {
         tabCtrl.ShowLess();

@@ -1,6 +1,7 @@
 #include "demo/ScriptRunner.h"
 
 #include "platform/app/CWinApp.h"
+#include "platform/app/QuotedText.h"
 #include "platform/core/CWnd.h"
 #include "platform/core/WindowApi.h"
 #include "platform/core/WindowSystem.h"
@@ -167,8 +168,7 @@ void ScriptRunner::Run(const ScriptStep& step) {
     }
     case Kind::Screenshot:
         if (!screenshot_ || !screenshot_(step.path))
-            error_ = "line " + std::to_string(step.line) + ": cannot write the screenshot '" +
-                     step.path + "'";
+            error_ = "line " + std::to_string(step.line) + ": cannot write the screenshot " + QuotedText::Of(step.path);
         break;
     case Kind::Close: {
         HWND target = ::GetActiveWindow();
@@ -190,7 +190,7 @@ void ScriptRunner::Finish() {
     done_ = true;
     if (error_.empty() && !finalScreenshot_.empty() && MainWindow()) {
         if (!screenshot_ || !screenshot_(finalScreenshot_))
-            error_ = "cannot write the screenshot '" + finalScreenshot_ + "'";
+            error_ = "cannot write the screenshot " + QuotedText::Of(finalScreenshot_);
     }
     if (atEnd_ == AtEnd::CloseMainWindow || !error_.empty())
         EndProgram();

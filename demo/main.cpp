@@ -86,7 +86,10 @@ int main(int argc, char** argv) {
     const bool onlyLooking = headless && screenshot.empty() && steps.empty();
     std::optional<ScreenshotFile> ownShot;
     if (onlyLooking) {
-        ownShot = ScreenshotFile::Create(&error);
+        std::vector<std::string> passedOver;
+        ownShot = ScreenshotFile::Create(&error, &passedOver);
+        for (const std::string& line : passedOver)
+            std::cerr << name << ": " << line << "\n";
         if (!ownShot) {
             std::cerr << name << ": " << error << "\n";
             return 1;
@@ -96,9 +99,9 @@ int main(int argc, char** argv) {
 
     ScriptRunner runner(std::move(steps),
                         [&backend, &ownShot](const std::string& path) {
-                            // Our own file is written only while it still is ours.
-                            if (ownShot && path == ownShot->Path() && !ownShot->IsStillOurs())
-                                return false;
+                            // Our own file is written through its descriptor, never by name.
+                            if (ownShot && path == ownShot->Path())
+                                return ownShot->Write(backend.Picture().get());
                             return backend.Screenshot(path);
                         },
                         screenshot,

@@ -283,6 +283,27 @@ void PelmoraTabCtrlCustom1::DrawMenuButton(PelmoraTabCtrl* ctrl, CDC* dc, const 
                        GlyphKeyColor);
 }
 
+// --- A reorder drag ---
+
+void PelmoraTabCtrlCustom1::DrawDropPlace(PelmoraTabCtrl*, CDC* dc, PelmoraTabCtrl::Item* item, const RECT* rect) {
+    dc->FillSolidRect(rect, GetWindowsAreaColor());
+    RECT mark = *rect;
+    if (item->inButtonBar) {
+        const int x = rect->left + (rect->right - rect->left) / 2;
+        mark = RECT{x - 1, rect->top + 3, x + 1, rect->bottom - 3};
+    } else {
+        const int y = rect->top + (rect->bottom - rect->top) / 2;
+        mark = RECT{rect->left + 4, y - 1, rect->right - 4, y + 1};
+    }
+    if (mark.right > mark.left && mark.bottom > mark.top)
+        dc->FillSolidRect(&mark, GetCaptionColor());
+}
+
+void PelmoraTabCtrlCustom1::DrawDragPicture(PelmoraTabCtrl*, CDC* dc, PelmoraTabCtrl::Item*, const RECT* rect) {
+    const COLORREF color = GetBorderColor();
+    dc->Draw3dRect(rect, color, color);
+}
+
 // --- Stripes and buttons ---
 
 bool PelmoraTabCtrlCustom1::HasButtonSeparator(PelmoraTabCtrl* ctrl, PelmoraTabCtrl::Item* item) {

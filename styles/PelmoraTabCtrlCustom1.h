@@ -15,6 +15,7 @@
 
 class PelmoraTabCtrlCustom1 : public PelmoraTabCtrl::ToolTip,
                               public PelmoraTabCtrl::Draw,
+                              public PelmoraTabCtrl::MoveDraw,
                               public PelmoraTabCtrl::IRecalc {
 public:
     // What the control's selected, hover and pushed fields say about one painted element.
@@ -36,6 +37,11 @@ public:
     CToolTipCtrl* CreateToolTip(PelmoraTabCtrl* ctrl) override;
     void DestroyToolTip(CToolTipCtrl* toolTipCtrl) override;
     bool HasToolTip(PelmoraTabCtrl* ctrl, PelmoraTabCtrl::Item* item) override;
+
+    // PelmoraTabCtrl::MoveDraw: the room in the windows area's colour with a bar across in
+    // the caption's colour; the picture framed in the border's colour.
+    void DrawDropPlace(PelmoraTabCtrl* ctrl, CDC* dc, PelmoraTabCtrl::Item* item, const RECT* rect) override;
+    void DrawDragPicture(PelmoraTabCtrl* ctrl, CDC* dc, PelmoraTabCtrl::Item* item, const RECT* rect) override;
 
     // Own operations: colours (0x00BBGGRR, the palette's, else the system's), indents in
     // pixels, element backgrounds. The state says whether the element is selected, under the

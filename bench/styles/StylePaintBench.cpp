@@ -1,6 +1,7 @@
 // What one repaint of the styles' elements costs: the frame, eight stripes and buttons, and the
 // menu button glyph, painted into a memory surface as the control's paint does.
 
+#include "demo/DemoPaneRecipe.h"
 #include "styles/PelmoraTabCtrlCustom1.h"
 #include "styles/PelmoraTabCtrlCustom2.h"
 #include "styles/PelmoraTabCtrlCustom3.h"
@@ -25,18 +26,14 @@ struct Scene {
     CBitmap* previous = nullptr;
 
     Scene() {
-        LOGFONT font{};
-        font.lfHeight = -11;
-        std::snprintf(font.lfFaceName, sizeof font.lfFaceName, "%s", "Tahoma");
-        LOGFONT bold = font;
-        bold.lfWeight = FW_BOLD;
+        const LOGFONT normal = DemoPaneRecipe::Font(FW_NORMAL);
+        const LOGFONT bold = DemoPaneRecipe::Font(FW_BOLD);
         ctrl.SetCaptionFont(&bold);
         ctrl.SetStripeFont(&bold);
-        ctrl.SetButtonFont(&font);
-        const char* texts[] = {"Mail",  "Calendar",    "Contacts", "Tasks", "Business Affairs",
-                               "Notes", "Folder List", "Shortcuts"};
-        for (int i = 0; i < 8; ++i) {
-            PelmoraTabCtrl::Item* item = ctrl.AddItem(nullptr, texts[i], -1, -1);
+        ctrl.SetButtonFont(&normal);
+        // The demo's texts without pictures: the styles' own painting alone.
+        for (int i = 0; i < DemoPaneRecipe::ItemCount; ++i) {
+            PelmoraTabCtrl::Item* item = ctrl.AddItem(nullptr, DemoPaneRecipe::Items[i].text, -1, -1);
             item->inButtonBar = i >= 6;
             item->rect = i < 6 ? RECT{1, 200 + 31 * i, Width - 1, 231 + 31 * i}
                                : RECT{1 + 28 * (i - 6), 390, 29 + 28 * (i - 6), 412};

@@ -4,24 +4,9 @@
 #include "platform/core/WindowApi.h"
 #include "platform/gfx/GdiFunctions.h"
 
-#include <cstdio>
+#include "demo/DemoPaneRecipe.h"
+
 #include <string>
-
-namespace {
-
-LOGFONT DemoFont(LONG weight) {
-    LOGFONT lf{};
-    lf.lfHeight = -11;
-    lf.lfWeight = weight;
-    lf.lfCharSet = DEFAULT_CHARSET;
-    std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", "Tahoma");
-    return lf;
-}
-
-const char* const kTexts[] = {"Mail",  "Calendar",    "Contacts", "Tasks", "Business Affairs",
-                              "Notes", "Folder List", "Shortcuts"};
-
-} // namespace
 
 BenchPane::BenchPane(const Options& o) {
     MessageLoop::Instance().Reset();
@@ -35,32 +20,30 @@ BenchPane::BenchPane(const Options& o) {
     ctrl.SetDraw(o.draw);
     ctrl.SetToolTip(o.toolTip);
     ctrl.SetRecalc(o.recalc);
-    ctrl.LoadLargeImages();
-    ctrl.LoadSmallImages();
-    const LOGFONT normal = DemoFont(FW_NORMAL);
-    const LOGFONT bold = DemoFont(FW_BOLD);
-    ctrl.SetCaptionFont(&bold);
-    ctrl.SetStripeFont(&bold);
-    ctrl.SetButtonFont(&normal);
+    DemoPaneRecipe::ApplyLooks(ctrl);
 
     const LPCSTR itemClass = AfxRegisterWndClass(0, nullptr, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
     windows.reserve(static_cast<std::size_t>(o.items));
     for (int i = 0; i < o.items; ++i) {
-        const std::string text = i < 8 ? kTexts[i] : "Item " + std::to_string(i);
+        // The demo's items, then more with their pictures in turn; all of them enabled, so the
+        // pointer benchmarks may use any.
+        const DemoPaneRecipe::ItemSpec& spec = DemoPaneRecipe::Items[i % DemoPaneRecipe::ItemCount];
+        const std::string text = i < DemoPaneRecipe::ItemCount ? spec.text : "Item " + std::to_string(i);
         std::unique_ptr<CWnd> w;
         if (o.listChildren) {
             auto list = std::make_unique<CListCtrl>();
             list->Create(WS_CHILD | WS_CLIPCHILDREN | LVS_REPORT, RECT{0, 0, 10, 10}, &ctrl,
                          static_cast<UINT>(100 + i));
-            list->InsertColumn(0, text.c_str(), LVCFMT_LEFT, 100);
-            if (i == 0)
-                for (const char* row : {"11111111111", "22222222222", "33333333333"}) list->InsertItem(0, row);
+            if (i < DemoPaneRecipe::ItemCount)
+                DemoPaneRecipe::FillList(*list, i);
+            else
+                list->InsertColumn(0, text.c_str(), LVCFMT_LEFT, 100);
             w = std::move(list);
         } else {
             w = std::make_unique<CWnd>();
             w->Create(itemClass, "", WS_CHILD, RECT{0, 0, 10, 10}, &ctrl, static_cast<UINT>(100 + i));
         }
-        ctrl.AddItem(w->GetSafeHwnd(), text.c_str(), i % 8, i % 8);
+        ctrl.AddItem(w->GetSafeHwnd(), text.c_str(), spec.image, spec.imageSmall);
         windows.push_back(std::move(w));
     }
     ctrl.SetStripeCount(o.items >= 2 ? o.items - 2 : o.items);

@@ -1,6 +1,7 @@
 #include "platform/app/ProfileStore.h"
 
 #include "platform/app/IniDocument.h"
+#include "platform/app/QuotedText.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -9,9 +10,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <dirent.h>
 #include <fcntl.h>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <pwd.h>
 #include <set>
@@ -71,7 +74,7 @@ Reports& TheReports() {
 // program goes on, and a user who looks sees what to fix.
 bool Refuse(const std::string& path, const std::string& why) {
     const std::string line = std::string(program_invocation_short_name) +
-                             ": the settings are not saved in " + path + ": " + why + "\n";
+                             ": the settings are not saved in " + QuotedText::Of(path) + ": " + why + "\n";
     Reports& r = TheReports();
     std::lock_guard lock(r.mutex);
     if (r.said.insert(line).second) std::fputs(line.c_str(), stderr);
@@ -116,78 +119,218 @@ std::string ParentOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
-std::string BaseOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 std::string Octal(mode_t mode) {
     char buf[8];
     std::snprintf(buf, sizeof buf, "%04o", static_cast<unsigned>(mode & 07777));
     return buf;
 }
 
-// Why the folder open as `fd` cannot hold the profile, or null when it can: it must
-// belong to the user and be writable by nobody else, or another user could swap the
-// file or plant a link in it.
-std::optional<std::string> FolderProblem(int fd, const std::string& dir) {
+// The user and the superuser: the only owners a save trusts with a step of its path.
+bool Trusted(uid_t owner) { return owner == ::geteuid() || owner == 0; }
+
+std::string Join(const std::string& dir, const std::string& name) {
+    return dir == "/" ? "/" + name : dir + "/" + name;
+}
+
+// A folder on the way to the file, open without following a link; `path` is only its
+// name in messages.
+struct Folder {
+    std::shared_ptr<Fd> fd;
+    std::string path;
     struct stat st {};
-    if (::fstat(fd, &st) != 0) return dir + ": " + std::strerror(errno);
-    if (st.st_uid != ::geteuid())
-        return "the folder " + dir + " belongs to another user (uid " + std::to_string(st.st_uid) + ")";
-    if (st.st_mode & (S_IWGRP | S_IWOTH))
-        return "other users may write to the folder " + dir + " (mode " + Octal(st.st_mode) + ")";
-    return std::nullopt;
-}
+};
 
-bool SyncFolder(const std::string& dir) {
-    Fd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    return fd.get() >= 0 && ::fsync(fd.get()) == 0;
-}
+// Where a save writes: the folder (open for reading, to be synced and listed) and the
+// name of the file in it.
+struct SaveSpot {
+    Fd folder{};
+    std::string folderPath;
+    std::string name;
+};
 
-// Creates the missing folders of `dir`, each 0700 and synced into its parent so that
-// it survives a crash as the file in it will. A folder that appears meanwhile must
-// pass the same checks as one made here.
-bool MakeFolders(const std::string& dir, std::string* why) {
+// Finds where a save of `path` writes, one name at a time as the system would, and
+// checks every step the way ssh checks the path to its files: each folder from the
+// root down and each symbolic link on the way belongs to the user or the superuser,
+// and no folder can be written by anyone else unless it is sticky (where nobody may
+// take away or replace an entry of someone else). The folder holding the file and the
+// file itself must be the user's own. A link is followed by reading it here, never by
+// the system, so what was checked is what is used. Missing folders of `path` itself
+// are made (0700, synced into their parent); nothing is made where a link leads.
+bool FindSaveSpot(const std::string& path, SaveSpot* spot, std::string* why) {
     const auto fail = [&](const std::string& what) {
         *why = what + ": " + std::strerror(errno);
         return false;
     };
-    if (Injected(ProfileStore::SaveStep::CreateFolder)) return fail(dir);
-    struct stat st {};
-    if (::stat(dir.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode)) return true;
-        errno = ENOTDIR;
-        return fail(dir);
+    struct Name {
+        std::string text;
+        bool fromLink;  // a link's target named it
+    };
+    std::deque<Name> todo;
+    const auto push = [&todo](const std::string& p, bool fromLink) {
+        std::vector<Name> names;
+        for (std::size_t at = 0; at <= p.size();) {
+            std::size_t slash = p.find('/', at);
+            if (slash == std::string::npos) slash = p.size();
+            if (slash > at) names.push_back(Name{p.substr(at, slash - at), fromLink});
+            at = slash + 1;
+        }
+        todo.insert(todo.begin(), names.begin(), names.end());
+    };
+    std::string start = "/";
+    if (path.empty() || path[0] != '/') {
+        char* cwd = ::getcwd(nullptr, 0);
+        if (!cwd) return fail("the current folder");
+        start = cwd;
+        std::free(cwd);
     }
-    if (errno != ENOENT) return fail(dir);
-    const std::string parent = ParentOf(dir);
-    if (parent != dir && !MakeFolders(parent, why)) return false;
-    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return fail(dir);
-    Fd made(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (made.get() < 0) return fail(dir);
-    if (auto problem = FolderProblem(made.get(), dir)) {
-        *why = *problem;
+    push(path, false);
+    push(start, false);
+
+    std::vector<Folder> chain;
+    const auto enter = [&](int fd, const std::string& where) {
+        if (fd < 0) return fail(QuotedText::Of(where));
+        Folder f{std::make_shared<Fd>(fd), where, {}};
+        if (::fstat(fd, &f.st) != 0) return fail(QuotedText::Of(where));
+        if (!Trusted(f.st.st_uid)) {
+            *why = "the folder " + QuotedText::Of(where) + " belongs to another user (uid " +
+                   std::to_string(f.st.st_uid) + ")";
+            return false;
+        }
+        if ((f.st.st_mode & (S_IWGRP | S_IWOTH)) && !(f.st.st_mode & S_ISVTX)) {
+            *why = "other users may write to the folder " + QuotedText::Of(where) + " (mode " +
+                   Octal(f.st.st_mode) + ")";
+            return false;
+        }
+        chain.push_back(std::move(f));
+        return true;
+    };
+    if (!enter(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC), "/")) return false;
+
+    int links = 0;
+    std::string file;
+    while (!todo.empty()) {
+        const Name step = todo.front();
+        todo.pop_front();
+        if (step.text == ".") continue;
+        if (step.text == "..") {
+            if (chain.size() > 1) chain.pop_back();
+            continue;
+        }
+        const bool last = todo.empty();
+        const Folder& here = chain.back();
+        const std::string where = Join(here.path, step.text);
+        struct stat st {};
+        bool made = false;
+        if (::fstatat(here.fd->get(), step.text.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno != ENOENT) return fail(QuotedText::Of(where));
+            if (step.fromLink) {
+                *why = "it leads through a symbolic link to " + QuotedText::Of(where) + ", which does not exist";
+                return false;
+            }
+            if (last) {
+                file = step.text;  // the save makes it
+                break;
+            }
+            if (::mkdirat(here.fd->get(), step.text.c_str(), 0700) != 0 && errno != EEXIST)
+                return fail(QuotedText::Of(where));
+            if (::fstatat(here.fd->get(), step.text.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+                return fail(QuotedText::Of(where));
+            made = true;
+        }
+        if (!Trusted(st.st_uid)) {
+            const char* what = S_ISLNK(st.st_mode) ? "the symbolic link " : S_ISDIR(st.st_mode) ? "the folder " : "the file ";
+            *why = what + QuotedText::Of(where) + " belongs to another user (uid " + std::to_string(st.st_uid) + ")";
+            return false;
+        }
+        if (S_ISLNK(st.st_mode)) {
+            if (++links > 40) {
+                errno = ELOOP;
+                return fail(QuotedText::Of(path));
+            }
+            std::string target(static_cast<std::size_t>(st.st_size) + 1, '\0');
+            const ssize_t n = ::readlinkat(here.fd->get(), step.text.c_str(), target.data(), target.size());
+            if (n <= 0 || static_cast<std::size_t>(n) >= target.size()) {
+                if (n >= 0) errno = ENOENT;  // empty, or changed while read
+                return fail(QuotedText::Of(where));
+            }
+            target.resize(static_cast<std::size_t>(n));
+            if (target[0] == '/') chain.resize(1);
+            push(target, true);
+            continue;
+        }
+        if (last) {
+            if (!S_ISREG(st.st_mode)) {
+                *why = QuotedText::Of(where) + " is not a file";
+                return false;
+            }
+            if (st.st_uid != ::geteuid()) {
+                *why = "the file " + QuotedText::Of(where) + " belongs to another user (uid " +
+                       std::to_string(st.st_uid) + ")";
+                return false;
+            }
+            file = step.text;
+            break;
+        }
+        if (!S_ISDIR(st.st_mode)) {
+            errno = ENOTDIR;
+            return fail(QuotedText::Of(where));
+        }
+        if (!enter(::openat(here.fd->get(), step.text.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC), where))
+            return false;
+        // A folder made here survives a crash as the file in it will.
+        if (made) {
+            Fd parent(::openat(chain[chain.size() - 2].fd->get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            if (parent.get() < 0 || ::fsync(parent.get()) != 0)
+                return fail(QuotedText::Of(chain[chain.size() - 2].path));
+        }
+    }
+    const Folder& home = chain.back();
+    if (file.empty()) {
+        *why = QuotedText::Of(home.path) + " is a folder, not a file";
         return false;
     }
-    return SyncFolder(parent) || fail(parent);
+    // Where the file is replaced, only the user may add or rename a name.
+    if (home.st.st_uid != ::geteuid()) {
+        *why = "the folder " + QuotedText::Of(home.path) + " belongs to another user (uid " +
+               std::to_string(home.st.st_uid) + ")";
+        return false;
+    }
+    if (home.st.st_mode & (S_IWGRP | S_IWOTH)) {
+        *why = "other users may write to the folder " + QuotedText::Of(home.path) + " (mode " +
+               Octal(home.st.st_mode) + ")";
+        return false;
+    }
+    spot->folder.reset(::openat(home.fd->get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (spot->folder.get() < 0) return fail(QuotedText::Of(home.path));
+    spot->folderPath = home.path;
+    spot->name = file;
+    return true;
 }
 
 enum class Lock { Taken, Unsupported, Busy };
 
-// Another program's save takes milliseconds; a lock held for longer is someone
-// holding every save hostage, so the wait ends and this save fails.
-Lock LockFolder(int fd) {
+// Saves of the same file take turns on a lock file of the user's own next to it
+// (".<name>.lock", 0600, kept): nobody else can open it, so nobody else can hold it.
+// Another program's save takes milliseconds; a lock held for longer is someone holding
+// every save hostage, so the wait ends and this save fails.
+Lock LockFileOf(int dirFd, const std::string& name, Fd* held) {
+    const std::string lockName = "." + name + ".lock";
+    held->reset(::openat(dirFd, lockName.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
+    struct stat st {};
+    if (held->get() < 0 || ::fstat(held->get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
+        return Lock::Unsupported;
+    if ((st.st_mode & 077) && ::fchmod(held->get(), 0600) != 0) return Lock::Unsupported;
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(ProfileStore::kLockWaitMilliseconds);
     for (;;) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return Lock::Taken;
+        if (::flock(held->get(), LOCK_EX | LOCK_NB) == 0) return Lock::Taken;
         if (errno == EINTR) continue;
         if (errno != EWOULDBLOCK) return Lock::Unsupported;
         if (Clock::now() >= deadline) return Lock::Busy;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 }
+
 
 // The temporary files of a save of `name`: ".<name>." and six letters or digits.
 constexpr std::size_t kTempSuffix = 6;
@@ -343,36 +486,6 @@ ProfileStore::ReadResult ProfileStore::ReadAt(int dirFd, const std::string& name
     return ReadOpen(fd.get(), text);
 }
 
-std::optional<std::string> ProfileStore::SaveTarget(std::string* why) const {
-    // Through a symbolic link to the file it names, so the link survives the save; but
-    // only a link of the user's own to a file of the user's own, or the save would
-    // write wherever someone else points it.
-    struct stat st {};
-    if (::lstat(m_path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return m_path;
-    const uid_t me = ::geteuid();
-    if (st.st_uid != me) {
-        *why = "it is a symbolic link made by another user (uid " + std::to_string(st.st_uid) + ")";
-        return std::nullopt;
-    }
-    char* real = ::realpath(m_path.c_str(), nullptr);
-    if (!real) {
-        *why = std::string("it is a symbolic link to nothing (") + std::strerror(errno) + ")";
-        return std::nullopt;
-    }
-    std::string target = real;
-    std::free(real);
-    if (::stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        *why = "it is a symbolic link to " + target + ", which is not a file";
-        return std::nullopt;
-    }
-    if (st.st_uid != me) {
-        *why = "it is a symbolic link to " + target + ", which belongs to another user (uid " +
-               std::to_string(st.st_uid) + ")";
-        return std::nullopt;
-    }
-    return target;
-}
-
 bool ProfileStore::SaveText(int dirFd, const std::string& name, const std::string& text) {
     if (Injected(SaveStep::CreateTemp)) return false;
     // A fresh name each try, created exclusively and never through a link.
@@ -414,33 +527,22 @@ bool ProfileStore::Modify(Change change) {
     const auto failed = [this](const std::string& what) {
         return Refuse(m_path, what + std::strerror(errno));
     };
-    // The folder holding the path first: in a folder others control, a link checked
-    // now could point elsewhere a moment later.
-    const std::string home = ParentOf(m_path);
+    if (Injected(SaveStep::CreateFolder)) return failed(QuotedText::Of(ParentOf(m_path)) + ": ");
+    SaveSpot spot;
     std::string why;
-    if (!MakeFolders(home, &why)) return Refuse(m_path, why);
-    Fd homeFd(::open(home.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (homeFd.get() < 0) return failed(home + ": ");
-    if (auto problem = FolderProblem(homeFd.get(), home)) return Refuse(m_path, *problem);
-
-    const auto target = SaveTarget(&why);
-    if (!target) return Refuse(m_path, why);
-    const std::string dir = ParentOf(*target);
-    const std::string name = BaseOf(*target);
-    Fd dirFd(*target == m_path ? homeFd.release()
-                               : ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dirFd.get() < 0) return failed(dir + ": ");
-    if (auto problem = FolderProblem(dirFd.get(), dir)) return Refuse(m_path, *problem);
+    if (!FindSaveSpot(m_path, &spot, &why)) return Refuse(m_path, why);
+    const int dirFd = spot.folder.get();
 
     // Two programs saving at once would otherwise each rewrite the file from what they
-    // read and lose the other's entry; the lock on the folder makes the read-change-
-    // write step one at a time. Where locks are not supported it is skipped.
-    const Lock lock = LockFolder(dirFd.get());
+    // read and lose the other's entry; the lock makes the read-change-write step one at
+    // a time. Where locks are not supported it is skipped.
+    Fd lockFd;
+    const Lock lock = LockFileOf(dirFd, spot.name, &lockFd);
     if (lock == Lock::Busy)
-        return Refuse(m_path, "another program kept the folder " + dir + " locked for " +
-                                  std::to_string(kLockWaitMilliseconds / 1000) + " seconds");
+        return Refuse(m_path, "another program kept the profile in " + QuotedText::Of(spot.folderPath) +
+                                  " locked for " + std::to_string(kLockWaitMilliseconds / 1000) + " seconds");
     std::string text;
-    switch (ReadAt(dirFd.get(), name, &text)) {
+    switch (ReadAt(dirFd, spot.name, &text)) {
     case ReadResult::Ok:
     case ReadResult::Missing: break;
     case ReadResult::TooLarge:
@@ -448,12 +550,17 @@ bool ProfileStore::Modify(Change change) {
                                   " MB, so it is not a profile of this program; it is left as it is");
     case ReadResult::Unreadable: return failed("");
     }
-    if (lock == Lock::Taken) RemoveLeftovers(dirFd.get(), name);
+    if (lock == Lock::Taken) RemoveLeftovers(dirFd, spot.name);
     IniDocument doc = IniDocument::Parse(std::move(text));
     const std::optional<bool> changed = change(doc);
     if (!changed) return false;
     if (!*changed) return true;
-    return SaveText(dirFd.get(), name, doc.Text()) || failed("");
+    const std::string& next = doc.Text();
+    // A file past the limit would never be loaded again, nor saved into.
+    if (next.size() > kMaxFileBytes)
+        return Refuse(m_path, "the file would grow past " + std::to_string(kMaxFileBytes >> 20) +
+                                  " MB; it is left as it is");
+    return SaveText(dirFd, spot.name, next) || failed("");
 }
 
 std::optional<std::string> ProfileStore::GetRaw(std::string_view section,

@@ -9,18 +9,23 @@
 // own entry; every other line of the file, including ones that cannot be parsed,
 // stays as it was. A file that cannot be read is never replaced: writes then fail.
 //
-// Saves by several programs at once are taken one at a time (a lock on the folder,
-// waited for at most about two seconds). Folders created here get mode 0700 and are
-// synced into their parents, the file 0600. A save also removes the temporary files
-// that interrupted saves of the same file left behind.
+// Saves of the same file by several programs at once are taken one at a time (a lock
+// on ".<name>.lock", a 0600 file of the user's next to the profile that nobody else can
+// open; waited for at most about two seconds). Folders created here get mode 0700 and
+// are synced into their parents, the file 0600. A save also removes the temporary files
+// that interrupted saves of the same file left behind. A save that would take the file
+// past kMaxFileBytes is refused, and the file stays as it was.
 //
-// A save trusts only what the user alone controls, the way ssh checks its files: the
-// folder of the profile (and of the file a link names) must belong to the user and
-// be writable by nobody else. When the profile path is a symbolic link, writes go
-// through it to the file it names (the link stays, the file is replaced next to its
-// target) only when both the link and that file belong to the user; a link to nothing
-// makes writes fail. A refused or failed save writes nothing and says why on stderr,
-// once per reason.
+// A save trusts only what the user alone controls, the way ssh checks the path to its
+// files: every folder from the root to the file, and every symbolic link on the way,
+// belongs to the user or the superuser, and no folder on the way may be written by
+// anyone else unless it is sticky (where nobody can take away or replace another's
+// entry). The folder holding the file and the file itself are the user's own. Links are
+// read and followed by the save itself, one name at a time, so a link made by another
+// user is never followed wherever it is on the path; writes through a link of the
+// user's go to the file it names (the link stays, the file is replaced next to its
+// target), and a link to nothing makes writes fail. A refused or failed save writes
+// nothing and says why on stderr, once per reason, every outside name quoted.
 
 #include <cstddef>
 #include <cstdint>
@@ -91,9 +96,6 @@ private:
     std::optional<std::string> GetRaw(std::string_view section, std::string_view entry) const;
     template <class Change>
     bool Modify(Change change);
-    // Where a save writes: the path itself, or the file a symbolic link there names
-    // when the link may be followed; null (with the reason in *why) when not.
-    std::optional<std::string> SaveTarget(std::string* why) const;
     static bool SaveText(int dirFd, const std::string& name, const std::string& text);
 
     std::string m_path;

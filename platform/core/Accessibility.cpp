@@ -95,7 +95,7 @@ void Accessibility::Observe(AccessibleNode* node) {
 
 bool Accessibility::IsObserved(AccessibleNode* node) { return SeenNodes().count(node) != 0; }
 
-bool Accessibility::RefreshOne(AccessibleNode* node, bool* selectionChanged) {
+bool Accessibility::RefreshOne(AccessibleNode* node, bool* selectionChanged, AccessibleNode* moved) {
     auto& seen = SeenNodes();
     auto it = seen.find(node);
     if (it == seen.end()) return false;
@@ -121,8 +121,29 @@ bool Accessibility::RefreshOne(AccessibleNode* node, bool* selectionChanged) {
     std::size_t back = 0;
     while (back < a.size() - front && back < b.size() - front && a[a.size() - 1 - back] == b[b.size() - 1 - back])
         ++back;
-    for (std::size_t i = a.size() - back; i-- > front;) sink_->ChildRemoved(node, i, a[i].node);
-    for (std::size_t i = front; i < b.size() - back; ++i) sink_->ChildAdded(node, i, b[i].node);
+    // One child that moved shows as the run between turned by one place: it went and came
+    // once, the others stayed.
+    const std::size_t endA = a.size() - back;
+    const std::size_t endB = b.size() - back;
+    if (endA - front >= 2 && endA - front == endB - front) {
+        const auto same = [&](std::size_t i, std::size_t j) { return a[i] == b[j]; };
+        bool toEnd = a[front].node == b[endB - 1].node;
+        bool toFront = a[endA - 1].node == b[front].node;
+        for (std::size_t i = front; (toEnd || toFront) && i + 1 < endA; ++i) {
+            toEnd = toEnd && same(i + 1, i);
+            toFront = toFront && same(i, i + 1);
+        }
+        if (toEnd && toFront && moved) toEnd = a[front].node == moved;
+        if (toEnd || toFront) {
+            const std::size_t from = toEnd ? front : endA - 1;
+            const std::size_t to = toEnd ? endB - 1 : front;
+            sink_->ChildRemoved(node, from, a[from].node);
+            sink_->ChildAdded(node, to, b[to].node);
+            return true;
+        }
+    }
+    for (std::size_t i = endA; i-- > front;) sink_->ChildRemoved(node, i, a[i].node);
+    for (std::size_t i = front; i < endB; ++i) sink_->ChildAdded(node, i, b[i].node);
     return true;
 }
 
@@ -150,9 +171,11 @@ void Accessibility::RefreshTree(AccessibleNode* node) {
     RefreshBelow(node, true);
 }
 
-void Accessibility::RefreshChildren(AccessibleNode* node) {
+void Accessibility::RefreshChildren(AccessibleNode* node) { RefreshChildren(node, nullptr); }
+
+void Accessibility::RefreshChildren(AccessibleNode* node, AccessibleNode* moved) {
     if (!sink_) return;
-    RefreshOne(node, nullptr);
+    RefreshOne(node, nullptr, moved);
     RefreshBelow(node, false);
 }
 
@@ -193,6 +216,10 @@ void Accessibility::Activated(HWND topLevel, bool active) {
 
 void Accessibility::Alert(AccessibleNode* node) {
     if (sink_ && node) sink_->Alert(node);
+}
+
+void Accessibility::Announce(AccessibleNode* node, const std::string& text) {
+    if (sink_ && node) sink_->Announcement(node, text);
 }
 
 void Accessibility::Gone(AccessibleNode* node) {

@@ -13,6 +13,7 @@
 #include "platform/core/AccessibleEventSink.h"
 #include "platform/core/AccessibleNode.h"
 
+#include <string>
 #include <vector>
 
 class Accessibility {
@@ -37,6 +38,9 @@ public:
     // `node` and its seen children, not deeper (a control whose children hold windows that
     // report for themselves).
     static void RefreshChildren(AccessibleNode* node);
+    // The same after `moved`, one of its children, went to a new place: when the change reads
+    // as more than one child's move (two neighbours that swapped), it is reported as `moved`'s.
+    static void RefreshChildren(AccessibleNode* node, AccessibleNode* moved);
     static void RefreshWindow(HWND hwnd);
     static void RefreshWindowTree(HWND hwnd);
 
@@ -48,11 +52,12 @@ public:
     static void FocusMayHaveMoved();
     static void Activated(HWND topLevel, bool active);
     static void Alert(AccessibleNode* node);
+    static void Announce(AccessibleNode* node, const std::string& text);
     // From ~AccessibleNode: reports the node removed from its seen parents and gone.
     static void Gone(AccessibleNode* node);
 
 private:
-    static bool RefreshOne(AccessibleNode* node, bool* selectionChanged);
+    static bool RefreshOne(AccessibleNode* node, bool* selectionChanged, AccessibleNode* moved = nullptr);
     static void RefreshBelow(AccessibleNode* node, bool deep);
 
     static inline AccessibleEventSink* sink_ = nullptr;

@@ -6,6 +6,7 @@
 #include "platform/core/AccessibleNode.h"
 
 #include <cstddef>
+#include <string>
 
 class AccessibleEventSink {
 public:
@@ -23,6 +24,9 @@ public:
     virtual void WindowActivated(AccessibleNode* window, bool active) = 0;
     // A message box showed: screen readers speak its text at once.
     virtual void Alert(AccessibleNode* node) = 0;
+    // Something a screen reader should say at once about `node` ("3 of 8" after a tab moved).
+    // Optional: a sink that has no use for it hears nothing.
+    virtual void Announcement(AccessibleNode* /*node*/, const std::string& /*text*/) {}
     // The node is being destroyed; the pointer must not be used after this returns.
     virtual void NodeGone(AccessibleNode* node) = 0;
 

@@ -30,7 +30,7 @@ gfx::HandleRegistry<HDC, CDC*>& DcRegistry() {
 // states and the lists' room, so a paint allocates none.
 CDC::CDC() : m_state(std::make_unique<State>()) {}
 
-CDC::~CDC() { Detach(); }
+CDC::~CDC() { UnregisterHandle(); }
 
 CDC* CDC::FromHandle(HDC hdc) {
     CDC* const* dc = DcRegistry().Find(hdc);
@@ -50,9 +50,9 @@ bool CDC::AttachToSurface(cairo_surface_t* surface, POINT origin, const std::vec
     Detach();
     if (!surface || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return false;
     State& s = S();
-    if (!s.SetTarget(surface)) return false;
-    s.origin = origin;
-    s.system.assign(visibleRects.begin(), visibleRects.end());
+    if (!s.raster.SetTarget(surface)) return false;
+    s.raster.origin = origin;
+    s.raster.system.assign(visibleRects.begin(), visibleRects.end());
     s.ResetSelections();
     RegisterHandle();
     return true;
@@ -60,7 +60,10 @@ bool CDC::AttachToSurface(cairo_surface_t* surface, POINT origin, const std::vec
 
 void CDC::Detach() {
     UnregisterHandle();
-    if (m_state) m_state->Reset();
+    // Kept DCs keep their lists' room for the next attachment, unless it grew far (a window
+    // with very many children): then the state is made afresh.
+    if (m_state && m_state->Small()) m_state->Reset();
+    else m_state = std::make_unique<State>();
 }
 
 cairo_surface_t* CDC::ScreenSurface() {
@@ -75,21 +78,21 @@ bool CDC::AttachToScreen() {
 
 // Callers bracket their drawing with save/restore; one that leaves another clip behind is
 // caught by the clip's extents at the next primitive.
-cairo_t* CDC::GetCairoContext() { return S().Prepare(); }
+cairo_t* CDC::GetCairoContext() { return S().raster.Cairo(); }
 
-cairo_surface_t* CDC::GetTargetSurface() const { return S().target.get(); }
+cairo_surface_t* CDC::GetTargetSurface() const { return S().raster.Surface(); }
 
-POINT CDC::GetSurfaceOrigin() const { return S().origin; }
+POINT CDC::GetSurfaceOrigin() const { return S().raster.origin; }
 
 int CDC::GetDeviceCaps(int index) const {
-    cairo_surface_t* surface = S().target.get();
+    cairo_surface_t* surface = S().raster.Surface();
     switch (index) {
     case LOGPIXELSX:
     case LOGPIXELSY: return 96;
     case BITSPIXEL: return 32;
     case PLANES: return 1;
-    case HORZRES: return IsPixelSurface(surface) ? gfx::LogicalWidth(surface) : 0;
-    case VERTRES: return IsPixelSurface(surface) ? gfx::LogicalHeight(surface) : 0;
+    case HORZRES: return gfx::RasterTarget::IsPixelSurface(surface) ? gfx::LogicalWidth(surface) : 0;
+    case VERTRES: return gfx::RasterTarget::IsPixelSurface(surface) ? gfx::LogicalHeight(surface) : 0;
     default: return 0;
     }
 }
@@ -222,7 +225,7 @@ CPoint CDC::GetBrushOrg() const { return CPoint(S().a.brushOrg); }
 // --- Clipping ---
 
 int CDC::ClipResult() const {
-    const std::size_t rects = S().EffectiveClipBox(nullptr);
+    const std::size_t rects = S().raster.EffectiveClipBox(nullptr);
     if (rects == 0) return NULLREGION;
     return rects == 1 ? SIMPLEREGION : COMPLEXREGION;
 }
@@ -240,18 +243,18 @@ int CDC::ExtSelectClipRgn(HRGN region, int mode) {
     if (region && !data) return RGN_ERROR;
     switch (mode) {
     case RGN_COPY:
-        s.a.hasUserClip = data != nullptr;
-        s.a.userClip = data ? data->rect : RECT{};
+        s.a.clip.hasUser = data != nullptr;
+        s.a.clip.user = data ? data->rect : RECT{};
         break;
     case RGN_AND:
         if (!data) return RGN_ERROR;
-        if (s.a.hasUserClip) {
+        if (s.a.clip.hasUser) {
             RECT r{};
-            IntersectRect(&r, &s.a.userClip, &data->rect);
-            s.a.userClip = r;
+            IntersectRect(&r, &s.a.clip.user, &data->rect);
+            s.a.clip.user = r;
         } else {
-            s.a.hasUserClip = true;
-            s.a.userClip = data->rect;
+            s.a.clip.hasUser = true;
+            s.a.clip.user = data->rect;
         }
         break;
     default: return RGN_ERROR;
@@ -263,13 +266,13 @@ int CDC::IntersectClipRect(int left, int top, int right, int bottom) {
     if (!m_hDC) return RGN_ERROR;
     State& s = S();
     const RECT r = Sane(Normalized(left, top, right, bottom));
-    if (s.a.hasUserClip) {
+    if (s.a.clip.hasUser) {
         RECT out{};
-        IntersectRect(&out, &s.a.userClip, &r);
-        s.a.userClip = out;
+        IntersectRect(&out, &s.a.clip.user, &r);
+        s.a.clip.user = out;
     } else {
-        s.a.hasUserClip = true;
-        s.a.userClip = r;
+        s.a.clip.hasUser = true;
+        s.a.clip.user = r;
     }
     return ClipResult();
 }
@@ -281,13 +284,13 @@ int CDC::IntersectClipRect(const RECT* rect) {
 int CDC::SetMetaRgn() {
     if (!m_hDC) return RGN_ERROR;
     State& s = S();
-    if (s.a.hasUserClip) {
-        RECT meta = s.a.userClip;
-        if (s.a.hasMeta && !IntersectRect(&meta, &meta, &s.a.meta)) meta = RECT{};
-        s.a.hasMeta = true;
-        s.a.meta = meta;
-        s.a.hasUserClip = false;
-        s.a.userClip = RECT{};
+    if (s.a.clip.hasUser) {
+        RECT meta = s.a.clip.user;
+        if (s.a.clip.hasMeta && !IntersectRect(&meta, &meta, &s.a.clip.meta)) meta = RECT{};
+        s.a.clip.hasMeta = true;
+        s.a.clip.meta = meta;
+        s.a.clip.hasUser = false;
+        s.a.clip.user = RECT{};
     }
     return ClipResult();
 }
@@ -297,13 +300,13 @@ int CDC::GetClipBox(RECT* rect) const {
     *rect = RECT{};
     if (!m_hDC) return RGN_ERROR;
     RECT box{};
-    const std::size_t rects = S().EffectiveClipBox(&box);
+    const std::size_t rects = S().raster.EffectiveClipBox(&box);
     if (rects == 0) return NULLREGION;
-    OffsetRect(&box, -S().origin.x, -S().origin.y);
+    OffsetRect(&box, -S().raster.origin.x, -S().raster.origin.y);
     *rect = box;
     return rects == 1 ? SIMPLEREGION : COMPLEXREGION;
 }
 
 BOOL CDC::PtVisible(int x, int y) const {
-    return m_hDC && S().Visible(Extend(x, S().origin.x), Extend(y, S().origin.y));
+    return m_hDC && S().raster.Visible(Extend(x, S().raster.origin.x), Extend(y, S().raster.origin.y));
 }

@@ -21,12 +21,7 @@ void CDC::FillSolidRect(const RECT* rect, COLORREF color) {
     if (!rect) return;
     const RECT r = Sane(Normalized(rect->left, rect->top, rect->right, rect->bottom));
     if (IsRectEmpty(&r) || !m_hDC) return;
-    if (S().FastFill(r, color)) return;
-    cairo_t* cr = S().Prepare();
-    if (!cr) return;
-    SetSource(cr, color);
-    AddRect(cr, r);
-    cairo_fill(cr);
+    S().raster.Fill(r, color);
 }
 
 void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF color) {
@@ -42,8 +37,11 @@ bool CDC::FillWithBrush(const RECT& rect, HBRUSH brush) {
         brush = GetSysColorBrush(static_cast<int>(value) - 1);
     const auto data = GdiHandleTable::Instance().FindAs<gfx::BrushData>(brush, GdiKind::Brush);
     if (!data || IsRectEmpty(&rect)) return false;
-    if (data->style == BS_SOLID && m_hDC && S().FastFill(Sane(rect), data->color)) return true;
-    cairo_t* cr = S().Prepare();
+    if (data->style == BS_SOLID && m_hDC) {
+        S().raster.Fill(Sane(rect), data->color);
+        return true;
+    }
+    cairo_t* cr = S().raster.Cairo();
     if (!cr || !S().SetBrushSource(cr, data.get())) return false;
     AddRect(cr, rect);
     cairo_fill(cr);
@@ -70,7 +68,7 @@ void CDC::FrameRect(const RECT* rect, CBrush* brush) {
 
 void CDC::InvertRect(const RECT* rect) {
     if (!rect || IsRectEmpty(rect)) return;
-    cairo_t* cr = S().Prepare();
+    cairo_t* cr = S().raster.Cairo();
     if (!cr) return;
     cairo_set_operator(cr, CAIRO_OPERATOR_DIFFERENCE);
     cairo_set_source_rgb(cr, 1, 1, 1);
@@ -99,36 +97,8 @@ void CDC::Draw3dRect(int x, int y, int cx, int cy, COLORREF topLeft, COLORREF bo
 }
 
 void CDC::DrawFocusRect(const RECT* rect) {
-    if (!rect || IsRectEmpty(rect)) return;
-    if (S().DirectFocusRect(Sane(*rect))) return;
-    cairo_t* cr = S().Prepare();
-    if (!cr) return;
-    // Every other pixel, checkered from the DC's origin, is inverted.
-    static const gfx::SurfacePtr dots = [] {
-        gfx::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 2, 2));
-        cairo_surface_t* s = surface.get();
-        cairo_surface_flush(s);
-        auto* data = cairo_image_surface_get_data(s);
-        const int stride = cairo_image_surface_get_stride(s);
-        reinterpret_cast<std::uint32_t*>(data)[0] = 0xFFFFFFFF;
-        reinterpret_cast<std::uint32_t*>(data + stride)[1] = 0xFFFFFFFF;
-        cairo_surface_mark_dirty(s);
-        return surface;
-    }();
-    const gfx::PatternPtr pattern(cairo_pattern_create_for_surface(dots.get()));
-    cairo_pattern_set_extend(pattern.get(), CAIRO_EXTEND_REPEAT);
-    cairo_pattern_set_filter(pattern.get(), CAIRO_FILTER_NEAREST);
-    cairo_set_source(cr, pattern.get());
-    cairo_set_operator(cr, CAIRO_OPERATOR_DIFFERENCE);
-    const RECT r = Sane(*rect);
-    // Four non-overlapping edges, so no pixel is inverted twice.
-    AddRect(cr, RECT{r.left, r.top, r.right, r.top + 1});
-    if (r.bottom - 1 > r.top) AddRect(cr, RECT{r.left, r.bottom - 1, r.right, r.bottom});
-    if (r.bottom - r.top > 2) {
-        AddRect(cr, RECT{r.left, r.top + 1, r.left + 1, r.bottom - 1});
-        if (r.right - 1 > r.left) AddRect(cr, RECT{r.right - 1, r.top + 1, r.right, r.bottom - 1});
-    }
-    cairo_fill(cr);
+    if (!rect || IsRectEmpty(rect) || !m_hDC) return;
+    S().raster.FocusDots(Sane(*rect));
 }
 
 BOOL CDC::Rectangle(int left, int top, int right, int bottom) {
@@ -142,7 +112,7 @@ BOOL CDC::Rectangle(int left, int top, int right, int bottom) {
     InflateRect(&inner, -w, -w);
     FillWithBrush(inner, S().a.brush.handle);
     if (outline) {
-        cairo_t* cr = S().Prepare();
+        cairo_t* cr = S().raster.Cairo();
         SetSource(cr, pen->color);
         AddRect(cr, r);
         if (!IsRectEmpty(&inner)) AddRect(cr, inner);
@@ -152,7 +122,7 @@ BOOL CDC::Rectangle(int left, int top, int right, int bottom) {
 }
 
 BOOL CDC::Ellipse(int left, int top, int right, int bottom) {
-    cairo_t* cr = S().Prepare();
+    cairo_t* cr = S().raster.Cairo();
     if (!cr) return FALSE;
     const RECT r = Sane(Normalized(left, top, right, bottom));
     if (IsRectEmpty(&r)) return TRUE;
@@ -171,7 +141,7 @@ BOOL CDC::Ellipse(int left, int top, int right, int bottom) {
 }
 
 BOOL CDC::RoundRect(int left, int top, int right, int bottom, int width, int height) {
-    cairo_t* cr = S().Prepare();
+    cairo_t* cr = S().raster.Cairo();
     if (!cr) return FALSE;
     const RECT r = Sane(Normalized(left, top, right, bottom));
     if (IsRectEmpty(&r)) return TRUE;
@@ -204,7 +174,7 @@ BOOL CDC::RoundRect(int left, int top, int right, int bottom, int width, int hei
 
 BOOL CDC::Polygon(const POINT* points, int count) {
     if (!points || count < 2) return FALSE;
-    cairo_t* cr = S().Prepare();
+    cairo_t* cr = S().raster.Cairo();
     if (!cr) return FALSE;
     if (S().SetBrushSource(cr, S().a.brush.data.get())) {
         // Through pixel centres, so the fill meets the outline drawn below.
@@ -245,10 +215,10 @@ void CDC::StrokeLine(POINT from, POINT to) {
         };
         const auto [left, right] = span(from.x, to.x);
         const auto [top, bottom] = span(from.y, to.y);
-        const RECT line{left, top, right, bottom};
-        if (S().FastFill(line, pen->color)) return;
+        S().raster.Fill(RECT{left, top, right, bottom}, pen->color);
+        return;
     }
-    cairo_t* cr = S().Prepare();
+    cairo_t* cr = S().raster.Cairo();
     if (!cr) return;
     SetSource(cr, pen->color);
     if (pen->width > 1) {
@@ -261,15 +231,6 @@ void CDC::StrokeLine(POINT from, POINT to) {
     }
     const long long dx = std::llabs(static_cast<long long>(to.x) - from.x);
     const long long dy = std::llabs(static_cast<long long>(to.y) - from.y);
-    const bool solid = pen->style == PS_SOLID;
-    if (solid && (dx == 0 || dy == 0)) {
-        // Horizontal and vertical lines are one rectangle: start pixel included, end excluded.
-        const double x0 = to.x > from.x ? from.x : to.x + (dx ? 1 : 0);
-        const double y0 = to.y > from.y ? from.y : to.y + (dy ? 1 : 0);
-        AddSnappedRect(cr, x0, y0, dx ? static_cast<double>(dx) : 1.0, dy ? static_cast<double>(dy) : 1.0);
-        cairo_fill(cr);
-        return;
-    }
     if (std::max(dx, dy) > kLongLine) {
         // Far longer than any surface: let cairo clip it instead of walking every pixel.
         const double dots[] = {1.0, 1.0}, dashes[] = {4.0, 2.0};
@@ -314,26 +275,26 @@ CPoint CDC::GetCurrentPosition() const { return CPoint(S().a.position); }
 // --- Pixels ---
 
 COLORREF CDC::GetPixel(int x, int y) const {
-    cairo_surface_t* surface = S().target.get();
-    if (!IsPixelSurface(surface)) return CLR_INVALID;
-    const int sx = Extend(x, S().origin.x);
-    const int sy = Extend(y, S().origin.y);
+    cairo_surface_t* surface = S().raster.Surface();
+    if (!gfx::RasterTarget::IsPixelSurface(surface)) return CLR_INVALID;
+    const int sx = Extend(x, S().raster.origin.x);
+    const int sy = Extend(y, S().raster.origin.y);
     if (sx < 0 || sy < 0 || sx >= gfx::LogicalWidth(surface) || sy >= gfx::LogicalHeight(surface) ||
-        !S().Visible(sx, sy))
+        !S().raster.Visible(sx, sy))
         return CLR_INVALID;
     // At a device scale, the device pixel under the logical pixel's centre.
     const double scale = gfx::SurfaceScale(surface);
     const int dx = static_cast<int>((sx + 0.5) * scale), dy = static_cast<int>((sy + 0.5) * scale);
     cairo_surface_flush(surface);
     const unsigned char* row = cairo_image_surface_get_data(surface) + dy * cairo_image_surface_get_stride(surface);
-    const std::uint32_t rgb = ToOpaqueRgb(reinterpret_cast<const std::uint32_t*>(row)[dx],
+    const std::uint32_t rgb = gfx::RasterTarget::ToOpaqueRgb(reinterpret_cast<const std::uint32_t*>(row)[dx],
                                           cairo_image_surface_get_format(surface) == CAIRO_FORMAT_ARGB32);
     return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
 }
 
 COLORREF CDC::SetPixel(int x, int y, COLORREF color) {
-    if (!m_hDC || !S().Visible(Extend(x, S().origin.x), Extend(y, S().origin.y))) return CLR_INVALID;
-    cairo_t* cr = S().Prepare();
+    if (!m_hDC || !S().raster.Visible(Extend(x, S().raster.origin.x), Extend(y, S().raster.origin.y))) return CLR_INVALID;
+    cairo_t* cr = S().raster.Cairo();
     SetSource(cr, color);
     cairo_rectangle(cr, x, y, 1, 1);
     cairo_fill(cr);

@@ -23,32 +23,32 @@ std::string_view CountedText(LPCTSTR text, int count) {
 // --- Text ---
 
 bool CDC::State::DrawCoverage(const gfx::ShapedText& shaped, const RECT& box, bool clipped, POINT cellAt, POINT at, SIZE cell) {
-    cairo_surface_t* surface = target.get();
-    if (!IsDirectSurface(surface) || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return false;
+    // The coverage is in logical pixels, which are the surface's own only at scale 1.
+    cairo_surface_t* surface = raster.Surface();
+    if (raster.DirectScale() != 1.0) return false;
     const gfx::TextCoverage* coverage = shaped.Coverage();
     if (!coverage) return false;
     if (a.bkMode == OPAQUE) {
         RECT filled{cellAt.x, cellAt.y, Extend(cellAt.x, cell.cx), Extend(cellAt.y, cell.cy)};
-        if (!clipped || IntersectRect(&filled, &filled, &box)) FastFill(filled, a.bkColor);
+        if (!clipped || IntersectRect(&filled, &filled, &box)) raster.Fill(filled, a.bkColor);
     }
     RECT limit{0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)};
     if (clipped) {
         RECT b = box;
-        OffsetRect(&b, origin.x, origin.y);
+        OffsetRect(&b, raster.origin.x, raster.origin.y);
         if (!IntersectRect(&limit, &limit, &b)) return true;
     }
-    const POINT layoutAt{Extend(at.x, origin.x), Extend(at.y, origin.y)};
-    RECT reach{};
+    const POINT layoutAt{Extend(at.x, raster.origin.x), Extend(at.y, raster.origin.y)};
     const RECT bounds = coverage->Bounds(layoutAt);
     if (!IntersectRect(&limit, &limit, &bounds)) return true;
     cairo_surface_flush(surface);
     unsigned char* data = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
-    ForEachVisibleRect([&](const RECT& visible) {
-        if (!IntersectRect(&reach, &limit, &visible)) return;
-        coverage->Draw(data, stride, layoutAt, reach, a.textColor);
-        cairo_surface_mark_dirty_rectangle(surface, reach.left, reach.top, reach.right - reach.left,
-                                           reach.bottom - reach.top);
+    raster.ForEachVisibleRect([&](const RECT& visible) {
+        RECT part{};
+        if (!IntersectRect(&part, &limit, &visible)) return;
+        coverage->Draw(data, stride, layoutAt, part, a.textColor);
+        cairo_surface_mark_dirty_rectangle(surface, part.left, part.top, part.right - part.left, part.bottom - part.top);
     });
     return true;
 }
@@ -107,16 +107,16 @@ int CDC::DrawText(std::string_view text, LPRECT rect, UINT format) {
         if (s.DrawCoverage(*shaped, box, !(format & DT_NOCLIP), POINT{x, y}, POINT{x - logical.x, y - logical.y},
                            SIZE{logical.width, textHeight}))
             return true;
-        cairo_t* cr = s.Prepare();
+        cairo_t* cr = s.raster.Cairo();
         if (!cr) return false;
         cairo_save(cr);
         if (!(format & DT_NOCLIP)) {
-            AddRect(cr, box);
+            gfx::RasterTarget::AddRect(cr, box.left, box.top, static_cast<double>(Width(box)), static_cast<double>(Height(box)), false);
             cairo_clip(cr);
         }
         if (s.a.bkMode == OPAQUE && !prepared.text.empty()) {
             SetSource(cr, s.a.bkColor);
-            cairo_rectangle(cr, x, y, logical.width, textHeight);
+            AddSnappedRect(cr, x, y, logical.width, textHeight);
             cairo_fill(cr);
         }
         SetSource(cr, s.a.textColor);
@@ -129,7 +129,7 @@ int CDC::DrawText(std::string_view text, LPRECT rect, UINT format) {
     // pixels around its ink are compared and copied: the rest of the box stays as it is.
     RECT reach{};
     if ((format & DT_NOCLIP) || prepared.text.empty() || prepared.text.size() > gfx::TextLayoutCache::kMaxCachedBytes ||
-        !s.SingleVisiblePart(box, reach)) {
+        !s.raster.KeptBox(box, reach, false)) {
         render();
         return textHeight;
     }
@@ -144,7 +144,7 @@ int CDC::DrawText(std::string_view text, LPRECT rect, UINT format) {
         const RECT filled{x, y, Extend(x, logical.width), Extend(y, textHeight)};
         UnionRect(&drawn, &drawn, &filled);
     }
-    OffsetRect(&drawn, s.origin.x, s.origin.y);
+    OffsetRect(&drawn, s.raster.origin.x, s.raster.origin.y);
     RECT checked = drawn;
     InflateRect(&checked, kCheckedMargin - kInkMargin, kCheckedMargin - kInkMargin);
     // A label whose ink lies outside what shows (a stripe half under the caption) is kept over
@@ -155,12 +155,29 @@ int CDC::DrawText(std::string_view text, LPRECT rect, UINT format) {
         return textHeight;
     }
     if (!IntersectRect(&kept, &drawn, &reach)) kept = reach;
-    gfx::KeptDrawingCache::TextKey key;
+    // The cache works in the surface's device pixels.
+    const double scale = s.raster.DirectScale();
+    reach = gfx::RasterTarget::DeviceRect(reach, scale, false);
+    kept = gfx::RasterTarget::DeviceRect(kept, scale, false);
+    using Key = gfx::KeptDrawingCache::TextKey;
+    const double steps = Key::kOriginSteps;
+    const double originX = (static_cast<double>(x - logical.x) + s.raster.origin.x) * scale;
+    const double originY = (static_cast<double>(y - logical.y) + s.raster.origin.y) * scale;
+    const double fx = (originX - kept.left) * steps, fy = (originY - kept.top) * steps;
+    // A label whose origin falls between those steps is not kept.
+    constexpr double kLimit = 1 << 30;
+    if (!IntersectRect(&kept, &kept, &reach) || fx != std::floor(fx) || fy != std::floor(fy) || std::abs(fx) >= kLimit ||
+        std::abs(fy) >= kLimit) {
+        render();
+        return textHeight;
+    }
+    Key key;
     key.layout = shaped->serial;
     key.color = s.a.textColor;
-    key.background = s.a.bkMode == OPAQUE ? s.a.bkColor : gfx::KeptDrawingCache::TextKey::kTransparent;
-    key.origin = POINT{x - logical.x + s.origin.x - kept.left, y - logical.y + s.origin.y - kept.top};
-    gfx::KeptDrawingCache::Instance().DrawOrReuse(key, s.target.get(), kept, reach, render);
+    key.background = s.a.bkMode == OPAQUE ? s.a.bkColor : Key::kTransparent;
+    key.origin = POINT{static_cast<LONG>(fx), static_cast<LONG>(fy)};
+    key.scale = static_cast<int>(std::lround(scale * 16));
+    gfx::KeptDrawingCache::Instance().DrawOrReuse(key, s.raster.Surface(), kept, reach, render);
     return textHeight;
 }
 
@@ -177,7 +194,7 @@ BOOL CDC::TextOut(int x, int y, std::string_view text) {
     gfx::TextRequest request;
     request.text = prepared.text;
     const gfx::ShapedText* shaped = gfx::TextLayoutCache::Instance().Shape(*font, request);
-    cairo_t* cr = s.Prepare();
+    cairo_t* cr = s.raster.Cairo();
     if (!shaped || !cr) return FALSE;
     if (s.a.bkMode == OPAQUE && !prepared.text.empty()) {
         SetSource(cr, s.a.bkColor);

@@ -69,6 +69,7 @@ std::size_t KeptDrawingCache::KeyHash::operator()(const Key& k) const {
         mix(text->layout);
         mix((std::uint64_t{text->color} << 32) | text->background);
         mix(point(text->origin));
+        mix(static_cast<std::uint32_t>(text->scale));
     } else {
         const auto& picture = std::get<PictureKey>(k.what);
         mix(picture.picture);
@@ -86,15 +87,13 @@ KeptDrawingCache& KeptDrawingCache::Instance() {
 
 namespace {
 
-// Whether `r` lies wholly inside a pixel surface at scale 1.
+// Whether `r` (device pixels) lies wholly inside a pixel surface.
 bool InsidePixels(cairo_surface_t* surface, const RECT& r) {
     if (!surface || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
         cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE)
         return false;
     const cairo_format_t format = cairo_image_surface_get_format(surface);
     if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) return false;
-    // Boxes are in surface pixels: a surface drawn at a device scale is not kept.
-    if (SurfaceScale(surface) != 1.0) return false;
     const RECT bounds{0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)};
     RECT inside{};
     return IntersectRect(&inside, &r, &bounds) && EqualRect(&inside, &r);
@@ -103,8 +102,10 @@ bool InsidePixels(cairo_surface_t* surface, const RECT& r) {
 } // namespace
 
 bool KeptDrawingCache::Keeps(cairo_surface_t* surface, const RECT& box) {
-    return InsidePixels(surface, box) &&
-           static_cast<std::size_t>(box.right - box.left) * static_cast<std::size_t>(box.bottom - box.top) <= kMaxEntryPixels;
+    if (!InsidePixels(surface, box)) return false;
+    const double scale = SurfaceScale(surface);
+    return static_cast<double>(box.right - box.left) * static_cast<double>(box.bottom - box.top) <=
+           static_cast<double>(kMaxEntryPixels) * scale * scale;
 }
 
 void KeptDrawingCache::Run(const Key& key, cairo_surface_t* surface, const RECT& box, const RECT& reach, const Drawing& draw) {

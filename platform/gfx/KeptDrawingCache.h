@@ -27,7 +27,7 @@ class KeptDrawingCache {
 public:
     static constexpr std::size_t kMaxEntries = 256;
     static constexpr std::size_t kMaxBytes = 8u << 20;
-    // Boxes larger than this are drawn each time, not kept.
+    // Boxes of more logical pixels than this are drawn each time, not kept.
     static constexpr std::size_t kMaxEntryPixels = 64 * 1024;
 
     // What a label's drawing depends on, apart from its box's size and the pixels under it.
@@ -35,8 +35,12 @@ public:
         std::uint64_t layout = 0;     // the ShapedText's serial
         std::uint32_t color = 0;      // the text colour
         std::uint32_t background = 0; // the opaque background, kTransparent when there is none
-        POINT origin{};               // the layout's origin relative to the box's top left
+        // The layout's origin relative to the box's top left in 1/kOriginSteps device pixels:
+        // glyphs land on device pixels by where the origin falls inside one.
+        POINT origin{};
+        int scale = 16; // device pixels per logical one, in 16ths
         static constexpr std::uint32_t kTransparent = 0xFFFFFFFFu;
+        static constexpr int kOriginSteps = 4096;
         friend bool operator==(const TextKey&, const TextKey&) = default;
     };
     // What a picture's drawing depends on, apart from its box's size and the pixels under it.
@@ -49,8 +53,8 @@ public:
 
     static KeptDrawingCache& Instance();
 
-    // Whether a drawing in `box` (surface pixels) of `surface` can be kept at all: a 32-bit
-    // image surface at scale 1 holding the whole box, and a box no larger than kMaxEntryPixels.
+    // Whether a drawing in `box` (device pixels) of `surface` can be kept at all: a 32-bit image
+    // surface holding the whole box, and a box of no more than kMaxEntryPixels logical pixels.
     static bool Keeps(cairo_surface_t* surface, const RECT& box);
 
     // Draws with `draw` (a callable returning whether it drew anything) in `box` of `surface`,

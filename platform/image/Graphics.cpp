@@ -15,8 +15,10 @@ namespace Gdiplus {
 namespace {
 
 // The surface rectangle a picture drawn at (x, y), w x h (DC coordinates) can change, when the
-// DC's clip is one rectangle and the cache can keep what lies there.
+// DC's clip is one rectangle and the cache can keep what lies there. Worked out in logical
+// pixels, it is the surface's own only at scale 1.
 bool KeptArea(CDC& dc, double x, double y, long long w, long long h, RECT& out) {
+    if (gfx::SurfaceScale(dc.GetTargetSurface()) != 1.0) return false;
     constexpr double kFar = 1 << 22; // beyond any surface
     if (std::abs(x) > kFar || std::abs(y) > kFar || w > kFar || h > kFar) return false;
     RECT clip{};

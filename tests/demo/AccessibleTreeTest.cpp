@@ -298,7 +298,7 @@ TEST_F(AccessibleTreeTest, ReorderedItemsAreReportedWhereTheyWentAndCame) {
     Run({[&] {
         bus.Walk();
         bus.Take();
-        // Tasks goes first: everything from the start up to its old place went and came back.
+        // Tasks goes first: one tab went and came; the ones it passed stayed.
         std::vector<Item*> order;
         for (const char* name : {"Tasks", "Mail", "Calendar", "Contacts", "Business Affairs", "Notes", "Folder List",
                                  "Shortcuts"})
@@ -306,10 +306,7 @@ TEST_F(AccessibleTreeTest, ReorderedItemsAreReportedWhereTheyWentAndCame) {
         ASSERT_TRUE(Ctrl().SetItemOrder(order));
         Ctrl().Update();
         EXPECT_EQ(bus.Take("PageTabList"),
-                  (Lines{"remove PageTabList '' 4 PageTab 'Tasks'", "remove PageTabList '' 3 PageTab 'Contacts'",
-                         "remove PageTabList '' 2 PageTab 'Calendar'", "remove PageTabList '' 1 PageTab 'Mail'",
-                         "add PageTabList '' 1 PageTab 'Tasks'", "add PageTabList '' 2 PageTab 'Mail'",
-                         "add PageTabList '' 3 PageTab 'Calendar'", "add PageTabList '' 4 PageTab 'Contacts'"}));
+                  (Lines{"remove PageTabList '' 4 PageTab 'Tasks'", "add PageTabList '' 1 PageTab 'Tasks'"}));
         EXPECT_EQ(Pane()->Children()[1], Node(R::PageTab, "Tasks", Pane()));
     }});
 }

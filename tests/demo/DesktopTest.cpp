@@ -47,10 +47,8 @@ class DesktopTest : public ::testing::TestWithParam<Desktop> {
 protected:
     void SetUp() override {
         std::string error;
-        server_ = XvfbDisplay::Start(1280, 800, &error);
+        server_ = XvfbDisplay::StartForTest(1280, 800, {.windowManager = GetParam() == Desktop::Openbox}, &error);
         if (!server_) GTEST_SKIP() << error;
-        if (XvfbDisplay::FindProgram("xdotool").empty()) GTEST_SKIP() << "xdotool is not installed";
-        if (GetParam() == Desktop::Openbox && !server_->StartWindowManager(&error)) GTEST_SKIP() << error;
         env_ = std::make_unique<ScopedDisplayEnv>(server_->Name());
         backend_ = SdlBackend::Create(&error);
         ASSERT_TRUE(backend_) << error;
@@ -557,6 +555,61 @@ TEST_P(DesktopTest, AfterAReleaseOutsideTheWindowHoverAndPressShowAgain) {
         Pause(),
         Keys({"Escape"}),
     });
+}
+
+// The drags of ReorderScriptTest played by a hand through X: press, moves, release. They
+// leave the order the script's press, moves and release leave on the headless screen.
+TEST_P(DesktopTest, ARealDragMovesItemsAsTheScriptsDragDoes) {
+    auto order = [] {
+        PelmoraTabCtrl& c = Main()->GetTabCtrl();
+        std::vector<std::string> out;
+        for (int i = 0; i < c.GetItemCount(); ++i) {
+            PelmoraTabCtrl::Item* item = c.GetItem(static_cast<unsigned>(i));
+            out.push_back((item->inButtonBar ? "button " : "") + c.GetItemText(item));
+        }
+        return out;
+    };
+    auto drag = [this](const std::string& from, const std::string& to) {
+        auto played = std::make_shared<pid_t>(-1);
+        return std::vector<Step>{
+            Pause(),
+            {"drag " + from + " to " + to, [this, from, to, played] {
+                 const POINT a = ItemPoint(from);
+                 const POINT b = ItemPoint(to);
+                 *played = server_->Spawn({"xdotool", "mousemove", std::to_string(a.x), std::to_string(a.y), "sleep",
+                                           "0.1", "mousedown", "1", "sleep", "0.1", "mousemove", std::to_string(a.x),
+                                           std::to_string(a.y + 8), "sleep", "0.1", "mousemove", std::to_string(b.x),
+                                           std::to_string(b.y), "sleep", "0.1", "mouseup", "1"});
+                 EXPECT_GT(*played, 0);
+                 return true;
+             }},
+            WaitFor("the drag was played",
+                    [played] {
+                        int status = 0;
+                        return *played <= 0 || ::waitpid(*played, &status, WNOHANG) == *played;
+                    }),
+            WaitFor("the drop", [] { return ::GetCapture() == nullptr && !Main()->GetTabCtrl().IsDraggingItem(); }),
+        };
+    };
+    std::vector<std::string> afterFirst;
+    Run(Join({
+        {WaitFor("the dialog is up", [] { return Main() && ::IsWindowVisible(MainHwnd()); })},
+        drag("Calendar", "Notes"),
+        {{"the first order", [&] {
+             afterFirst = order();
+             return true;
+         }}},
+        drag("Shortcuts", "Mail"),
+        {{"the second order", [&] {
+             EXPECT_EQ(afterFirst, (std::vector<std::string>{"Mail", "Contacts", "Tasks", "Business Affairs", "Notes",
+                                                             "Calendar", "button Folder List", "button Shortcuts"}));
+             EXPECT_EQ(order(), (std::vector<std::string>{"Shortcuts", "Mail", "Contacts", "Tasks", "Business Affairs",
+                                                          "Notes", "button Calendar", "button Folder List"}));
+             EXPECT_EQ(::GetActiveWindow(), MainHwnd()) << "no click opened a message box";
+             return true;
+         }}},
+        {Keys({"Escape"})},
+    }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, DesktopTest, ::testing::Values(Desktop::Bare, Desktop::Openbox), DesktopName);

@@ -2,6 +2,7 @@
 // drawn at scale 1 and 2, compared picture to picture and place to place.
 
 #include "tests/demo/DemoHarness.h"
+#include "support/SurfacePixels.h"
 
 #include "platform/core/WindowSystem.h"
 #include "platform/gfx/CairoPtr.h"
@@ -52,11 +53,6 @@ protected:
     }
 };
 
-std::uint32_t At(cairo_surface_t* s, int x, int y) {
-    const unsigned char* row = cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
-    return reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFF;
-}
-
 TEST_F(HiDpiTest, TwiceTheScaleIsTwiceThePixelsWithSharperTextAndPicturesAndTheSameLayout) {
     const std::string one = profile.Path() + "/scale1.png", two = profile.Path() + "/scale2.png";
     const Seen a = Look(1.0, one);
@@ -71,8 +67,8 @@ TEST_F(HiDpiTest, TwiceTheScaleIsTwiceThePixelsWithSharperTextAndPicturesAndTheS
     EXPECT_EQ(a.hits, b.hits);
     EXPECT_EQ(a.hits.front(), "Mail");
 
-    gfx::SurfacePtr p1(cairo_image_surface_create_from_png(one.c_str()));
-    gfx::SurfacePtr p2(cairo_image_surface_create_from_png(two.c_str()));
+    const gfx::SurfacePtr p1 = pixels::LoadPng(one);
+    const gfx::SurfacePtr p2 = pixels::LoadPng(two);
     ASSERT_EQ(cairo_surface_status(p1.get()), CAIRO_STATUS_SUCCESS);
     ASSERT_EQ(cairo_surface_status(p2.get()), CAIRO_STATUS_SUCCESS);
     const int w = cairo_image_surface_get_width(p1.get()), h = cairo_image_surface_get_height(p1.get());
@@ -84,7 +80,7 @@ TEST_F(HiDpiTest, TwiceTheScaleIsTwiceThePixelsWithSharperTextAndPicturesAndTheS
     // the differences stay a small part of the picture.
     long long differing = 0;
     for (int y = 0; y < 2 * h; ++y)
-        for (int x = 0; x < 2 * w; ++x) differing += At(p2.get(), x, y) != At(p1.get(), x / 2, y / 2);
+        for (int x = 0; x < 2 * w; ++x) differing += pixels::Rgb(p2.get(), x, y) != pixels::Rgb(p1.get(), x / 2, y / 2);
     const long long total = 4LL * w * h;
     EXPECT_GT(differing, 20000) << "the 2x picture is the 1x one stretched";
     EXPECT_LT(differing, total / 20) << "the 2x picture is laid out differently";
@@ -96,7 +92,7 @@ TEST_F(HiDpiTest, TwiceTheScaleIsTwiceThePixelsWithSharperTextAndPicturesAndTheS
     for (const RECT& r : places) {
         if (IsRectEmpty(&r)) continue;
         const int x = a.ctrlOrigin.x + r.left + 1, y = a.ctrlOrigin.y + r.top + 1;
-        EXPECT_EQ(At(p2.get(), 2 * x, 2 * y), At(p1.get(), x, y)) << r.left << "," << r.top;
+        EXPECT_EQ(pixels::Rgb(p2.get(), 2 * x, 2 * y), pixels::Rgb(p1.get(), x, y)) << r.left << "," << r.top;
     }
 
     // The first stripe's picture (the envelope) comes from the strip drawn at twice the
@@ -108,7 +104,7 @@ TEST_F(HiDpiTest, TwiceTheScaleIsTwiceThePixelsWithSharperTextAndPicturesAndTheS
         RECT box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
         for (int y = (a.ctrlOrigin.y + mail.top) * k; y < (a.ctrlOrigin.y + mail.bottom) * k; ++y)
             for (int x = (a.ctrlOrigin.x + mail.left) * k; x < (a.ctrlOrigin.x + mail.left + 40) * k; ++x)
-                if (At(s, x, y) == ink)
+                if (pixels::Rgb(s, x, y) == ink)
                     box = {std::min<LONG>(box.left, x), std::min<LONG>(box.top, y),
                            std::max<LONG>(box.right, x + 1), std::max<LONG>(box.bottom, y + 1)};
         return box;
@@ -120,7 +116,7 @@ TEST_F(HiDpiTest, TwiceTheScaleIsTwiceThePixelsWithSharperTextAndPicturesAndTheS
         << cell1.left << "," << cell1.top << " " << cell2.left << "," << cell2.top;
     long long finer = 0;
     for (int y = cell2.top; y < cell2.bottom; ++y)
-        for (int x = cell2.left; x < cell2.right; ++x) finer += At(p2.get(), x, y) != At(p1.get(), x / 2, y / 2);
+        for (int x = cell2.left; x < cell2.right; ++x) finer += pixels::Rgb(p2.get(), x, y) != pixels::Rgb(p1.get(), x / 2, y / 2);
     EXPECT_GT(finer, 40) << "the picture is the 1x strip stretched";
 }
 

@@ -205,6 +205,25 @@ TEST_F(ProgramTest, TheUnnamedScreenshotIsANewFileOfItsOwnEachRun) {
     EXPECT_EQ(TempFolder::List(runtime.Path()).size(), 4u);
 }
 
+// A runtime folder others may write to (and not sticky) is passed over with one line
+// saying so; the picture goes to the next folder.
+TEST_F(ProgramTest, AnOpenRuntimeFolderIsPassedOverWithOneLine) {
+    TempFolder runtime;
+    ASSERT_EQ(::chmod(runtime.Path().c_str(), 0777), 0);
+    const Outcome o = Shell("env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR=" + Quote(runtime.Path()) +
+                            " TMPDIR=" + Quote(profile.Path()) + " " + Quote(ProgramPath()) + " --profile " +
+                            Quote(profile.Path()));
+    ASSERT_EQ(o.status, 0) << o.output;
+    const std::string line = "pelmora_demo: not making the screenshot in '" + runtime.Path() +
+                             "': other users may write to it and it is not sticky (mode 0777)\n";
+    EXPECT_EQ(o.output.find(line), o.output.rfind(line)) << o.output;
+    EXPECT_NE(o.output.find(line), std::string::npos) << o.output;
+    const std::string shot = WrittenShot(o.output);
+    EXPECT_EQ(fs::path(shot).parent_path(), fs::path(profile.Path())) << o.output;
+    EXPECT_EQ(PngSize(shot).cx, 1280);
+    EXPECT_TRUE(TempFolder::List(runtime.Path()).empty());
+}
+
 // Where things are in the dialog's client area, from a run of the same dialog here.
 struct Geometry {
     SIZE client{};
@@ -251,10 +270,8 @@ protected:
     // Starts the program and waits for its dialog's window, laid out as `g` says; skips
     // without Xvfb or xdotool.
     void Start(OnX& on, const Geometry& g) {
-        if (XvfbDisplay::FindProgram("xdotool").empty())
-            GTEST_SKIP() << "xdotool is not installed";
         std::string error;
-        on.x = XvfbDisplay::Start(1280, 800, &error);
+        on.x = XvfbDisplay::StartForTest(1280, 800, {}, &error);
         if (!on.x)
             GTEST_SKIP() << error;
         on.pid = on.x->Spawn({ProgramPath(), "--profile", profile.Path()});

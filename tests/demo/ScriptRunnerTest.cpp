@@ -199,4 +199,12 @@ TEST_F(ScriptRunnerTest, AScreenshotThatCannotBeWrittenStopsTheScriptWithItsLine
     EXPECT_EQ(runner->Error(), "line 3: cannot write the screenshot '/nonexistent/folder/x.png'");
 }
 
+// A path from the script reaches the terminal with its control characters spelled out.
+TEST_F(ScriptRunnerTest, AScreenshotPathIsQuotedInTheMessage) {
+    closeWhenDone = false;
+    Run({[&] { Play("screenshot /nonexistent/\x1b]2;owned\x07/x.png\n"); }});
+    ASSERT_TRUE(runner->Finished());
+    EXPECT_EQ(runner->Error(), "line 1: cannot write the screenshot '/nonexistent/\\x1B]2;owned\\x07/x.png'");
+}
+
 } // namespace

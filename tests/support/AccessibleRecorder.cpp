@@ -139,6 +139,10 @@ void AccessibleRecorder::Alert(AccessibleNode* node) {
     Add("alert " + Describe(node) + " '" + node->Description() + "'");
 }
 
+void AccessibleRecorder::Announcement(AccessibleNode* node, const std::string& text) {
+    Add("announce " + Describe(node) + " '" + text + "'");
+}
+
 void AccessibleRecorder::NodeGone(AccessibleNode* node) {
     Add("gone " + Known(node));
     known_.erase(node);

@@ -47,6 +47,7 @@ public:
     void FocusChanged(AccessibleNode* node) override;
     void WindowActivated(AccessibleNode* window, bool active) override;
     void Alert(AccessibleNode* node) override;
+    void Announcement(AccessibleNode* node, const std::string& text) override;
     void NodeGone(AccessibleNode* node) override;
 
 private:

@@ -229,6 +229,18 @@ std::optional<std::string> XvfbDisplay::Output(const std::vector<std::string>& a
     return std::string(data.begin(), data.end());
 }
 
+std::unique_ptr<XvfbDisplay> XvfbDisplay::StartForTest(int width, int height, Needs needs, std::string* whyNot) {
+    std::string error;
+    if (needs.xdotool && FindProgram("xdotool").empty()) {
+        if (whyNot) *whyNot = "xdotool is not installed";
+        return nullptr;
+    }
+    std::unique_ptr<XvfbDisplay> server = Start(width, height, &error);
+    if (server && needs.windowManager && !server->StartWindowManager(&error)) server.reset();
+    if (!server && whyNot) *whyNot = error;
+    return server;
+}
+
 bool XvfbDisplay::StartWindowManager(std::string* error) {
     const std::string openbox = FindProgram("openbox");
     if (openbox.empty() || FindProgram("xprop").empty()) {

@@ -30,6 +30,14 @@ public:
 
     // Null (and `error` set) when Xvfb is missing or does not come up.
     static std::unique_ptr<XvfbDisplay> Start(int width, int height, std::string* error = nullptr);
+    // What a test on the server needs besides it.
+    struct Needs {
+        bool xdotool = true;        // to drive it with real X input
+        bool windowManager = false; // openbox managing the screen (StartWindowManager)
+    };
+    // The one set-up of every test on a private X server: the server and what the test needs
+    // on it. Null, with why in `whyNot` for the test's skip message, when any is missing.
+    static std::unique_ptr<XvfbDisplay> StartForTest(int width, int height, Needs needs, std::string* whyNot);
     ~XvfbDisplay();
     XvfbDisplay(const XvfbDisplay&) = delete;
     XvfbDisplay& operator=(const XvfbDisplay&) = delete;

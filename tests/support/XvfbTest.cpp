@@ -1,10 +1,9 @@
 #include "support/XvfbTest.h"
 
 void XvfbTest::SetUp() {
-    std::string error;
-    server_ = XvfbDisplay::Start(width_, height_, &error);
-    if (!server_) GTEST_SKIP() << error;
-    if (XvfbDisplay::FindProgram("xdotool").empty()) GTEST_SKIP() << "xdotool is not installed";
+    std::string whyNot;
+    server_ = XvfbDisplay::StartForTest(width_, height_, {}, &whyNot);
+    if (!server_) GTEST_SKIP() << whyNot;
     env_ = std::make_unique<ScopedDisplayEnv>(server_->Name());
 }
 

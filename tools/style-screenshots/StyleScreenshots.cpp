@@ -4,6 +4,7 @@
 //
 //   style-screenshots OUTPUT_DIR
 
+#include "demo/DemoPaneRecipe.h"
 #include "styles/PelmoraTabCtrlCustom1.h"
 #include "styles/PelmoraTabCtrlCustom2.h"
 #include "styles/PelmoraTabCtrlCustom3.h"
@@ -25,23 +26,6 @@ namespace {
 constexpr int Width = 190;
 constexpr int Height = 400;
 
-struct DemoItem {
-    const char* text;
-    int image;
-};
-constexpr DemoItem Items[] = {{"Mail", 0},        {"Calendar", 1},          {"Contacts", 2},
-                              {"Tasks", 3},       {"Business Affairs", -1}, {"Notes", 4},
-                              {"Folder List", 5}, {"Shortcuts", 6}};
-
-LOGFONT DemoFont(LONG weight) {
-    LOGFONT font{};
-    font.lfHeight = -11;
-    font.lfWeight = weight;
-    font.lfCharSet = DEFAULT_CHARSET;
-    std::snprintf(font.lfFaceName, sizeof font.lfFaceName, "%s", "Tahoma");
-    return font;
-}
-
 bool Shoot(HeadlessBackend& screen, CWnd& frame, PelmoraTabCtrlCustom1& style,
            const std::string& path) {
     PelmoraTabCtrl ctrl;
@@ -50,25 +34,18 @@ bool Shoot(HeadlessBackend& screen, CWnd& frame, PelmoraTabCtrlCustom1& style,
     ctrl.SetToolTip(&style);
     ctrl.SetDraw(&style);
     ctrl.SetRecalc(&style);
-    ctrl.LoadLargeImages();
-    ctrl.LoadSmallImages();
-    const LOGFONT normal = DemoFont(FW_NORMAL);
-    const LOGFONT bold = DemoFont(FW_BOLD);
-    ctrl.SetCaptionFont(&bold);
-    ctrl.SetStripeFont(&bold);
-    ctrl.SetButtonFont(&normal);
+    DemoPaneRecipe::ApplyLooks(ctrl);
 
     // Plain white child windows stand in for the items' list views.
     const LPCSTR pageClass = AfxRegisterWndClass(0, nullptr, GetSysColorBrush(COLOR_WINDOW));
     std::vector<std::unique_ptr<CWnd>> pages;
-    for (const DemoItem& demoItem : Items) {
+    for (int i = 0; i < DemoPaneRecipe::ItemCount; ++i) {
         auto page = std::make_unique<CWnd>();
-        page->Create(pageClass, demoItem.text, WS_CHILD, RECT{}, &ctrl,
-                     100 + static_cast<UINT>(pages.size()));
-        ctrl.AddItem(page->GetSafeHwnd(), demoItem.text, demoItem.image, demoItem.image);
+        page->Create(pageClass, DemoPaneRecipe::Items[i].text, WS_CHILD, RECT{}, &ctrl,
+                     100 + static_cast<UINT>(i));
+        DemoPaneRecipe::AddItem(ctrl, i, page->GetSafeHwnd());
         pages.push_back(std::move(page));
     }
-    ctrl.GetItem(2)->disabled = true;
     ctrl.SetStripeCount(6);
     ctrl.Update();
     // The mouse over "Tasks" shows the hover look next to the selected item's.

@@ -306,16 +306,24 @@ COLORREF HeadlessBackend::Pixel(HWND hwnd, POINT client) const {
 }
 
 bool HeadlessBackend::SaveScreenshot(const std::string& path) const {
+    return cairo_surface_write_to_png(ScreenPicture().get(), path.c_str()) == CAIRO_STATUS_SUCCESS;
+}
+
+gfx::SurfacePtr HeadlessBackend::ScreenPicture() const {
     std::vector<ScreenLayer> layers;
     for (const TopLevel& t : windows_)
         if (t.visible && t.surface) layers.push_back(ScreenLayer{t.surface, t.info.screenRect});
-    return WriteScreen(screen_, layers, path, scale_);
+    return ComposeScreen(screen_, layers, scale_);
 }
 
 bool HeadlessBackend::WriteScreen(SIZE size, const std::vector<ScreenLayer>& layers, const std::string& path,
                                   double scale) {
+    return cairo_surface_write_to_png(ComposeScreen(size, layers, scale).get(), path.c_str()) == CAIRO_STATUS_SUCCESS;
+}
+
+gfx::SurfacePtr HeadlessBackend::ComposeScreen(SIZE size, const std::vector<ScreenLayer>& layers, double scale) {
     gfx::SurfacePtr screen = gfx::CreateScaledSurface(CAIRO_FORMAT_RGB24, size.cx, size.cy, scale);
-    if (cairo_surface_status(screen.get()) != CAIRO_STATUS_SUCCESS) return false;
+    if (cairo_surface_status(screen.get()) != CAIRO_STATUS_SUCCESS) return screen;
     // Each window starts on a whole device pixel, so its pixels are copied one for one.
     auto snap = [scale](LONG v) { return scale == 1.0 ? static_cast<double>(v) : std::round(v * scale) / scale; };
     {
@@ -332,7 +340,7 @@ bool HeadlessBackend::WriteScreen(SIZE size, const std::vector<ScreenLayer>& lay
             cairo_fill(cr.get());
         }
     }
-    return cairo_surface_write_to_png(screen.get(), path.c_str()) == CAIRO_STATUS_SUCCESS;
+    return screen;
 }
 
 bool HeadlessBackend::SaveWindowScreenshot(HWND hwnd, const std::string& path) const {

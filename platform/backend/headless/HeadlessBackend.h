@@ -9,6 +9,7 @@
 // is waiting.
 
 #include "platform/core/Backend.h"
+#include "platform/gfx/CairoPtr.h"
 
 #include <functional>
 #include <map>
@@ -62,6 +63,7 @@ public:
     // The screen as a user would see it: every visible top-level window over the desktop,
     // Scale() device pixels per screen point.
     bool SaveScreenshot(const std::string& path) const;
+    gfx::SurfacePtr ScreenPicture() const;
     // One window's pixels where they lie on a screen.
     struct ScreenLayer {
         cairo_surface_t* surface = nullptr; // the window's buffer, not owned
@@ -71,6 +73,8 @@ public:
     // at a device `scale` the picture has that many pixels per screen point.
     static bool WriteScreen(SIZE size, const std::vector<ScreenLayer>& layers, const std::string& path,
                             double scale = 1.0);
+    // The same picture as a surface (in an error state when it cannot be made).
+    static gfx::SurfacePtr ComposeScreen(SIZE size, const std::vector<ScreenLayer>& layers, double scale = 1.0);
     // One window, frame included, as it looks inside its top-level window.
     bool SaveWindowScreenshot(HWND hwnd, const std::string& path) const;
     // The cursor shown now.

@@ -2,11 +2,14 @@
 
 #include "support/ScopedEnvVar.h"
 #include "support/TempFolder.h"
+#include "support/UserProcess.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <map>
 
 #include <cerrno>
 #include <chrono>
@@ -25,9 +28,6 @@ mode_t ModeOf(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
-
-// Somebody else, for the cases only the superuser can set up (files of another user).
-constexpr uid_t kOtherUser = 65534;
 
 std::size_t Count(const std::string& text, const std::string& what) {
     std::size_t n = 0;
@@ -118,8 +118,10 @@ TEST_F(ProfileStoreTest, AFailureAtAnyStepLeavesTheOldFileComplete) {
             EXPECT_EQ(store.GetBinary("PelmoraTabCtrl", "State"), next);
         else
             EXPECT_EQ(TempFolder::Read(path), old);
-        // No temporary file is left behind.
-        EXPECT_EQ(TempFolder::List(dir.Path()), std::vector<std::string>{"app.ini"});
+        // No temporary file is left behind (the lock file of the saves stays).
+        std::vector<std::string> left = TempFolder::List(dir.Path());
+        std::erase(left, ".app.ini.lock");
+        EXPECT_EQ(left, std::vector<std::string>{"app.ini"});
         // The fault was used up: the next save goes through.
         EXPECT_TRUE(store.WriteBinary("PelmoraTabCtrl", "State", next.data(), next.size()));
         EXPECT_EQ(store.GetString("PelmoraTabCtrl", "Other"), "1");
@@ -208,25 +210,39 @@ TEST_F(ProfileStoreTest, FoldersAndFileArePrivate) {
     EXPECT_EQ(ModeOf(path), 0600u);
 }
 
+// A file this user may not write or read is neither read nor replaced. The superuser
+// may do both, so as root the saves run as an ordinary user.
 TEST_F(ProfileStoreTest, PermissionsThatForbidTheSaveMakeItFail) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+    const bool root = ::geteuid() == 0;
     const std::string sub = dir / "locked";
+    const std::string closed = dir / "closed.ini";
     ASSERT_EQ(::mkdir(sub.c_str(), 0700), 0);
     TempFolder::Write(sub + "/app.ini", "[s]\ne=1\n");
-    ASSERT_EQ(::chmod(sub.c_str(), 0500), 0);
-    ProfileStore store(sub + "/app.ini");
-    EXPECT_FALSE(store.WriteInt("s", "e", 2));
-    EXPECT_EQ(store.GetInt("s", "e"), 1);
-
-    // A file this user may not read is neither read nor replaced.
-    const std::string closed = dir / "closed.ini";
     TempFolder::Write(closed, "[s]\ne=1\n");
+    if (root) {
+        if (!UserProcess::WhyNot().empty()) GTEST_SKIP() << UserProcess::WhyNot();
+        ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+        for (const std::string& p : {sub, sub + "/app.ini", closed})
+            ASSERT_EQ(::chown(p.c_str(), UserProcess::kUser, UserProcess::kUser), 0);
+    }
+    ASSERT_EQ(::chmod(sub.c_str(), 0500), 0);
     ASSERT_EQ(::chmod(closed.c_str(), 0200), 0);
-    ProfileStore unreadable(closed);
-    EXPECT_EQ(unreadable.GetInt("s", "e"), std::nullopt);
-    EXPECT_FALSE(unreadable.WriteInt("s", "x", 2));
+    // One bit for each expectation that did not hold.
+    const auto saves = [&] {
+        int failed = 0;
+        ProfileStore store(sub + "/app.ini");
+        if (store.WriteInt("s", "e", 2)) failed |= 1;
+        if (store.GetInt("s", "e") != 1) failed |= 2;
+        ProfileStore unreadable(closed);
+        if (unreadable.GetInt("s", "e") != std::nullopt) failed |= 4;
+        if (unreadable.WriteInt("s", "x", 2)) failed |= 8;
+        return failed;
+    };
+    const UserProcess::Outcome o = root ? UserProcess::Run(UserProcess::kUser, saves) : UserProcess::Outcome{saves(), ""};
+    EXPECT_EQ(o.status, 0) << o.err;
     ASSERT_EQ(::chmod(closed.c_str(), 0600), 0);
     EXPECT_EQ(TempFolder::Read(closed), "[s]\ne=1\n");
+    EXPECT_EQ(TempFolder::List(sub), std::vector<std::string>{"app.ini"});
 }
 
 TEST_F(ProfileStoreTest, SymbolicLinksAreWrittenThrough) {
@@ -241,7 +257,7 @@ TEST_F(ProfileStoreTest, SymbolicLinksAreWrittenThrough) {
     ASSERT_EQ(::lstat(link.c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));  // the link is still a link
     EXPECT_EQ(TempFolder::Read(target), "[s]\nkeep=yes\ne=7\n");
-    EXPECT_EQ(TempFolder::List(dir / "real"), std::vector<std::string>{"app.ini"});
+    EXPECT_EQ(TempFolder::List(dir / "real"), (std::vector<std::string>{".app.ini.lock", "app.ini"}));
 
     // A link to nothing is not followed into creating files elsewhere.
     const std::string dangling = dir / "dangling.ini";
@@ -251,122 +267,369 @@ TEST_F(ProfileStoreTest, SymbolicLinksAreWrittenThrough) {
               (std::vector<std::string>{"dangling.ini", "link.ini", "real"}));
 }
 
-// Folders and links other users control: the save writes nothing at all, through no
-// link, and says why once however often it is tried.
-TEST_F(ProfileStoreTest, FoldersAndLinksOthersControlAreNotWritten) {
-    const bool root = ::geteuid() == 0;
-    const std::string victim = dir / "victim/.bashrc";
-    ASSERT_EQ(::mkdir((dir / "victim").c_str(), 0700), 0);
+// Every folder and link on the way to the file counts, not only the last folder: a
+// folder others may write to anywhere on the path is refused unless it is sticky, and
+// links are followed only as far as the same checks allow.
+TEST_F(ProfileStoreTest, EveryStepOfThePathIsChecked) {
+    ASSERT_EQ(::mkdir((dir / "open").c_str(), 0777), 0);
+    ASSERT_EQ(::mkdir((dir / "open/own").c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir((dir / "group").c_str(), 0770), 0);
+    ASSERT_EQ(::mkdir((dir / "sticky").c_str(), 0777), 0);
+    ASSERT_EQ(::mkdir((dir / "sticky/own").c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir((dir / "real").c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir((dir / "cfg").c_str(), 0700), 0);
+    TempFolder::Write(dir / "real/app.ini", "");
+    for (const char* d : {"open", "group"}) ASSERT_EQ(::chmod((dir / d).c_str(), d[0] == 'o' ? 0777 : 0770), 0);
+    ASSERT_EQ(::chmod((dir / "sticky").c_str(), 01777), 0);
+    const std::string links[][2] = {
+        {"through-open.ini", dir / "open/own/app.ini"},
+        {"into-group.ini", dir / "group/app.ini"},
+        {"loop-a.ini", "loop-b.ini"},
+        {"loop-b.ini", "loop-a.ini"},
+        {"cfg/relative.ini", "../real/./app.ini"},
+        {"cfg/up.ini", "../open/../real/app.ini"},
+    };
+    for (const auto& l : links) ASSERT_EQ(::symlink(l[1].c_str(), (dir / l[0]).c_str()), 0) << l[0];
     struct Case {
         const char* name;
-        bool needsRoot;
-        mode_t folderMode;
-        uid_t folderOwner;  // 0: this user
-        bool linkToVictim;
-        uid_t linkOwner;    // 0: this user
-        uid_t victimOwner;  // 0: this user
-        const char* reason;
+        std::string path;
+        const char* reason;  // null: saved
     } cases[] = {
-        {"folder writable by all", false, 0777, 0, false, 0, 0, "other users may write to the folder"},
-        {"folder writable by the group", false, 0770, 0, false, 0, 0, "(mode 0770)"},
-        {"attacker's folder with a link to the victim's file", true, 0777, kOtherUser, true, kOtherUser, 0,
-         "belongs to another user (uid 65534)"},
-        {"attacker's private folder", true, 0755, kOtherUser, false, 0, 0, "belongs to another user"},
-        {"attacker's link in the user's folder", true, 0700, 0, true, kOtherUser, 0,
-         "symbolic link made by another user"},
-        {"user's link to another user's file", true, 0700, 0, true, 0, kOtherUser,
-         "which belongs to another user"},
+        {"a folder anyone may write to, holding the profile", dir / "open/app.ini",
+         "other users may write to the folder"},
+        {"a folder the group may write to, holding the profile", dir / "group/app.ini", "(mode 0770)"},
+        {"a folder anyone may write to above the profile's", dir / "open/own/app.ini",
+         "other users may write to the folder"},
+        {"the user's link through that folder", dir / "through-open.ini", "(mode 0777)"},
+        {"the user's link into a folder the group may write", dir / "into-group.ini", "(mode 0770)"},
+        {"links that lead to each other", dir / "loop-a.ini", "Too many levels of symbolic links"},
+        {"a sticky folder anyone may write to, the user's folder in it", dir / "sticky/own/app.ini", nullptr},
+        {"a relative link, with . and .. in its target", dir / "cfg/relative.ini", nullptr},
+        {"a link whose target passes through that folder and back out", dir / "cfg/up.ini", "(mode 0777)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.needsRoot && !root) continue;  // files of another user need the superuser to make
         ProfileStore::ClearReports();
-        const std::string folder = dir / "shared";
-        TempFolder::Write(victim, "export PATH\n");
-        ASSERT_EQ(::chmod(victim.c_str(), 0644), 0);
-        if (c.victimOwner) {
-            ASSERT_EQ(::chown(victim.c_str(), c.victimOwner, c.victimOwner), 0);
-        }
-        ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
-        const std::string path = folder + "/app.ini";
-        if (c.linkToVictim) {
-            ASSERT_EQ(::symlink(victim.c_str(), path.c_str()), 0);
-            if (c.linkOwner) {
-                ASSERT_EQ(::lchown(path.c_str(), c.linkOwner, c.linkOwner), 0);
-            }
-        }
-        ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
-        if (c.folderOwner) {
-            ASSERT_EQ(::chown(folder.c_str(), c.folderOwner, c.folderOwner), 0);
-        }
-
-        ProfileStore store(path);
+        const auto before = TempFolder::List(dir / "open");
+        const auto beforeOwn = TempFolder::List(dir / "open/own");
+        ProfileStore store(c.path);
         ::testing::internal::CaptureStderr();
-        EXPECT_FALSE(store.WriteInt("PelmoraTabCtrl", "State", 1));
-        EXPECT_FALSE(store.WriteInt("PelmoraTabCtrl", "State", 2));
+        const bool first = store.WriteInt("s", "e", 1);
+        const bool second = store.WriteInt("s", "e", 2);
         const std::string said = ::testing::internal::GetCapturedStderr();
-        EXPECT_EQ(Count(said, "the settings are not saved in " + path), 1u) << said;
+        if (!c.reason) {
+            EXPECT_TRUE(first && second) << said;
+            EXPECT_EQ(store.GetInt("s", "e"), 2);
+            EXPECT_EQ(said, "");
+            continue;
+        }
+        EXPECT_FALSE(first || second);
+        EXPECT_EQ(Count(said, "the settings are not saved in '" + c.path + "'"), 1u) << said;
         EXPECT_NE(said.find(c.reason), std::string::npos) << said;
-        EXPECT_EQ(TempFolder::Read(victim), "export PATH\n");
-        EXPECT_EQ(ModeOf(victim), 0644u);
-        const std::vector<std::string> left =
-            c.linkToVictim ? std::vector<std::string>{"app.ini"} : std::vector<std::string>{};
-        EXPECT_EQ(TempFolder::List(folder), left);
-        EXPECT_EQ(ModeOf(folder), c.folderMode);  // checked, never changed
-        ASSERT_EQ(::lchown(victim.c_str(), ::geteuid(), ::getegid()), 0);
-        std::filesystem::remove_all(folder);
+        EXPECT_EQ(TempFolder::List(dir / "open"), before);
+        EXPECT_EQ(TempFolder::List(dir / "open/own"), beforeOwn);
+        EXPECT_EQ(TempFolder::List(dir / "group"), std::vector<std::string>{});
+        // Checked, never changed.
+        EXPECT_EQ(ModeOf(dir / "open"), 0777u);
+        EXPECT_EQ(ModeOf(dir / "group"), 0770u);
+    }
+    // The links stay links; the files they led to were written in place.
+    EXPECT_EQ(TempFolder::Read(dir / "real/app.ini"), "[s]\ne=2\n");
+    struct stat st {};
+    ASSERT_EQ(::lstat((dir / "cfg/relative.ini").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+}
+
+// Anything from outside in a message (the profile's path, a folder's name, a link's
+// target) is quoted with its control characters spelled out, so a planted name cannot
+// drive the terminal.
+TEST_F(ProfileStoreTest, NamesInMessagesCannotDriveTheTerminal) {
+    const std::string title = "\x1b]2;owned\x07";
+    const std::string spelled = "\\x1B]2;owned\\x07";
+    const std::string open = dir / ("open" + title);
+    ASSERT_EQ(::mkdir(open.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(open.c_str(), 0777), 0);
+    const std::string dangling = dir / "dangling.ini";
+    ASSERT_EQ(::symlink(("/nowhere" + title + "/app.ini").c_str(), dangling.c_str()), 0);
+    struct Case {
+        std::string path;
+        std::string shown;  // what the message says of the outside name
+    } cases[] = {
+        {open + "/app.ini", "other users may write to the folder '" + dir.Path() + "/open" + spelled + "'"},
+        {dangling, "a symbolic link to '/nowhere" + spelled + "', which does not exist"},
+        {dir / ("back\\slash" + title + ".ini"), "saved in '" + dir.Path() + "/back\\x5Cslash" + spelled + ".ini'"},
+    };
+    ASSERT_EQ(::mkdir((dir / ("back\\slash" + title + ".ini")).c_str(), 0700), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        ProfileStore::ClearReports();
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(ProfileStore(c.path).WriteInt("s", "e", 1));
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find(c.shown), std::string::npos) << said;
+        ASSERT_FALSE(said.empty());
+        EXPECT_EQ(said.back(), '\n');
+        EXPECT_TRUE(std::none_of(said.begin(), said.end() - 1,
+                                 [](char ch) { return static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F; }))
+            << said;
     }
 }
 
-// The same as the attacker did it: the user's configuration folder in a shared,
-// world-writable place, where another user already made the application's folder.
-TEST_F(ProfileStoreTest, AnotherUsersApplicationFolderIsRefused) {
-    if (::geteuid() != 0) GTEST_SKIP() << "making another user's folder needs the superuser";
-    const std::string shared = dir / "tmp";
-    ASSERT_EQ(::mkdir(shared.c_str(), 01777), 0);
-    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
-    const std::string appFolder = shared + "/Vendor";
-    ASSERT_EQ(::mkdir(appFolder.c_str(), 0777), 0);
-    ASSERT_EQ(::chmod(appFolder.c_str(), 0777), 0);
-    const std::string victim = dir / "bashrc";
-    TempFolder::Write(victim, "alias ll='ls -l'\n");
-    ASSERT_EQ(::chmod(victim.c_str(), 0644), 0);
-    ASSERT_EQ(::symlink(victim.c_str(), (appFolder + "/demo.ini").c_str()), 0);
-    ASSERT_EQ(::lchown((appFolder + "/demo.ini").c_str(), kOtherUser, kOtherUser), 0);
-    ASSERT_EQ(::chown(appFolder.c_str(), kOtherUser, kOtherUser), 0);
-
-    ProfileStore store(ProfileStore::PathIn(shared, "Vendor", "demo"));
-    ::testing::internal::CaptureStderr();
-    EXPECT_FALSE(store.WriteBinary("PelmoraTabCtrl", "State", std::vector<std::uint8_t>{1}.data(), 1));
-    EXPECT_NE(::testing::internal::GetCapturedStderr().find("belongs to another user"), std::string::npos);
-    EXPECT_EQ(TempFolder::Read(victim), "alias ll='ls -l'\n");
-    EXPECT_EQ(ModeOf(victim), 0644u);
-    // A folder the save makes itself in the shared place is the user's own and private.
-    ProfileStore own(ProfileStore::PathIn(shared, "Mine", "demo"));
-    EXPECT_TRUE(own.WriteInt("s", "e", 1));
-    EXPECT_EQ(ModeOf(shared + "/Mine"), 0700u);
+// What a save leaves must load again: a save that would take the file past the limit
+// is refused before anything is written, with one message however often it is tried.
+TEST_F(ProfileStoreTest, ASaveThatWouldPassTheLimitIsRefused) {
+    const std::string path = dir / "app.ini";
+    const std::string head = "[s]\ne=1\n";
+    struct Case {
+        const char* name;
+        std::size_t size;   // of the file before
+        const char* entry;  // what is written, as e=...
+        bool saved;
+    } cases[] = {
+        {"exactly at the limit, one entry more", ProfileStore::kMaxFileBytes, "x", false},
+        {"under the limit, the entry takes it past by a byte", ProfileStore::kMaxFileBytes - 3, "x", false},
+        {"exactly at the limit, a value of the same length", ProfileStore::kMaxFileBytes, "e", true},
+        {"under the limit, the entry ends exactly at it", ProfileStore::kMaxFileBytes - 4, "y", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProfileStore::ClearReports();
+        const std::string before = head + std::string(c.size - head.size(), '\n');
+        TempFolder::Write(path, before);
+        ProfileStore store(path);
+        ::testing::internal::CaptureStderr();
+        const bool first = store.WriteInt("s", c.entry, 2);
+        const bool second = !c.saved && store.WriteInt("s", c.entry, 2);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        const std::string after = TempFolder::Read(path);
+        if (c.saved) {
+            EXPECT_TRUE(first) << said;
+            EXPECT_LE(after.size(), ProfileStore::kMaxFileBytes);
+            EXPECT_EQ(store.GetInt("s", c.entry), 2);
+            continue;
+        }
+        EXPECT_FALSE(first || second);
+        EXPECT_EQ(Count(said, "would grow past 16 MB"), 1u) << said;
+        EXPECT_EQ(Count(said, "\n"), 1u) << said;
+        EXPECT_TRUE(after == before) << after.size();
+        EXPECT_EQ(store.GetInt("s", "e"), 1);  // and it still loads
+    }
 }
 
+// The wait for another save is on a lock file of the user's own (0600) next to the
+// profile, not on the folder: whoever can open the folder cannot block a save by
+// locking it.
 TEST_F(ProfileStoreTest, ALockHeldElsewhereEndsTheWaitAndFailsTheSave) {
     const std::string path = dir / "app.ini";
-    TempFolder::Write(path, "[s]\ne=1\n");
-    // Any program that can open the folder can hold its lock.
-    const int holder = ::open(dir.Path().c_str(), O_RDONLY | O_DIRECTORY);
+    ProfileStore store(path);
+    ASSERT_TRUE(store.WriteInt("s", "e", 1));
+    const std::string lockFile = dir / ".app.ini.lock";
+    EXPECT_EQ(ModeOf(lockFile), 0600u);
+    // The folder locked by someone: no wait at all.
+    const int folder = ::open(dir.Path().c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(folder, 0);
+    ASSERT_EQ(::flock(folder, LOCK_EX), 0);
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(store.WriteInt("s", "e", 2));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(ProfileStore::kLockWaitMilliseconds));
+    ::close(folder);
+
+    // The lock file held, as another program's save would: the wait ends.
+    const int holder = ::open(lockFile.c_str(), O_RDONLY);
     ASSERT_GE(holder, 0);
     ASSERT_EQ(::flock(holder, LOCK_EX), 0);
-    ProfileStore store(path);
     ::testing::internal::CaptureStderr();
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(store.WriteInt("s", "e", 2));
+    start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(store.WriteInt("s", "e", 3));
     const auto waited = std::chrono::steady_clock::now() - start;
     const std::string said = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find("kept the folder " + dir.Path() + " locked"), std::string::npos) << said;
+    EXPECT_NE(said.find("kept the profile in '" + dir.Path() + "' locked"), std::string::npos) << said;
     EXPECT_GE(waited, std::chrono::milliseconds(ProfileStore::kLockWaitMilliseconds));
     EXPECT_LT(waited, std::chrono::seconds(20));  // not forever
-    EXPECT_EQ(TempFolder::Read(path), "[s]\ne=1\n");
+    EXPECT_EQ(store.GetInt("s", "e"), 2);
     ::close(holder);  // let go: the next save goes through
-    EXPECT_TRUE(store.WriteInt("s", "e", 3));
-    EXPECT_EQ(store.GetInt("s", "e"), 3);
+    EXPECT_TRUE(store.WriteInt("s", "e", 4));
+    EXPECT_EQ(store.GetInt("s", "e"), 4);
+}
+
+// Every file, folder and link below `root` with its owner, mode and content (or target).
+std::map<std::string, std::string> Snapshot(const std::string& root) {
+    std::map<std::string, std::string> all;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        const std::string p = it->path().string();
+        struct stat st {};
+        if (::lstat(p.c_str(), &st) != 0) continue;
+        std::string what = std::to_string(st.st_uid) + " " + std::to_string(st.st_mode) + " ";
+        if (S_ISLNK(st.st_mode))
+            what += std::filesystem::read_symlink(p, ec).string();
+        else if (S_ISREG(st.st_mode))
+            what += TempFolder::Read(p);
+        all[p] = what;
+    }
+    return all;
+}
+
+// Two real users: the superuser lays out the user's home and what the other user
+// planted, then the user saves twice. Nothing anywhere changes (no file written, no
+// mode changed, nothing created), and one message says why.
+TEST_F(ProfileStoreTest, WhatAnotherUserControlsIsNeverWrittenThrough) {
+    if (const std::string why = UserProcess::WhyNot(); !why.empty()) GTEST_SKIP() << why;
+    constexpr uid_t me = UserProcess::kUser, other = UserProcess::kOther;
+    const std::string home = dir / "home", bashrc = home + "/.bashrc", cfg = home + "/cfg";
+    const std::string shared = dir / "shared", tmp = dir / "tmp";
+    const auto own = [](const std::string& p, uid_t uid) {
+        ASSERT_EQ(::lchown(p.c_str(), uid, uid), 0) << p;
+    };
+    const auto folder = [&](const std::string& p, mode_t mode, uid_t uid) {
+        ASSERT_EQ(::mkdir(p.c_str(), 0700), 0) << p;
+        ASSERT_EQ(::chmod(p.c_str(), mode), 0) << p;
+        own(p, uid);
+    };
+    const auto link = [&](const std::string& target, const std::string& p, uid_t uid) {
+        ASSERT_EQ(::symlink(target.c_str(), p.c_str()), 0) << p;
+        own(p, uid);
+    };
+    const auto file = [&](const std::string& p, const std::string& text, uid_t uid) {
+        TempFolder::Write(p, text);
+        ASSERT_EQ(::chmod(p.c_str(), 0644), 0) << p;
+        own(p, uid);
+    };
+    struct Case {
+        const char* name;
+        std::function<std::string()> plant;  // lays out the case, returns the profile's path
+        const char* reason;
+    } cases[] = {
+        {"the other user's open folder, a link in it to the user's file",
+         [&] {
+             folder(shared, 0777, other);
+             link(bashrc, shared + "/app.ini", other);
+             return shared + "/app.ini";
+         },
+         "the folder '" "SHARED" "' belongs to another user (uid 65533)"},
+        {"the other user's private folder",
+         [&] {
+             folder(shared, 0755, other);
+             return shared + "/app.ini";
+         },
+         "the folder '" "SHARED" "' belongs to another user"},
+        {"the other user's link in the user's folder",
+         [&] {
+             link(bashrc, cfg + "/app.ini", other);
+             return cfg + "/app.ini";
+         },
+         "the symbolic link '" "CFG" "/app.ini' belongs to another user (uid 65533)"},
+        {"the user's link to the other user's file",
+         [&] {
+             file(home + "/theirs.ini", "[s]\nsecret=1\n", other);
+             link(home + "/theirs.ini", cfg + "/app.ini", me);
+             return cfg + "/app.ini";
+         },
+         "the file '" "HOME" "/theirs.ini' belongs to another user (uid 65533)"},
+        {"the other user's file at the profile's name (a hard link, say)",
+         [&] {
+             file(cfg + "/app.ini", "[s]\nsecret=1\n", other);
+             return cfg + "/app.ini";
+         },
+         "the file '" "CFG" "/app.ini' belongs to another user"},
+        {"the user's link into the other user's folder, where a link of theirs leads on",
+         [&] {
+             folder(shared, 0755, other);
+             link(bashrc, shared + "/profile.ini", other);
+             link(shared + "/profile.ini", cfg + "/app.ini", me);
+             return cfg + "/app.ini";
+         },
+         "the folder '" "SHARED" "' belongs to another user"},
+        {"the user's link into a sticky shared folder, to a link the other user made there",
+         [&] {
+             folder(tmp, 01777, 0);
+             link(bashrc, tmp + "/profile.ini", other);
+             link(tmp + "/profile.ini", cfg + "/app.ini", me);
+             return cfg + "/app.ini";
+         },
+         "the symbolic link '" "TMP" "/profile.ini' belongs to another user"},
+        {"the application's folder in a shared configuration folder, planted as a link to the home",
+         [&] {
+             folder(tmp, 01777, 0);
+             link(home, tmp + "/Vendor", other);
+             return ProfileStore::PathIn(tmp, "Vendor", "demo");
+         },
+         "the symbolic link '" "TMP" "/Vendor' belongs to another user"},
+        {"the application's folder in a shared configuration folder, made by the other user",
+         [&] {
+             folder(tmp, 01777, 0);
+             folder(tmp + "/Vendor", 0777, other);
+             link(bashrc, tmp + "/Vendor/demo.ini", other);
+             return ProfileStore::PathIn(tmp, "Vendor", "demo");
+         },
+         "the folder '" "TMP" "/Vendor' belongs to another user"},
+    };
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder(home, 0700, me);
+        folder(cfg, 0700, me);
+        file(bashrc, "export PATH\n", me);
+        const std::string path = c.plant();
+        const auto before = Snapshot(dir.Path());
+        const UserProcess::Outcome o = UserProcess::Run(me, [&] {
+            ProfileStore store(path);
+            const bool saved = store.WriteInt("PelmoraTabCtrl", "State", 1) || store.WriteInt("PelmoraTabCtrl", "State", 2);
+            return saved ? 1 : 0;
+        });
+        EXPECT_EQ(o.status, 0) << o.err;
+        EXPECT_EQ(Count(o.err, "the settings are not saved in '" + path + "'"), 1u) << o.err;
+        std::string reason = c.reason;
+        for (const auto& [name, value] : {std::pair<std::string, std::string>{"SHARED", shared}, {"CFG", cfg},
+                                          {"HOME", home}, {"TMP", tmp}})
+            if (const std::size_t at = reason.find(name); at != std::string::npos) reason.replace(at, name.size(), value);
+        EXPECT_NE(o.err.find(reason), std::string::npos) << o.err;
+        EXPECT_EQ(Snapshot(dir.Path()), before);
+        for (const std::string& p : {home, shared, tmp}) std::filesystem::remove_all(p);
+    }
+
+    // A folder the user's save makes in a shared place is the user's own and private.
+    folder(tmp, 01777, 0);
+    const std::string mine = ProfileStore::PathIn(tmp, "Mine", "demo");
+    const UserProcess::Outcome o = UserProcess::Run(me, [&] { return ProfileStore(mine).WriteInt("s", "e", 1) ? 0 : 1; });
+    EXPECT_EQ(o.status, 0) << o.err;
+    struct stat st {};
+    ASSERT_EQ(::stat((tmp + "/Mine").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, me);
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+}
+
+// The other user can open the user's 0755 profile folder and lock it, but cannot open
+// the lock file the saves wait on: the user's save goes through at once.
+TEST_F(ProfileStoreTest, AnotherUserCannotHoldTheSavesUp) {
+    if (const std::string why = UserProcess::WhyNot(); !why.empty()) GTEST_SKIP() << why;
+    constexpr uid_t me = UserProcess::kUser;
+    const std::string cfg = dir / "cfg", path = cfg + "/app.ini", lockFile = cfg + "/.app.ini.lock";
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir(cfg.c_str(), 0755), 0);
+    ASSERT_EQ(::chown(cfg.c_str(), me, me), 0);
+    const auto save = [&](int value) {
+        return UserProcess::Run(me, [&] { return ProfileStore(path).WriteInt("s", "e", value) ? 0 : 1; });
+    };
+    ASSERT_EQ(save(1).status, 0);
+    // One bit for each thing the other user could do that it should not.
+    UserProcess other(UserProcess::kOther, [&] {
+        int could = 0;
+        const int folder = ::open(cfg.c_str(), O_RDONLY | O_DIRECTORY);
+        if (folder < 0 || ::flock(folder, LOCK_EX | LOCK_NB) != 0) could |= 1;  // this much anyone may do
+        for (const int flags : {O_RDONLY, O_WRONLY})
+            if (::open(lockFile.c_str(), flags) >= 0) could |= 2;
+        if (::open((cfg + "/.app.ini.lock2").c_str(), O_RDWR | O_CREAT, 0600) >= 0) could |= 4;
+        return could;
+    });
+    EXPECT_EQ(other.Status(), 0);
+    const auto start = std::chrono::steady_clock::now();
+    const UserProcess::Outcome o = save(2);
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(ProfileStore::kLockWaitMilliseconds));
+    EXPECT_EQ(TempFolder::Read(path), "[s]\ne=2\n");
+    EXPECT_EQ(ModeOf(lockFile), 0600u);
 }
 
 TEST_F(ProfileStoreTest, LeftoversOfInterruptedSavesAreRemoved) {
@@ -383,6 +646,7 @@ TEST_F(ProfileStoreTest, LeftoversOfInterruptedSavesAreRemoved) {
     ASSERT_TRUE(store.WriteInt("s", "e", 2));
     std::vector<std::string> expected = kept;
     expected.push_back(".app.ini.folder");
+    expected.push_back(".app.ini.lock");
     expected.push_back("app.ini");
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(TempFolder::List(dir.Path()), expected);

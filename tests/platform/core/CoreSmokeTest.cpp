@@ -5,6 +5,7 @@
 #include "platform/core/CWnd.h"
 #include "platform/core/MessageLoop.h"
 #include "platform/core/WindowSystem.h"
+#include "support/SurfacePixels.h"
 
 #include <gtest/gtest.h>
 
@@ -52,10 +53,7 @@ private:
 
 std::uint32_t PixelOf(HWND top, int x, int y) {
     WindowRecord* r = WindowSystem::Instance().Find(top);
-    cairo_surface_t* s = r->surface.get();
-    cairo_surface_flush(s);
-    const unsigned char* row = cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
-    return reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFF;
+    return pixels::Rgb(r->surface.get(), x, y);
 }
 
 class CoreSmoke : public ::testing::Test {

@@ -38,10 +38,15 @@ TEST(CDCScale, FillsLinesAndPixelsLandOnDevicePixelsAtWholeAndFractionalScales) 
         double scale;
         const char* line;  // device row through a vertical 1-px line at x = 1 and a fill of x 3..5
     };
+    // Edges land on the nearest device edge; a one-pixel line is ceil(scale) device pixels
+    // wide from its start edge, whatever its place.
     const Case cases[] = {
         {2.0, "..##..####.."},
-        // x 1..2 is device 1.5..3, kept as column 2; x 3..5 is 4.5..7.5, kept as 5..8.
-        {1.5, "..#..###."},
+        {3.0, "...###...######..."},
+        // x 1 starts at device 1.5, kept as 2; x 3..5 is 4.5..7.5, kept as 5..8.
+        {1.5, "..##.###."},
+        // x 1 starts at 1.25, kept as 1; x 3..5 is 3.75..6.25, kept as 4..6.
+        {1.25, ".##.##.."},
     };
     for (const Case& c : cases) {
         gfx::SurfacePtr surface = gfx::CreateScaledSurface(CAIRO_FORMAT_ARGB32, 6, 4, c.scale);
@@ -58,7 +63,7 @@ TEST(CDCScale, FillsLinesAndPixelsLandOnDevicePixelsAtWholeAndFractionalScales) 
         dc.FillSolidRect(3, 0, 2, 4, kRed);
         EXPECT_EQ(DeviceRow(surface.get(), 1), c.line) << c.scale;
         EXPECT_EQ(dc.GetPixel(1, 2), kRed) << c.scale;
-        EXPECT_EQ(dc.GetPixel(2, 2), kWhite) << c.scale;
+        EXPECT_EQ(dc.GetPixel(0, 2), kWhite) << c.scale;
         EXPECT_EQ(dc.GetPixel(6, 0), CLR_INVALID) << c.scale;
     }
 }

@@ -2,6 +2,8 @@
 // A small surface with a DC on it for pixel tests, and helpers to read and
 // compare its pixels as 0x00RRGGBB-free COLORREFs.
 
+#include "support/SurfacePixels.h"
+
 #include "platform/gfx/CDC.h"
 #include "platform/gfx/CairoPtr.h"
 
@@ -21,11 +23,7 @@ public:
     // The surface's own pixel, whatever the DC's clip (CLR_INVALID off the surface).
     COLORREF At(int x, int y) const {
         if (x < 0 || y < 0 || x >= m_w || y >= m_h) return CLR_INVALID;
-        cairo_surface_flush(m_surface.get());
-        const unsigned char* row =
-            cairo_image_surface_get_data(m_surface.get()) + y * cairo_image_surface_get_stride(m_surface.get());
-        const std::uint32_t px = reinterpret_cast<const std::uint32_t*>(row)[x];
-        return RGB((px >> 16) & 0xFF, (px >> 8) & 0xFF, px & 0xFF);
+        return pixels::Colour(m_surface.get(), x, y);
     }
     cairo_surface_t* Surface() const { return m_surface.get(); }
     int Width() const { return m_w; }
@@ -64,9 +62,7 @@ private:
     gfx::SurfacePtr m_surface;
 };
 
-// The four bytes of a pixel of an image surface as they are stored (flush it first).
-inline std::uint32_t StoredPixel(cairo_surface_t* s, int x, int y) {
-    return reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s))[x];
-}
+// The four bytes of a pixel of an image surface as they are stored.
+inline std::uint32_t StoredPixel(cairo_surface_t* s, int x, int y) { return pixels::Stored(s, x, y); }
 
 }  // namespace gfxtest

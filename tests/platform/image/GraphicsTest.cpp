@@ -3,6 +3,7 @@
 #include "platform/gfx/KeptDrawingCache.h"
 #include "platform/gfx/SurfaceScale.h"
 #include "platform/image/Gdiplus.h"
+#include "support/SurfacePixels.h"
 
 #include "GdiplusTestEnv.h"
 
@@ -83,13 +84,8 @@ TEST_F(GraphicsTest, FollowsTheDcOriginAndClip) {
     Graphics g(dc.GetSafeHdc());
     ASSERT_EQ(g.DrawImage(strip.get(), 1, 0, 0, 0, 4, 2, UnitPixel), Ok);
     EXPECT_EQ(dc.GetPixel(1, 0), RGB(255, 0, 0));
-    cairo_surface_flush(surface.get());
-    auto raw = [&](int x, int y) {
-        return reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surface.get()) +
-                                                      y * cairo_image_surface_get_stride(surface.get()))[x];
-    };
-    EXPECT_EQ(raw(5, 4), 0xFFFF0000u);
-    EXPECT_EQ(raw(6, 4), 0xFFFFFFFFu);  // clipped away: would have been blended blue
+    EXPECT_EQ(pixels::Stored(surface.get(), 5, 4), 0xFFFF0000u);
+    EXPECT_EQ(pixels::Stored(surface.get(), 6, 4), 0xFFFFFFFFu);  // clipped away: would have been blended blue
 }
 
 TEST_F(GraphicsTest, ChangedPixelsShowAfterUnlock) {
@@ -186,12 +182,6 @@ TEST_F(GraphicsTest, CellsDrawnInTurnAreEachKept) {
 
 namespace {
 
-std::uint32_t DevicePixel(cairo_surface_t* s, int x, int y) {
-    cairo_surface_flush(s);
-    const unsigned char* row = cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s);
-    return reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFF;
-}
-
 // A bitmap with a picture at twice the pixels draws that one, one to one, on surfaces at 1.5
 // and above, and its own pixels at scale 1; a doubled picture of the wrong size is refused.
 TEST_F(GraphicsTest, ADoubledPictureIsDrawnOnScaledSurfacesOnly) {
@@ -217,8 +207,8 @@ TEST_F(GraphicsTest, ADoubledPictureIsDrawnOnScaledSurfacesOnly) {
         Graphics g(target.GetSafeHdc());
         ASSERT_EQ(g.DrawImage(strip.get(), 2, 2, 0, 0, 2, 2, UnitPixel), Ok);
         const int x = static_cast<int>(2 * c.scale), y = static_cast<int>(2 * c.scale);
-        EXPECT_EQ(DevicePixel(scaled.get(), x, y), c.first) << c.scale;
-        EXPECT_EQ(DevicePixel(scaled.get(), x + 1, y), c.second) << c.scale;
+        EXPECT_EQ(pixels::Rgb(scaled.get(), x, y), c.first) << c.scale;
+        EXPECT_EQ(pixels::Rgb(scaled.get(), x + 1, y), c.second) << c.scale;
     }
 }
 

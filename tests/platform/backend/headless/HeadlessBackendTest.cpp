@@ -9,11 +9,11 @@
 #include "platform/gfx/CairoPtr.h"
 #include "support/HeadlessTest.h"
 #include "support/MessageRecorder.h"
+#include "support/SurfacePixels.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 
 namespace {
 
@@ -33,18 +33,13 @@ protected:
 
 // The colour of a pixel of a PNG file.
 COLORREF PngPixel(const std::string& path, int x, int y) {
-    gfx::SurfacePtr s(cairo_image_surface_create_from_png(path.c_str()));
-    if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS) return 0xFFFFFFFF;
-    if (x >= cairo_image_surface_get_width(s.get()) || y >= cairo_image_surface_get_height(s.get())) return 0xFFFFFFFF;
-    std::uint32_t px = 0;
-    std::memcpy(&px, cairo_image_surface_get_data(s.get()) + y * cairo_image_surface_get_stride(s.get()) + x * 4, 4);
-    return RGB(static_cast<BYTE>(px >> 16), static_cast<BYTE>(px >> 8), static_cast<BYTE>(px));
+    const gfx::SurfacePtr s = pixels::LoadPng(path);
+    return s ? pixels::Colour(s.get(), x, y) : 0xFFFFFFFF;
 }
 
 SIZE PngSize(const std::string& path) {
-    gfx::SurfacePtr s(cairo_image_surface_create_from_png(path.c_str()));
-    if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS) return SIZE{};
-    return SIZE{cairo_image_surface_get_width(s.get()), cairo_image_surface_get_height(s.get())};
+    const gfx::SurfacePtr s = pixels::LoadPng(path);
+    return s ? SIZE{cairo_image_surface_get_width(s.get()), cairo_image_surface_get_height(s.get())} : SIZE{};
 }
 
 class HeadlessBackendTest : public HeadlessTest {

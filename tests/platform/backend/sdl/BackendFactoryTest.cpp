@@ -31,7 +31,7 @@ TEST(BackendFactoryTest, PicksTheDesktopOnlyWhenItOpens) {
         {"sdl without a display fails clearly", Display::None, BackendChoice::Sdl, Expect::Nothing, true},
     };
     std::string error;
-    auto server = XvfbDisplay::Start(320, 240, &error);
+    auto server = XvfbDisplay::StartForTest(320, 240, {.xdotool = false}, &error);
     bool skippedSome = false;
     for (const Case& c : cases) {
         if (c.display == Display::Xvfb && !server) {
