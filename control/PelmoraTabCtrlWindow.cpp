@@ -240,7 +240,8 @@ BOOL PelmoraTabCtrl::PreTranslateMessage(MSG* msg) {
         return TRUE;
     }
     CToolTipCtrl* tip = priv_->toolTipCtrl;
-    if (msg && tip && ::IsWindow(tip->GetSafeHwnd()))
+    // No tooltip pops up over the places a dragged item passes.
+    if (msg && tip && ::IsWindow(tip->GetSafeHwnd()) && !priv_->ItemDragging())
         tip->SendMessage(TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(msg));
     return CWnd::PreTranslateMessage(msg);
 }

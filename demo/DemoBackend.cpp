@@ -15,6 +15,7 @@
 DemoBackend::~DemoBackend() {
     if (backend_) {
         WindowSystem::Instance().DestroyAll();
+        appearance_.reset();
         accessibility_.reset();
         SetBackend(nullptr);
     }
@@ -27,6 +28,7 @@ DemoBackend::Kind DemoBackend::Install(Kind wanted, std::string* why) {
         BackendFactory::Create(wanted == Kind::Desktop ? BackendChoice::Auto : BackendChoice::Headless);
     backend_ = std::move(chosen.backend);
     accessibility_ = std::move(chosen.accessibility);
+    appearance_ = std::move(chosen.appearance);
     reason = chosen.message;
     kind_ = chosen.headless ? Kind::Headless : Kind::Desktop;
 #else

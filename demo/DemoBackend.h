@@ -35,5 +35,6 @@ private:
     std::unique_ptr<Backend> backend_;
     // The accessibility bridge on the desktop, if one started; it goes before the backend.
     std::shared_ptr<void> accessibility_;
+    std::shared_ptr<void> appearance_;
     Kind kind_ = Kind::Headless;
 };

@@ -129,7 +129,8 @@ BOOL Dialog::OnCommand(WPARAM wParam, LPARAM lParam) {
         case kStyle1:
         case kStyle2:
         case kStyle3:
-        case kStyle4: OnStyle(id); return TRUE;
+        case kStyle4:
+        case kStyle5: OnStyle(id); return TRUE;
         case kCaptionHidden:
         case kCaptionTop:
         case kCaptionBottom: OnCaption(id); return TRUE;
@@ -177,7 +178,7 @@ void Dialog::SetHideEmptyEnabled(bool enabled) {
 
 void Dialog::OnStyle(int id) {
     PelmoraTabCtrlCustom1* const styles[] = {&style1, &style2, &style3, &style4};
-    InstallStyle(styles[id - kStyle1]);
+    InstallStyle(id == kStyle5 ? &style5 : styles[id - kStyle1]);
     tabCtrl.Update();
 }
 

@@ -11,6 +11,7 @@
 #include "styles/PelmoraTabCtrlCustom2.h"
 #include "styles/PelmoraTabCtrlCustom3.h"
 #include "styles/PelmoraTabCtrlCustom4.h"
+#include "styles/PelmoraTabCtrlCustom5.h"
 
 #include "demo/ResourceIds.h"
 
@@ -68,5 +69,6 @@ private:
     PelmoraTabCtrlCustom2 style2;
     PelmoraTabCtrlCustom3 style3;
     PelmoraTabCtrlCustom4 style4;
+    PelmoraTabCtrlCustom5 style5;
     CListCtrl lists[demo_ids::kItemCount];
 };

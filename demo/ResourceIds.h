@@ -19,6 +19,7 @@ constexpr int kStyle1 = 300;
 constexpr int kStyle2 = 301;
 constexpr int kStyle3 = 302;
 constexpr int kStyle4 = 303;
+constexpr int kStyle5 = 319;  // the desktop-following style, added after the others
 constexpr int kCaptionHidden = 304;
 constexpr int kCaptionTop = 305;
 constexpr int kCaptionBottom = 306;

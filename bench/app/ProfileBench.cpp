@@ -1,6 +1,6 @@
 // The per-user profile at its size limit: a start (reading the arrangement) and a close
 // (saving it) of a program whose profile is a file of 16 MB, the most it accepts. Three
-// shapes of such a file: blank lines only (the case that used to take 26 s and 1.4 GB;
+// shapes of such a file: blank lines only (the worst for a reader that keeps a record per line;
 // the first save adds the arrangement at the end), entries only, and one long comment
 // line, both with the arrangement at the end. Time per start-and-close against the durable write of
 // a text as long; peak memory (`peak_MB`) measured in a fresh process that does one

@@ -9,8 +9,9 @@ namespace {
 
 constexpr int kAnswerTimeoutMs = 3000;
 
-// The session bus's address without autolaunching one: the variable, or the user's socket.
-std::string SessionBusAddress() {
+} // namespace
+
+std::string SessionBusProbe::SessionBusAddress() {
     if (const char* address = g_getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address) return address;
     const char* runtime = g_getenv("XDG_RUNTIME_DIR");
     if (!runtime || !*runtime) return {};
@@ -22,8 +23,6 @@ std::string SessionBusAddress() {
     g_free(escaped);
     return address;
 }
-
-} // namespace
 
 bool SessionBusProbe::AccessibilityBusReachable() {
     if (const char* direct = g_getenv("AT_SPI_BUS_ADDRESS"); direct && *direct) return true;

@@ -6,6 +6,7 @@
 #include "platform/gfx/CDC.h"
 #include "platform/gfx/CFont.h"
 #include "platform/gfx/Gdi.h"
+#include "platform/gfx/ThemePalette.h"
 
 #include <algorithm>
 
@@ -409,7 +410,8 @@ void WindowSystem::DrawDefaultFrame(HWND hwnd) {
         return;
     const int w = RectWidth(r->rect), h = RectHeight(r->rect);
     const bool active = RootOf(hwnd) == active_;
-    const COLORREF edge = RGB(0x6E, 0x76, 0x80);
+    const ThemePalette& theme = ThemePalette::Current();
+    const COLORREF edge = theme.windowEdge;
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
     // Frame: an outer line, then the face colour up to the client area.
     dc.FillSolidRect(0, 0, w, h, face);
@@ -417,19 +419,19 @@ void WindowSystem::DrawDefaultFrame(HWND hwnd) {
     if ((r->style & WS_CAPTION) == WS_CAPTION) {
         const int border = in.left;
         const int captionTop = border, captionBottom = in.top;
-        const COLORREF bar = active ? RGB(0x2F, 0x5F, 0xA8) : RGB(0xA9, 0xB4, 0xC2);
+        const COLORREF bar = active ? theme.captionActive : theme.captionInactive;
         dc.FillSolidRect(border, captionTop, w - 2 * border, captionBottom - captionTop, bar);
         CFont* font = CFont::FromHandle(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)));
         CFont* old = font ? dc.SelectObject(font) : nullptr;
         dc.SetBkMode(TRANSPARENT);
-        dc.SetTextColor(RGB(0xFF, 0xFF, 0xFF));
+        dc.SetTextColor(theme.captionText);
         RECT text{border + 6, captionTop, w - border - 24, captionBottom};
         dc.DrawText(r->text.c_str(), -1, &text, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
         if (r->style & WS_SYSMENU) {
             // The close box: a cross in a square at the right end of the caption.
             const int size = captionBottom - captionTop - 6;
             const int right = w - border - 4, top = captionTop + 3;
-            CPen pen(PS_SOLID, 1, RGB(0xFF, 0xFF, 0xFF));
+            CPen pen(PS_SOLID, 1, theme.captionText);
             CPen* oldPen = dc.SelectObject(&pen);
             for (int i = 0; i < 2; ++i) {
                 dc.MoveTo(right - size + 3 + i, top + 3);

@@ -1,6 +1,7 @@
 #pragma once
-// The numbered system colours, from a fixed table of the desktop's default
-// scheme. Values are read at every call, so SetSysColors takes effect at once.
+// The numbered system colours, from the table of the colour scheme in use (the light one
+// unless ThemePalette::Use chose another). Values are read at every call, so SetSysColors
+// takes effect at once.
 
 #include "platform/base/BaseTypes.h"
 
@@ -47,5 +48,5 @@ COLORREF GetSysColor(int index);
 HBRUSH GetSysColorBrush(int index);
 // Changes colours for the rest of the process (tests, themes). Unknown indices are skipped.
 BOOL SetSysColors(int count, const int* indices, const COLORREF* values);
-// Back to the default scheme.
+// Back to the default (light) scheme, the drawn widgets' palette with it.
 void ResetSysColors();

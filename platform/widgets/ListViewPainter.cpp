@@ -2,6 +2,7 @@
 
 #include "platform/gfx/CDC.h"
 #include "platform/gfx/CFont.h"
+#include "platform/gfx/ThemePalette.h"
 #include "platform/widgets/ControlConstants.h"
 #include "platform/widgets/WidgetTheme.h"
 
@@ -120,7 +121,8 @@ void ListViewPainter::Paint(CDC& dc, const RECT& client, const ListViewModel& mo
 void ListViewPainter::PaintScrollBar(CDC& dc, const ScrollBarGeometry& g, const RECT& rect,
                                      ScrollBarGeometry::Part hover, ScrollBarGeometry::Part pressed, bool enabled) {
     using Part = ScrollBarGeometry::Part;
-    dc.FillSolidRect(&rect, RGB(0xF0, 0xF0, 0xF0));
+    const ThemePalette& theme = ThemePalette::Current();
+    dc.FillSolidRect(&rect, theme.scrollTrack);
     auto partColor = [&](Part part, COLORREF normal, COLORREF hot, COLORREF down) {
         if (!enabled) return normal;
         if (pressed == part) return down;
@@ -130,13 +132,13 @@ void ListViewPainter::PaintScrollBar(CDC& dc, const ScrollBarGeometry& g, const 
     const bool canScroll = enabled && g.MaxPosition() > 0;
     for (Part part : {Part::UpArrow, Part::DownArrow}) {
         RECT r = part == Part::UpArrow ? g.UpArrow() : g.DownArrow();
-        dc.FillSolidRect(&r, partColor(part, RGB(0xF0, 0xF0, 0xF0), RGB(0xDA, 0xDA, 0xDA), RGB(0x60, 0x60, 0x60)));
-        COLORREF glyph = !canScroll ? RGB(0xBF, 0xBF, 0xBF) : pressed == part ? RGB(0xFF, 0xFF, 0xFF) : RGB(0x60, 0x60, 0x60);
+        dc.FillSolidRect(&r, partColor(part, theme.scrollTrack, theme.scrollArrowHot, theme.scrollArrowDown));
+        COLORREF glyph = !canScroll ? theme.scrollGlyphDisabled : pressed == part ? theme.scrollGlyphDown : theme.scrollGlyph;
         WidgetTheme::ArrowGlyph(dc, r, part == Part::UpArrow ? WidgetTheme::Arrow::Up : WidgetTheme::Arrow::Down, glyph);
     }
     RECT thumb = g.Thumb();
     if (!IsRectEmpty(&thumb)) {
         RECT inner{thumb.left + 3, thumb.top, thumb.right - 3, thumb.bottom};
-        dc.FillSolidRect(&inner, partColor(Part::Thumb, RGB(0xC2, 0xC2, 0xC2), RGB(0xA6, 0xA6, 0xA6), RGB(0x60, 0x60, 0x60)));
+        dc.FillSolidRect(&inner, partColor(Part::Thumb, theme.scrollThumb[0], theme.scrollThumb[1], theme.scrollThumb[2]));
     }
 }

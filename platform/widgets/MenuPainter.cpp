@@ -24,7 +24,9 @@ void MenuPainter::Paint(CDC& dc, const MenuLayout& layout, std::span<const Entry
         if (i == highlighted) {
             dc.FillSolidRect(&r, e.grayed ? WidgetTheme::GridLine() : WidgetTheme::MenuHighlight());
         }
-        COLORREF text = e.grayed ? WidgetTheme::DisabledText() : WidgetTheme::Text();
+        COLORREF text = e.grayed ? WidgetTheme::DisabledText()
+                        : i == highlighted ? WidgetTheme::MenuHighlightText()
+                                           : WidgetTheme::Text();
         dc.SetTextColor(text);
         RECT t{r.left + MenuLayout::kGutter, r.top, r.right - MenuLayout::kArrowRoom, r.bottom};
         dc.DrawText(e.text, &t, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS);

@@ -2,6 +2,7 @@
 
 #include "platform/gfx/CDC.h"
 #include "platform/gfx/SysColors.h"
+#include "platform/gfx/ThemePalette.h"
 
 #include <algorithm>
 
@@ -35,35 +36,20 @@ COLORREF WidgetTheme::Text() { return GetSysColor(COLOR_BTNTEXT); }
 COLORREF WidgetTheme::DisabledText() { return GetSysColor(COLOR_GRAYTEXT); }
 COLORREF WidgetTheme::Accent() { return GetSysColor(COLOR_HIGHLIGHT); }
 COLORREF WidgetTheme::AccentText() { return GetSysColor(COLOR_HIGHLIGHTTEXT); }
-COLORREF WidgetTheme::InactiveSelection() { return RGB(0xD9, 0xD9, 0xD9); }
+COLORREF WidgetTheme::InactiveSelection() { return ThemePalette::Current().inactiveSelection; }
 COLORREF WidgetTheme::Window() { return GetSysColor(COLOR_WINDOW); }
-COLORREF WidgetTheme::GridLine() { return RGB(0xE3, 0xE3, 0xE3); }
+COLORREF WidgetTheme::GridLine() { return ThemePalette::Current().gridLine; }
 COLORREF WidgetTheme::MenuFace() { return GetSysColor(COLOR_MENU); }
-COLORREF WidgetTheme::MenuHighlight() { return RGB(0xCC, 0xE4, 0xF7); }
+COLORREF WidgetTheme::MenuHighlight() { return ThemePalette::Current().menuHighlight; }
+COLORREF WidgetTheme::MenuHighlightText() { return ThemePalette::Current().menuHighlightText; }
 COLORREF WidgetTheme::ToolTipFace() { return GetSysColor(COLOR_INFOBK); }
-COLORREF WidgetTheme::ToolTipFrame() { return RGB(0x76, 0x76, 0x76); }
+COLORREF WidgetTheme::ToolTipFrame() { return ThemePalette::Current().toolTipFrame; }
 COLORREF WidgetTheme::ToolTipText() { return GetSysColor(COLOR_INFOTEXT); }
-COLORREF WidgetTheme::Shadow() { return RGB(0x9C, 0x9C, 0x9C); }
+COLORREF WidgetTheme::Shadow() { return ThemePalette::Current().shadow; }
 
-COLORREF WidgetTheme::Frame(Look look) {
-    switch (look) {
-    case Look::Hover: return RGB(0x00, 0x78, 0xD4);
-    case Look::Pressed: return RGB(0x00, 0x54, 0x99);
-    case Look::Disabled: return RGB(0xCC, 0xCC, 0xCC);
-    case Look::Normal: break;
-    }
-    return RGB(0x8A, 0x8A, 0x8A);
-}
+COLORREF WidgetTheme::Frame(Look look) { return ThemePalette::Current().frame[static_cast<std::size_t>(look)]; }
 
-COLORREF WidgetTheme::Face(Look look) {
-    switch (look) {
-    case Look::Hover: return RGB(0xE5, 0xF1, 0xFB);
-    case Look::Pressed: return RGB(0xCC, 0xE4, 0xF7);
-    case Look::Disabled: return RGB(0xF5, 0xF5, 0xF5);
-    case Look::Normal: break;
-    }
-    return RGB(0xFD, 0xFD, 0xFD);
-}
+COLORREF WidgetTheme::Face(Look look) { return ThemePalette::Current().face[static_cast<std::size_t>(look)]; }
 
 void WidgetTheme::FrameRect(CDC& dc, const RECT& r, COLORREF color, int thickness) {
     int w = RectWidth(r), h = RectHeight(r);

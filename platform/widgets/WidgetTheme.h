@@ -1,8 +1,9 @@
 #pragma once
 // The one look of every standard control: colours and the shapes they share
 // (frames, focus cue, check box, radio button, arrows, scroll bar parts).
-// Flat and light, at 96 dpi: 1-pixel frames, an accent colour for focus, default
-// buttons, selection and hover, greyed text and frames for disabled controls.
+// Flat, at 96 dpi: 1-pixel frames, an accent colour for focus, default buttons, selection and
+// hover, greyed text and frames for disabled controls; the colours are the current scheme's
+// (ThemePalette: light, dark or high contrast).
 
 #include "platform/base/BaseTypes.h"
 #include "platform/base/Geometry.h"
@@ -11,7 +12,7 @@ class CDC;
 
 class WidgetTheme {
 public:
-    enum class Look { Normal, Hover, Pressed, Disabled };
+    enum class Look { Normal, Hover, Pressed, Disabled };  // in ThemePalette's order
     enum class Arrow { Up, Down, Left, Right };
     enum class Mark { Off, On };
 
@@ -28,6 +29,7 @@ public:
     static COLORREF GridLine();
     static COLORREF MenuFace();
     static COLORREF MenuHighlight();
+    static COLORREF MenuHighlightText();   // text of a highlighted menu entry
     static COLORREF ToolTipFace();
     static COLORREF ToolTipFrame();
     static COLORREF ToolTipText();

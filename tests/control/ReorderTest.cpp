@@ -161,16 +161,22 @@ TEST(Reorder, HiddenAndDisabledItemsBetween) {
         {"backOverHidden", 4, 1, "0 5 1 (2) 3 4 | 6 7"},
         {"intoTheBarPastHidden", 1, 6, "0 (2) 3 4 5 6 | 7 1"},
     };
-    for (const auto& c : cases) {
-        Pane h;
-        h.Item(2)->visible = false;
-        h.Item(3)->disabled = true;
-        h.ctrl.Update();
-        h.Pump();
-        h.DragTo(h.Place(c.from), h.Place(c.to));
-        EXPECT_EQ(Order(h), c.order) << c.name;
-        EXPECT_EQ(h.SelectedText(), "Item 0") << c.name;
-        EXPECT_EQ(h.ctrl.GetStripeCount(), 5) << c.name;
+    for (auto layout : {PelmoraTabCtrl::WindowsSplitterStripesButtons, PelmoraTabCtrl::WindowsSplitterButtonsStripes,
+                        PelmoraTabCtrl::ButtonsStripesSplitterWindows, PelmoraTabCtrl::StripesButtonsSplitterWindows}) {
+        for (auto align : {PelmoraTabCtrl::ButtonsAlignRight, PelmoraTabCtrl::ButtonsAlignLeft}) {
+            for (const auto& c : cases) {
+                Pane h;
+                h.Item(2)->visible = false;
+                h.Item(3)->disabled = true;
+                h.Arrange(layout, align);
+                h.DragTo(h.Place(c.from), h.Place(c.to));
+                const std::string what = std::string(c.name) + " layout " + std::to_string(layout) + " align " +
+                                         std::to_string(align);
+                EXPECT_EQ(Order(h), c.order) << what;
+                EXPECT_EQ(h.SelectedText(), "Item 0") << what;
+                EXPECT_EQ(h.ctrl.GetStripeCount(), 5) << what;
+            }
+        }
     }
 }
 

@@ -17,7 +17,7 @@ using ctrltest::TestProfile;
 using Bytes = std::vector<std::uint8_t>;
 
 // Ids 100, 101, 102: 100 a shown stripe (selected), 101 a hidden stripe, 102 a shown button.
-const Bytes kExample = {0x03, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x64, 0x00, 0x00, 0x00, 0x00,
+const Bytes kStripeHiddenStripeAndButton = {0x03, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x64, 0x00, 0x00, 0x00, 0x00,
                         0x01, 0x65, 0x00, 0x00, 0x00, 0x00, 0x00, 0x66, 0x00, 0x00, 0x00, 0x01, 0x01};
 
 // Everything LoadState may change, to prove that a refused value changed nothing.
@@ -41,14 +41,14 @@ struct Snapshot {
     friend bool operator==(const Snapshot&, const Snapshot&) = default;
 };
 
-TEST(SaveState, WritesTheThreeItemExampleByteForByte) {
+TEST(SaveState, WritesAStripeAHiddenStripeAndAButtonByteForByte) {
     TestProfile profile;
     CtrlWindowHarness h(3, 2);
     h.Item(1)->visible = false;
     h.ctrl.Update();
     ASSERT_EQ(h.SelectedText(), "Item 0");
     ASSERT_TRUE(h.ctrl.SaveState(&profile.app));
-    EXPECT_EQ(profile.Read(), kExample);
+    EXPECT_EQ(profile.Read(), kStripeHiddenStripeAndButton);
 }
 
 TEST(SaveState, SizesFollowTheItemCount) {
@@ -71,12 +71,12 @@ TEST(SaveState, NoApplicationFails) {
     EXPECT_FALSE(h.ctrl.LoadState(nullptr));
 }
 
-TEST(LoadState, RestoresTheExampleOntoAnotherOrder) {
+TEST(LoadState, RestoresOrderVisibilitySplitAndSelectionOntoAnotherOrder) {
     TestProfile profile;
     CtrlWindowHarness h(3, 3);
     h.ctrl.SetItemOrder({h.Item(2), h.Item(0), h.Item(1)}); // 102, 100, 101
     h.ctrl.Update();
-    profile.Write(kExample);
+    profile.Write(kStripeHiddenStripeAndButton);
     ASSERT_TRUE(h.ctrl.LoadState(&profile.app));
     EXPECT_EQ(Snapshot::Of(h).order, (std::vector<std::string>{"Item 0", "Item 1", "Item 2"}));
     EXPECT_FALSE(h.Item(1)->visible);
@@ -104,7 +104,7 @@ TEST(LoadState, SaveThenLoadRoundTrips) {
 }
 
 TEST(LoadState, HiddenOrDisabledSelectionFallsToTheFirstSelectable) {
-    Bytes hiddenSelected = kExample;
+    Bytes hiddenSelected = kStripeHiddenStripeAndButton;
     hiddenSelected[4] = 1; // Item 1, stored hidden
     TestProfile profile;
     CtrlWindowHarness h(3, 3);
@@ -112,7 +112,7 @@ TEST(LoadState, HiddenOrDisabledSelectionFallsToTheFirstSelectable) {
     ASSERT_TRUE(h.ctrl.LoadState(&profile.app));
     EXPECT_EQ(h.SelectedText(), "Item 0");
 
-    Bytes disabledSelected = kExample;
+    Bytes disabledSelected = kStripeHiddenStripeAndButton;
     disabledSelected[4] = 2; // Item 2
     profile.Write(disabledSelected);
     h.Item(2)->disabled = true;
@@ -126,7 +126,7 @@ TEST(LoadState, HiddenOrDisabledSelectionFallsToTheFirstSelectable) {
 TEST(LoadState, NoSelectionStoredSelectsTheFirstSelectable) {
     for (const std::int32_t none : {-1, -2, -1000, INT32_MIN}) {
         SCOPED_TRACE(none);
-        Bytes value = kExample;
+        Bytes value = kStripeHiddenStripeAndButton;
         for (int i = 0; i < 4; ++i)
             value[static_cast<std::size_t>(4 + i)] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(none) >> (8 * i));
         TestProfile profile;
@@ -141,7 +141,7 @@ TEST(LoadState, NoSelectionStoredSelectsTheFirstSelectable) {
 }
 
 TEST(LoadState, IgnoresBytesAfterTheLastEntry) {
-    Bytes longer = kExample;
+    Bytes longer = kStripeHiddenStripeAndButton;
     longer.insert(longer.end(), {0x99, 0x00, 0x00, 0x00, 0x01, 0x01, 0x42});
     TestProfile profile;
     CtrlWindowHarness h(3, 3);
@@ -182,7 +182,7 @@ struct RefusedCase {
 const RefusedCase kRefused[] = {
     {"empty", {}},
     {"sevenBytes", {3, 0, 0, 0, 0, 0, 0}},
-    {"cutInsideTheLastEntry", Bytes(kExample.begin(), kExample.end() - 1)},
+    {"cutInsideTheLastEntry", Bytes(kStripeHiddenStripeAndButton.begin(), kStripeHiddenStripeAndButton.end() - 1)},
     {"countAnnouncesMore", Entries(4, 0, {{100, 0}, {101, 0}, {102, 0}})},
     {"hugeCount", Entries(0x7FFFFFFF, 0, {{100, 0}, {101, 0}, {102, 0}})},
     {"unknownIdLast", Entries(3, 0, {{100, 0}, {101, 0}, {999, 1}})},

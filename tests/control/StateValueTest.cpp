@@ -10,20 +10,20 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 // Items 100 (shown stripe, selected), 101 (hidden stripe), 102 (shown button).
-const Bytes kExample = {0x03, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, //
+const Bytes kStripeHiddenStripeAndButton = {0x03, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, //
                         0x64, 0x00, 0x00, 0x00, 0x00, 0x01,             //
                         0x65, 0x00, 0x00, 0x00, 0x00, 0x00,             //
                         0x66, 0x00, 0x00, 0x00, 0x01, 0x01};
 
-StateValue ExampleValue() {
+StateValue StripeHiddenStripeAndButton() {
     StateValue v;
     v.selectedIndex = 0;
     v.entries = {{100, false, true}, {101, false, false}, {102, true, true}};
     return v;
 }
 
-TEST(StateValue, EncodesTheThreeItemExampleByteForByte) {
-    EXPECT_EQ(ExampleValue().Encode(), kExample);
+TEST(StateValue, EncodesAStripeAHiddenStripeAndAButtonByteForByte) {
+    EXPECT_EQ(StripeHiddenStripeAndButton().Encode(), kStripeHiddenStripeAndButton);
 }
 
 TEST(StateValue, EncodesAnEmptyControlAsEightBytes) {
@@ -37,13 +37,13 @@ TEST(StateValue, EncodesNegativeIdsAsTwosComplement) {
 }
 
 TEST(StateValue, DecodesWhatItEncodes) {
-    auto decoded = StateValue::Decode(kExample);
+    auto decoded = StateValue::Decode(kStripeHiddenStripeAndButton);
     ASSERT_TRUE(decoded);
-    EXPECT_EQ(*decoded, ExampleValue());
+    EXPECT_EQ(*decoded, StripeHiddenStripeAndButton());
 }
 
 TEST(StateValue, AnyNonZeroFlagByteReadsAsSet) {
-    Bytes b = kExample;
+    Bytes b = kStripeHiddenStripeAndButton;
     b[12] = 0x80; // id 100's inButtonBar
     b[19] = 0xFF; // id 101's visible
     auto decoded = StateValue::Decode(b);
@@ -53,11 +53,11 @@ TEST(StateValue, AnyNonZeroFlagByteReadsAsSet) {
 }
 
 TEST(StateValue, IgnoresBytesAfterTheLastEntry) {
-    Bytes b = kExample;
+    Bytes b = kStripeHiddenStripeAndButton;
     b.insert(b.end(), {0xDE, 0xAD, 0xBE, 0xEF, 0x01});
     auto decoded = StateValue::Decode(b);
     ASSERT_TRUE(decoded);
-    EXPECT_EQ(*decoded, ExampleValue());
+    EXPECT_EQ(*decoded, StripeHiddenStripeAndButton());
 }
 
 Bytes WithHeader(std::uint32_t count, std::uint32_t selected, Bytes rest = {}) {

@@ -81,4 +81,20 @@ TEST_F(ReorderScriptTest, AScriptsDragsMoveItemsAndTheStateDialogAndTheNextStart
     Run({[&] { EXPECT_EQ(Order(), kAfterBothDrags); }});
 }
 
+// The keyboard chord in the dialog: the pane's focus element moves, the dialog takes no part.
+TEST_F(ReorderScriptTest, AltShiftArrowsMoveTheFocusedItemInTheDialog) {
+    Run({[&] {
+             Ctrl().SetFocus();
+             Ctrl().SetFocusElement(ItemNamed("Tasks"));
+             Play("key alt+shift+up\nkey alt+shift+up\nkey alt+shift+down\n");
+         },
+         WaitUntil([&] { return runner->Finished(); }),
+         [&] {
+             EXPECT_EQ(Order(), (Lines{"Mail", "Calendar", "Tasks", "Contacts", "Business Affairs", "Notes",
+                                       "button Folder List", "button Shortcuts"}));
+             EXPECT_EQ(Ctrl().GetFocusElement(), PelmoraTabCtrl::HitResult(ItemNamed("Tasks")));
+             EXPECT_EQ(::GetFocus(), Ctrl().GetSafeHwnd());
+         }});
+}
+
 } // namespace

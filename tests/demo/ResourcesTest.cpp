@@ -39,7 +39,7 @@ TEST(DemoResources, MainDialogTemplate) {
     const std::vector<std::string> expected = {
         "160 Static \"\"",
         "300 Button \"style 1\" group tab", "301 Button \"style 2\"", "302 Button \"style 3\"",
-        "303 Button \"style 4\"",
+        "303 Button \"style 4\"", "319 Button \"style 5\"",
         "304 Button \"hidden\" group tab", "305 Button \"top\"", "306 Button \"bottom\"",
         "307 Button \"windows|splitter|stripes|buttons\" group tab",
         "308 Button \"windows|splitter|buttons|stripes\"",
@@ -54,7 +54,7 @@ TEST(DemoResources, MainDialogTemplate) {
     };
     EXPECT_EQ(controls, expected);
     for (const auto& c : t->controls) {
-        if (c.id >= kStyle1 && c.id <= kAlignLeft) {
+        if ((c.id >= kStyle1 && c.id <= kAlignLeft) || c.id == kStyle5) {
             EXPECT_EQ(c.style & BS_TYPEMASK, BS_AUTORADIOBUTTON) << c.id;
         } else if (c.id >= kShowBorder && c.id <= kHideEmptyButtonBar) {
             EXPECT_EQ(c.style & BS_TYPEMASK, BS_AUTOCHECKBOX) << c.id;

@@ -1,6 +1,7 @@
-// Writes OUTPUT_DIR/style1.png ... style4.png: a control with the demonstration's eight items
+// Writes OUTPUT_DIR/style1.png ... style5.png: a control with the demonstration's eight items
 // (six stripes, two buttons, "Contacts" disabled, "Mail" selected, the mouse over "Tasks") in
-// each ready-made style, painted by the control itself on the headless screen.
+// each ready-made style, painted by the control itself on the headless screen; and
+// style5-dark.png and style5-high-contrast.png, the desktop-following style in those schemes.
 //
 //   style-screenshots OUTPUT_DIR
 
@@ -9,11 +10,14 @@
 #include "styles/PelmoraTabCtrlCustom2.h"
 #include "styles/PelmoraTabCtrlCustom3.h"
 #include "styles/PelmoraTabCtrlCustom4.h"
+#include "styles/PelmoraTabCtrlCustom5.h"
 
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/core/CWnd.h"
 #include "platform/core/WindowApi.h"
 #include "platform/gfx/Gdi.h"
+#include "platform/gfx/SysColors.h"
+#include "platform/gfx/ThemePalette.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -77,17 +81,33 @@ int main(int argc, char** argv) {
     PelmoraTabCtrlCustom2 style2;
     PelmoraTabCtrlCustom3 style3;
     PelmoraTabCtrlCustom4 style4;
-    PelmoraTabCtrlCustom1* styles[] = {&style1, &style2, &style3, &style4};
+    PelmoraTabCtrlCustom5 style5;
+    struct Picture {
+        PelmoraTabCtrlCustom1* style;
+        const char* name;
+        Appearance appearance;
+    };
+    const Picture pictures[] = {
+        {&style1, "style1", {}},
+        {&style2, "style2", {}},
+        {&style3, "style3", {}},
+        {&style4, "style4", {}},
+        {&style5, "style5", {}},
+        {&style5, "style5-dark", {ColorScheme::Dark, std::nullopt}},
+        {&style5, "style5-high-contrast", {ColorScheme::HighContrast, std::nullopt}},
+    };
     int failures = 0;
-    for (int i = 0; i < 4; ++i) {
-        const std::string path = folder + "/style" + std::to_string(i + 1) + ".png";
-        if (Shoot(screen, frame, *styles[i], path)) {
+    for (const Picture& picture : pictures) {
+        ThemePalette::Use(picture.appearance);
+        const std::string path = folder + "/" + picture.name + ".png";
+        if (Shoot(screen, frame, *picture.style, path)) {
             std::printf("%s\n", path.c_str());
         } else {
             std::fprintf(stderr, "style-screenshots: cannot write %s\n", path.c_str());
             ++failures;
         }
     }
+    ResetSysColors();
     frame.DestroyWindow();
     SetBackend(nullptr);
     return failures == 0 ? 0 : 1;

@@ -1,10 +1,12 @@
 #include "platform/backend/sdl/BackendFactory.h"
 
 #include "platform/backend/sdl/SdlBackend.h"
+#include "platform/core/AppearanceChange.h"
 #include "platform/core/DisplayScale.h"
 
 #if PELMORA_WITH_ATK_BRIDGE
 #include "platform/atk/AtkBridge.h"
+#include "platform/desktop/DesktopAppearance.h"
 #endif
 
 namespace {
@@ -23,6 +25,10 @@ BackendSelection Headless(std::string message) {
 }  // namespace
 
 BackendSelection BackendFactory::Create(BackendChoice choice) {
+    // PELMORA_COLOR_SCHEME (and PELMORA_ACCENT_COLOR) choose the look for users and tests; the
+    // in-memory screen takes nothing else, so its screenshots come out the same everywhere.
+    const std::optional<Appearance> chosen = Appearance::FromEnvironment();
+    AppearanceChange::Apply(chosen.value_or(Appearance{}));
     if (choice == BackendChoice::Headless) return Headless({});
     std::string error;
     std::unique_ptr<SdlBackend> sdl = SdlBackend::Create(&error);
@@ -30,6 +36,8 @@ BackendSelection BackendFactory::Create(BackendChoice choice) {
         BackendSelection selection;
 #if PELMORA_WITH_ATK_BRIDGE
         selection.accessibility = AtkBridge::Start(*sdl);
+        // An override (above) is the user's word; otherwise the desktop's scheme is followed.
+        if (!chosen) selection.appearance = DesktopAppearance::Start(*sdl, selection.accessibility != nullptr);
 #endif
         selection.backend = std::move(sdl);
         return selection;

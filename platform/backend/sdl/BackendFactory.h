@@ -26,6 +26,9 @@ struct BackendSelection {
     // On a desktop with an accessibility bus, the bridge to it (platform/atk/AtkBridge.h),
     // which must go before the backend.
     std::shared_ptr<void> accessibility;
+    // On a desktop with a session bus, what follows the desktop's colour scheme
+    // (platform/desktop/DesktopAppearance.h), which must go before the backend.
+    std::shared_ptr<void> appearance;
 };
 
 class BackendFactory {
