@@ -107,25 +107,29 @@ void TextCoverage::Draw(unsigned char* data, int stride, POINT origin, const REC
     const RECT bounds = Bounds(origin);
     RECT part{};
     if (!IntersectRect(&part, &bounds, &clip)) return;
-    const std::uint32_t channels[3] = {GetRValue(color), GetGValue(color), GetBValue(color)};
-    const std::uint32_t opaque = 0xFF000000u | (channels[0] << 16) | (channels[1] << 8) | channels[2];
+    const std::uint32_t red = GetRValue(color), green = GetGValue(color), blue = GetBValue(color);
+    // OVER of the colour through coverage m, channel by channel; exact for every m, 0 and 255
+    // included, so the loop needs no branch.
+    const auto blend = [&](std::uint32_t& pixel, std::uint32_t m) {
+        const std::uint32_t d = pixel, rest = 255 - m;
+        const std::uint32_t a = m + Multiply(d >> 24, rest);
+        const std::uint32_t r = Multiply(red, m) + Multiply((d >> 16) & 0xFF, rest);
+        const std::uint32_t g = Multiply(green, m) + Multiply((d >> 8) & 0xFF, rest);
+        const std::uint32_t b = Multiply(blue, m) + Multiply(d & 0xFF, rest);
+        pixel = (a << 24) | (r << 16) | (g << 8) | b;
+    };
     for (LONG y = part.top; y < part.bottom; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
         const std::uint8_t* mask = m_mask.data() + static_cast<std::size_t>(y - bounds.top) * m_width - bounds.left;
-        for (LONG x = part.left; x < part.right; ++x) {
-            const std::uint32_t m = mask[x];
-            if (m == 0) continue;
-            if (m == 255) {
-                row[x] = opaque;
-                continue;
-            }
-            const std::uint32_t d = row[x], rest = 255 - m;
-            const std::uint32_t a = m + Multiply(d >> 24, rest);
-            const std::uint32_t r = Multiply(channels[0], m) + Multiply((d >> 16) & 0xFF, rest);
-            const std::uint32_t g = Multiply(channels[1], m) + Multiply((d >> 8) & 0xFF, rest);
-            const std::uint32_t b = Multiply(channels[2], m) + Multiply(d & 0xFF, rest);
-            row[x] = (a << 24) | (r << 16) | (g << 8) | b;
+        LONG x = part.left;
+        // Eight pixels at a time; most of a label's box is bare, and bare runs are skipped.
+        for (; x + 8 <= part.right; x += 8) {
+            std::uint64_t eight;
+            std::memcpy(&eight, mask + x, sizeof eight);
+            if (!eight) continue;
+            for (int i = 0; i < 8; ++i) blend(row[x + i], mask[x + i]);
         }
+        for (; x < part.right; ++x) blend(row[x], mask[x]);
     }
 }
 

@@ -66,6 +66,37 @@ RECT InkOf(cairo_surface_t* source, std::uint64_t serial, const RECT& r) {
     return ink;
 }
 
+// Composites the premultiplied pixels of `source` over the part `area` of `target` (both pixel
+// surfaces, `area` inside the target, its pixel (x, y) taking the source's (x - at.x, y - at.y)),
+// as cairo's OVER does with an unscaled picture: each byte s + d (255 - sa) / 255, rounded and
+// saturated as pixman does, the unused byte of a surface without alpha included.
+void CompositeOver(cairo_surface_t* target, const RECT& area, cairo_surface_t* source, POINT at) {
+    cairo_surface_flush(target);
+    cairo_surface_flush(source);
+    unsigned char* to = cairo_image_surface_get_data(target);
+    const int toStride = cairo_image_surface_get_stride(target);
+    const unsigned char* from = cairo_image_surface_get_data(source);
+    const int fromStride = cairo_image_surface_get_stride(source);
+    const auto multiply = [](std::uint32_t a, std::uint32_t b) {
+        const std::uint32_t t = a * b + 0x80;
+        return ((t >> 8) + t) >> 8;
+    };
+    for (LONG y = area.top; y < area.bottom; ++y) {
+        auto* d = reinterpret_cast<std::uint32_t*>(to + static_cast<std::ptrdiff_t>(y) * toStride);
+        const auto* s = reinterpret_cast<const std::uint32_t*>(from + static_cast<std::ptrdiff_t>(y - at.y) * fromStride) - at.x;
+        for (LONG x = area.left; x < area.right; ++x) {
+            const std::uint32_t sp = s[x];
+            if (sp == 0) continue;
+            const std::uint32_t dp = d[x], rest = 255 - (sp >> 24);
+            std::uint32_t out = 0;
+            for (int shift = 0; shift < 32; shift += 8)
+                out |= std::min<std::uint32_t>(255, ((sp >> shift) & 0xFF) + multiply((dp >> shift) & 0xFF, rest)) << shift;
+            d[x] = out;
+        }
+    }
+    cairo_surface_mark_dirty_rectangle(target, area.left, area.top, area.right - area.left, area.bottom - area.top);
+}
+
 } // namespace
 
 Graphics::Graphics(HDC hdc) : m_hdc(hdc) {
@@ -140,7 +171,14 @@ Status Graphics::DrawImage(Image* image, INT x, INT y, INT srcx, INT srcy, INT s
     key.picture = image->DrawingSerial();
     key.source = POINT{static_cast<LONG>(left), static_cast<LONG>(top)};
     key.origin = POINT{placedX + static_cast<LONG>(left) - kept.left, placedY + static_cast<LONG>(top) - kept.top};
-    gfx::KeptDrawingCache::Instance().DrawOrReuse(key, dc->GetTargetSurface(), kept, composite);
+    // Outside its ink a picture changes nothing, so only `kept` is composited, straight into
+    // the pixels.
+    cairo_surface_t* target = dc->GetTargetSurface();
+    const auto compositeKept = [&] {
+        CompositeOver(target, kept, source, POINT{placedX, placedY});
+        return true;
+    };
+    gfx::KeptDrawingCache::Instance().DrawOrReuse(key, target, kept, compositeKept);
     return Ok;
 }
 
