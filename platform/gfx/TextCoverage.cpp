@@ -4,6 +4,10 @@
 
 #include <pango/pangocairo.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstring>
 
@@ -18,6 +22,30 @@ inline std::uint32_t Multiply(std::uint32_t a, std::uint32_t b) {
 }
 
 bool Whole(int pangoUnits) { return pangoUnits % PANGO_SCALE == 0; }
+
+#if defined(__SSE2__)
+// a * b / 255 rounded, for 16-bit lanes holding 8-bit values: the same as Multiply.
+inline __m128i MultiplyLanes(__m128i a, __m128i b) {
+    const __m128i t = _mm_add_epi16(_mm_mullo_epi16(a, b), _mm_set1_epi16(0x80));
+    return _mm_mulhi_epu16(t, _mm_set1_epi16(0x0101));
+}
+
+// The OVER of `source` (the colour's bytes, alpha 255, as two pixels' 16-bit lanes) through
+// the four coverages in `masks` (one byte each) onto the four pixels at `pixels`.
+inline void BlendFour(std::uint32_t* pixels, std::uint32_t masks, __m128i source) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
+    const __m128i m = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(masks)), zero);
+    const __m128i pairs = _mm_unpacklo_epi16(m, m);
+    const __m128i low = _mm_unpacklo_epi32(pairs, pairs), high = _mm_unpackhi_epi32(pairs, pairs);
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i outLow = _mm_add_epi16(MultiplyLanes(source, low),
+                                         MultiplyLanes(_mm_unpacklo_epi8(d, zero), _mm_sub_epi16(full, low)));
+    const __m128i outHigh = _mm_add_epi16(MultiplyLanes(source, high),
+                                          MultiplyLanes(_mm_unpackhi_epi8(d, zero), _mm_sub_epi16(full, high)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels), _mm_packus_epi16(outLow, outHigh));
+}
+#endif
 
 // One line of glyphs only, each at a whole-pixel place, with nothing drawn besides them.
 bool OnlyGlyphs(PangoLayout* layout) {
@@ -108,6 +136,10 @@ void TextCoverage::Draw(unsigned char* data, int stride, POINT origin, const REC
     RECT part{};
     if (!IntersectRect(&part, &bounds, &clip)) return;
     const std::uint32_t red = GetRValue(color), green = GetGValue(color), blue = GetBValue(color);
+#if defined(__SSE2__)
+    const __m128i source = _mm_set_epi16(255, static_cast<short>(red), static_cast<short>(green), static_cast<short>(blue), 255,
+                                         static_cast<short>(red), static_cast<short>(green), static_cast<short>(blue));
+#endif
     // OVER of the colour through coverage m, channel by channel; exact for every m, 0 and 255
     // included, so the loop needs no branch.
     const auto blend = [&](std::uint32_t& pixel, std::uint32_t m) {
@@ -122,13 +154,16 @@ void TextCoverage::Draw(unsigned char* data, int stride, POINT origin, const REC
         auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
         const std::uint8_t* mask = m_mask.data() + static_cast<std::size_t>(y - bounds.top) * m_width - bounds.left;
         LONG x = part.left;
-        // Eight pixels at a time; most of a label's box is bare, and bare runs are skipped.
-        for (; x + 8 <= part.right; x += 8) {
-            std::uint64_t eight;
-            std::memcpy(&eight, mask + x, sizeof eight);
-            if (!eight) continue;
-            for (int i = 0; i < 8; ++i) blend(row[x + i], mask[x + i]);
+#if defined(__SSE2__)
+        // Four pixels at a time, the channels as 16-bit lanes (SSE2, which every x86-64 has),
+        // with the same arithmetic; bare runs, most of a label's box, are skipped.
+        for (; x + 4 <= part.right; x += 4) {
+            std::uint32_t four;
+            std::memcpy(&four, mask + x, sizeof four);
+            if (!four) continue;
+            BlendFour(row + x, four, source);
         }
+#endif
         for (; x < part.right; ++x) blend(row[x], mask[x]);
     }
 }
