@@ -18,7 +18,7 @@ struct FontOptionsFree {
 void BuildKey(std::string& key, const FontData& font, const TextRequest& r, int width, TextEllipsis ellipsis) {
     const auto put = [&key](auto value) { key.append(reinterpret_cast<const char*>(&value), sizeof value); };
     key.clear();
-    put(font.Serial());
+    put(font.LayoutSerial());
     put(width);
     put(static_cast<char>(r.wrap));
     put(static_cast<char>(ellipsis));

@@ -503,6 +503,42 @@ TEST(CDCText, WordBreakWrapsWithinTheWidth) {
     EXPECT_LE(r.right, 80);
 }
 
+// Two fonts made from the same description shape a text once between them (a pane's caption
+// and stripe fonts, say); a font that differs in anything that changes the layout has its own.
+TEST(CDCText, FontsThatLayOutAlikeShareTheShaping) {
+    auto& cache = gfx::TextLayoutCache::Instance();
+    const LOGFONT base = Face("DejaVu Sans", -12, FW_BOLD);
+    struct Case {
+        const char* what;
+        LOGFONT font;
+        bool shared;
+    };
+    LOGFONT larger = base, lighter = base, underlined = base, struck = base, junkAfterName = base;
+    larger.lfHeight = -13;
+    lighter.lfWeight = FW_NORMAL;
+    underlined.lfUnderline = TRUE;
+    struck.lfStrikeOut = TRUE;
+    junkAfterName.lfFaceName[LF_FACESIZE - 2] = 'x'; // past the name's end
+    junkAfterName.lfFaceName[std::strlen(base.lfFaceName)] = '\0';
+    const Case cases[] = {{"the same", base, true},           {"bytes after the name", junkAfterName, true},
+                          {"another size", larger, false},    {"another weight", lighter, false},
+                          {"underlined", underlined, false},  {"struck out", struck, false}};
+    for (const Case& c : cases) {
+        CFont first, second;
+        first.CreateFontIndirect(&base);
+        second.CreateFontIndirect(&c.font);
+        const std::string text = std::string("Shared shaping ") + c.what;
+        TestSurface s(200, 20);
+        RECT r{0, 0, 200, 20};
+        s.dc.SelectObject(&first);
+        const auto misses = cache.Misses();
+        s.dc.DrawText(text.c_str(), -1, &r, DT_SINGLELINE);
+        s.dc.SelectObject(&second);
+        s.dc.DrawText(text.c_str(), -1, &r, DT_SINGLELINE);
+        EXPECT_EQ(cache.Misses() - misses, c.shared ? 1u : 2u) << c.what;
+    }
+}
+
 TEST(CDCText, UnchangedRepaintDoesNotShapeAgain) {
     TestSurface s(100, 20);
     s.dc.SelectObject(CFont::FromHandle(::GetStockObject(DEFAULT_GUI_FONT)));
