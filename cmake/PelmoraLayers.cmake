@@ -1,10 +1,13 @@
 # The layers and the one rule between them: a layer includes only its own folder and the
 # folders of the layers it uses, and links only those layers.
 #
-#   pelmora_add_layer(<name> FOLDER <folder> [USES <layer>...] [EXCLUDE <file>...])
+#   pelmora_add_layer(<name> FOLDER <folder> [USES <layer>...] [PRIVATE_USES <layer>...]
+#                     [EXCLUDE <file>...])
 #       builds <folder>/*.cpp into the static library pelmora_<name> (an interface library when
-#       the folder has headers only), linked to pelmora_<layer> for each layer it uses.
-#   pelmora_layer_rule(<name> [FOLDER <folder>] [TARGET <target>] [USES <layer>...])
+#       the folder has headers only), linked to pelmora_<layer> for each layer it uses. A layer
+#       it uses privately is its own business: the layers above it may not include or link it.
+#   pelmora_layer_rule(<name> [FOLDER <folder>] [TARGET <target>] [USES <layer>...]
+#                      [PRIVATE_USES <layer>...])
 #       only states the rule, for a layer whose target is made otherwise (the demo's library,
 #       the example program, the platform umbrella).
 #   pelmora_add_layer_check()
@@ -21,15 +24,16 @@
 # it may not use (upward or beside it) stops the configuration.
 
 function(pelmora_layer_rule name)
-    cmake_parse_arguments(ARG "" "FOLDER;TARGET" "USES" ${ARGN})
+    cmake_parse_arguments(ARG "" "FOLDER;TARGET" "USES;PRIVATE_USES" ${ARGN})
     set_property(GLOBAL APPEND PROPERTY PELMORA_LAYERS ${name})
     set_property(GLOBAL PROPERTY PELMORA_LAYER_${name}_FOLDER "${ARG_FOLDER}")
     set_property(GLOBAL PROPERTY PELMORA_LAYER_${name}_TARGET "${ARG_TARGET}")
     set_property(GLOBAL PROPERTY PELMORA_LAYER_${name}_USES "${ARG_USES}")
+    set_property(GLOBAL PROPERTY PELMORA_LAYER_${name}_PRIVATE_USES "${ARG_PRIVATE_USES}")
 endfunction()
 
 function(pelmora_add_layer name)
-    cmake_parse_arguments(ARG "" "FOLDER" "USES;EXCLUDE" ${ARGN})
+    cmake_parse_arguments(ARG "" "FOLDER" "USES;PRIVATE_USES;EXCLUDE" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${ARG_FOLDER}/*.cpp)
     foreach(excluded IN LISTS ARG_EXCLUDE)
         list(REMOVE_ITEM sources ${PROJECT_SOURCE_DIR}/${ARG_FOLDER}/${excluded})
@@ -52,18 +56,39 @@ function(pelmora_add_layer name)
     foreach(used IN LISTS ARG_USES)
         target_link_libraries(${target} ${scope} pelmora_${used})
     endforeach()
+    foreach(used IN LISTS ARG_PRIVATE_USES)
+        if(sources)
+            target_link_libraries(${target} PRIVATE pelmora_${used})
+        else()
+            target_link_libraries(${target} INTERFACE pelmora_${used})
+        endif()
+    endforeach()
     if(sources)
         add_dependencies(${target} pelmora_layer_check)
     endif()
-    pelmora_layer_rule(${name} FOLDER ${ARG_FOLDER} TARGET ${target} USES ${ARG_USES})
+    pelmora_layer_rule(${name} FOLDER ${ARG_FOLDER} TARGET ${target} USES ${ARG_USES}
+                       PRIVATE_USES ${ARG_PRIVATE_USES})
 endfunction()
 
-# The layers below a layer, through the ones it uses, and the folders it may include.
-function(_pelmora_layers_below name out)
+# What a layer hands on to the layers above it: the ones it uses, not privately, and theirs.
+function(_pelmora_layers_handed_on name out)
     get_property(uses GLOBAL PROPERTY PELMORA_LAYER_${name}_USES)
     set(below ${uses})
     foreach(used IN LISTS uses)
-        _pelmora_layers_below(${used} further)
+        _pelmora_layers_handed_on(${used} further)
+        list(APPEND below ${further})
+    endforeach()
+    list(REMOVE_DUPLICATES below)
+    set(${out} "${below}" PARENT_SCOPE)
+endfunction()
+
+# The layers a layer may include and link: the ones it uses, privately too, and what those hand on.
+function(_pelmora_layers_below name out)
+    get_property(uses GLOBAL PROPERTY PELMORA_LAYER_${name}_USES)
+    get_property(private GLOBAL PROPERTY PELMORA_LAYER_${name}_PRIVATE_USES)
+    set(below ${uses} ${private})
+    foreach(used IN LISTS uses private)
+        _pelmora_layers_handed_on(${used} further)
         list(APPEND below ${further})
     endforeach()
     list(REMOVE_DUPLICATES below)
@@ -126,6 +151,9 @@ function(_pelmora_check_layer_links)
             set(used "${layer_of_${link}}")
             if(used AND NOT used STREQUAL name AND NOT used IN_LIST below)
                 string(REPLACE ";" ", " shown "${below}")
+                if(NOT shown)
+                    set(shown "no other layer")
+                endif()
                 message(SEND_ERROR "${target} links ${link}\n  ${name} may link only ${shown}")
                 math(EXPR failures "${failures} + 1")
             endif()

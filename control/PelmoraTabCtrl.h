@@ -348,7 +348,9 @@ public:
     // their items; a disabled item moves as any other. Escape, a right press, losing the
     // capture or a release outside the control ends a drag without a change. A drag never
     // starts from the splitter, the caption or the menu button. With reordering off every
-    // press, move and release does what it does without it.
+    // press, move and release does what it does without it. While a drag runs, the paint
+    // calls DrawStripe and DrawButton for the items in the places a drop would give them:
+    // for the length of each call the item's `rect` and `inButtonBar` say that place.
     void SetReorder(bool on);
     bool GetReorder() const;
 

@@ -25,6 +25,13 @@ PelmoraTabCtrl::HitResult FocusedElement(const PelmoraTabCtrl& ctrl) {
     return ctrl.GetFocusElement();
 }
 
+// "5 of 8 items as stripes": how the splitter divides the visible items.
+std::string Arrangement(const PelmoraTabCtrl& ctrl) {
+    const int stripes = ctrl.GetStripeCount();
+    const int all = stripes + ctrl.GetButtonCount();
+    return std::to_string(stripes) + " of " + std::to_string(all) + (all == 1 ? " item" : " items") + " as stripes";
+}
+
 } // namespace
 
 // The caption, the splitter and the menu button.
@@ -89,6 +96,9 @@ public:
         Priv().Activate(PelmoraTabCtrl::HitMenuButton);
         return true;
     }
+    bool GrabFocus() override {
+        return kind_ == Kind::MenuButton && Shown() && pane_.FocusOn(PelmoraTabCtrl::HitMenuButton);
+    }
 
     std::optional<AccessibleValue> Value() const override {
         if (kind_ != Kind::Splitter) return std::nullopt;
@@ -96,6 +106,10 @@ public:
         v.maximum = pane_.ctrl_.GetStripeCount() + pane_.ctrl_.GetButtonCount();
         v.current = pane_.ctrl_.GetStripeCount();
         return v;
+    }
+    std::string ValueText() const override {
+        if (kind_ != Kind::Splitter) return {};
+        return Arrangement(pane_.ctrl_);
     }
     bool SetValue(double value) override {
         PelmoraTabCtrl::Private& p = Priv();
@@ -116,30 +130,35 @@ private:
     Kind kind_;
 };
 
-// One item as a page tab.
+// One visible item as a page tab. It lives while its item is visible in the control; a
+// tab whose item went or was hidden is dropped (and reported defunct on the bus).
 class PelmoraTabCtrlAccessible::Tab : public AccessibleNode {
 public:
-    Tab(PelmoraTabCtrlAccessible& pane, PelmoraTabCtrl::Item* item) : pane_(pane), item_(item) {}
+    Tab(PelmoraTabCtrlAccessible& pane, const PelmoraTabCtrl::Item* item)
+        : pane_(pane), item_(const_cast<PelmoraTabCtrl::Item*>(item)) {}
 
     PelmoraTabCtrl::Item* Record() const { return item_; }
-    // The record still belongs to the control (the address alone is compared).
-    bool Alive() const { return pane_.ctrl_.GetItemIndex(item_) >= 0; }
+    bool Alive() const { return pane_.Holds(this); }
 
     AccessibleRole Role() const override { return AccessibleRole::PageTab; }
     std::string Name() const override { return Alive() ? WithoutMnemonic(item_->text) : std::string(); }
+    // The focused tab tells how the items are split, so that a splitter step is heard.
+    std::string Description() const override {
+        return Alive() && Focused() ? Arrangement(pane_.ctrl_) : std::string();
+    }
     AccessibleStates States() const override {
         if (!Alive()) return 0;
         const PelmoraTabCtrl::Private& p = *pane_.ctrl_.GetPrivate();
         const AccessibleStates pane = pane_.WindowStates();
         AccessibleStates s = AccessibleState::Selectable | AccessibleState::Focusable;
         if (!item_->disabled) s |= pane & (AccessibleState::Enabled | AccessibleState::Sensitive);
-        if (item_->visible) s |= pane & (AccessibleState::Visible | AccessibleState::Showing);
+        s |= pane & (AccessibleState::Visible | AccessibleState::Showing);
         if (p.selected == item_) s |= AccessibleState::Selected;
-        if (FocusedElement(pane_.ctrl_) == PelmoraTabCtrl::HitResult(item_)) s |= AccessibleState::Focused;
+        if (Focused()) s |= AccessibleState::Focused;
         return s;
     }
     RECT ScreenRect() const override { return Alive() ? OnScreen(pane_.hwnd_, item_->rect) : RECT{}; }
-    AccessibleNode* Parent() const override { return &pane_; }
+    AccessibleNode* Parent() const override { return Alive() ? &pane_ : nullptr; }
     std::vector<AccessibleNode*> Children() const override {
         if (!Alive()) return {};
         AccessibleNode* content = Accessibility::NodeOf(item_->wnd);
@@ -147,16 +166,26 @@ public:
         return {content};
     }
     std::vector<std::string> ActionNames() const override { return {"click"}; }
+    // A disabled item cannot be clicked; a click on the selected one changes nothing, as
+    // with the mouse.
     bool DoAction(std::size_t index) override {
-        if (index != 0 || !Alive() || !item_->visible) return false;
+        if (index != 0 || !Alive() || item_->disabled) return false;
         PelmoraTabCtrl::Private& p = *pane_.ctrl_.GetPrivate();
-        // A click on the selected item changes nothing, as with the mouse.
         if (p.selected != item_) p.Activate(item_);
         return true;
     }
-    int Placement() const override { return Alive() && item_->inButtonBar ? 1 : 0; }
+    bool GrabFocus() override { return Alive() && pane_.FocusOn(item_); }
+    std::vector<AccessibleRelation> Relations() const override {
+        std::vector<AccessibleRelation> out;
+        if (!Alive()) return out;
+        if (AccessibleNode* content = Accessibility::NodeOf(item_->wnd))
+            out.push_back(AccessibleRelation{AccessibleRelationType::LabelFor, {content}});
+        return out;
+    }
 
 private:
+    bool Focused() const { return FocusedElement(pane_.ctrl_) == PelmoraTabCtrl::HitResult(item_); }
+
     PelmoraTabCtrlAccessible& pane_;
     PelmoraTabCtrl::Item* item_;
 };
@@ -169,55 +198,109 @@ PelmoraTabCtrlAccessible::PelmoraTabCtrlAccessible(PelmoraTabCtrl& ctrl)
 
 PelmoraTabCtrlAccessible::~PelmoraTabCtrlAccessible() = default;
 
-PelmoraTabCtrlAccessible::Tab* PelmoraTabCtrlAccessible::TabOf(PelmoraTabCtrl::Item* item) const {
-    for (const auto& t : tabs_)
-        if (t->Record() == item) return t.get();
-    tabs_.push_back(std::make_unique<Tab>(const_cast<PelmoraTabCtrlAccessible&>(*this), item));
-    return tabs_.back().get();
+bool PelmoraTabCtrlAccessible::Holds(const Tab* tab) const {
+    Prune();
+    auto it = tabs_.find(tab->Record());
+    return it != tabs_.end() && it->second.get() == tab;
 }
 
-std::vector<AccessibleNode*> PelmoraTabCtrlAccessible::Children() const {
-    std::vector<AccessibleNode*> out;
-    if (caption_->Shown()) out.push_back(caption_.get());
-    for (int i = 0; i < ctrl_.GetItemCount(); ++i) {
-        PelmoraTabCtrl::Item* item = ctrl_.GetItem(static_cast<unsigned>(i));
-        if (item->visible) out.push_back(TabOf(item));
+void PelmoraTabCtrlAccessible::Prune() const {
+    const PelmoraTabCtrl::Private& p = *ctrl_.GetPrivate();
+    if (serial_ == p.itemsSerial && !stale_) return;
+    serial_ = p.itemsSerial;
+    stale_ = false;
+    childrenKept_ = false;
+    if (tabs_.empty()) return;
+    std::unordered_map<const PelmoraTabCtrl::Item*, bool> shown;
+    shown.reserve(p.items.size());
+    for (const auto& item : p.items) shown.emplace(item.get(), item->visible);
+    // A dropped tab lives on (reaching nothing) until Changed: a call on it may be the one
+    // that finds it out of date.
+    for (auto it = tabs_.begin(); it != tabs_.end();) {
+        auto found = shown.find(it->first);
+        if (found == shown.end() || !found->second) {
+            dropped_.push_back(std::move(it->second));
+            it = tabs_.erase(it);
+        } else {
+            ++it;
+        }
     }
-    if (splitter_->Shown()) out.push_back(splitter_.get());
-    if (menuButton_->Shown()) out.push_back(menuButton_.get());
-    return out;
+}
+
+PelmoraTabCtrlAccessible::Tab* PelmoraTabCtrlAccessible::TabOf(const PelmoraTabCtrl::Item* item) const {
+    if (!item || !item->visible) return nullptr;
+    auto& slot = tabs_[item];
+    if (!slot) slot = std::make_unique<Tab>(const_cast<PelmoraTabCtrlAccessible&>(*this), item);
+    return slot.get();
+}
+
+const std::vector<AccessibleNode*>& PelmoraTabCtrlAccessible::Kept() const {
+    Prune();
+    if (childrenKept_) return children_;
+    children_.clear();
+    indices_.clear();
+    if (caption_->Shown()) children_.push_back(caption_.get());
+    for (const auto& item : ctrl_.GetPrivate()->items)
+        if (item->visible) children_.push_back(TabOf(item.get()));
+    if (splitter_->Shown()) children_.push_back(splitter_.get());
+    if (menuButton_->Shown()) children_.push_back(menuButton_.get());
+    indices_.reserve(children_.size());
+    for (std::size_t i = 0; i < children_.size(); ++i) indices_.emplace(children_[i], i);
+    childrenKept_ = true;
+    return children_;
+}
+
+std::vector<AccessibleNode*> PelmoraTabCtrlAccessible::Children() const { return Kept(); }
+
+std::size_t PelmoraTabCtrlAccessible::ChildCount() const { return Kept().size(); }
+
+AccessibleNode* PelmoraTabCtrlAccessible::ChildAt(std::size_t index) const {
+    const auto& kept = Kept();
+    return index < kept.size() ? kept[index] : nullptr;
+}
+
+std::ptrdiff_t PelmoraTabCtrlAccessible::IndexOfChild(const AccessibleNode* child) const {
+    Kept();
+    auto it = indices_.find(child);
+    return it == indices_.end() ? -1 : static_cast<std::ptrdiff_t>(it->second);
 }
 
 AccessibleNode* PelmoraTabCtrlAccessible::FocusedPart() {
     const PelmoraTabCtrl::HitResult focus = FocusedElement(ctrl_);
-    if (PelmoraTabCtrl::Item* item = focus.GetItem(); item && ctrl_.GetItemIndex(item) >= 0) return TabOf(item);
+    if (PelmoraTabCtrl::Item* item = focus.GetItem(); item && ctrl_.GetItemIndex(item) >= 0 && item->visible)
+        return TabOf(item);
     if (focus == PelmoraTabCtrl::HitMenuButton) return menuButton_.get();
     return this;
 }
 
 AccessibleNode* PelmoraTabCtrlAccessible::ParentOfChildWindow(HWND child) {
-    for (int i = 0; i < ctrl_.GetItemCount(); ++i) {
-        PelmoraTabCtrl::Item* item = ctrl_.GetItem(static_cast<unsigned>(i));
-        if (item->wnd == child) return TabOf(item);
-    }
+    for (const auto& item : ctrl_.GetPrivate()->items)
+        if (item->wnd == child) return item->visible ? static_cast<AccessibleNode*>(TabOf(item.get())) : this;
     return this;
 }
 
 bool PelmoraTabCtrlAccessible::SelectChild(std::size_t index) {
-    const std::vector<AccessibleNode*> children = Children();
-    if (index >= children.size()) return false;
-    for (const auto& t : tabs_)
-        if (t.get() == children[index]) {
-            if (t->Record()->disabled) return false;
-            return t->DoAction(0);
-        }
+    AccessibleNode* child = ChildAt(index);
+    for (const auto& [item, tab] : tabs_)
+        if (tab.get() == child) return tab->DoAction(0);
     return false;
 }
 
+bool PelmoraTabCtrlAccessible::FocusOn(PelmoraTabCtrl::HitResult element) {
+    HWND hwnd = ctrl_.GetSafeHwnd();
+    if (!::IsWindow(hwnd) || !::IsWindowEnabled(hwnd) || !::IsWindowVisible(hwnd)) return false;
+    if (::GetFocus() != hwnd) ::SetFocus(hwnd);
+    return ::GetFocus() == hwnd && ctrl_.SetFocusElement(element);
+}
+
+bool PelmoraTabCtrlAccessible::GrabFocus() { return FocusOn(ctrl_.GetFocusElement()); }
+
 void PelmoraTabCtrlAccessible::Changed(PelmoraTabCtrl::Item* moved) {
-    // The tabs of deleted items go first: their going is reported as a removal.
-    tabs_.erase(std::remove_if(tabs_.begin(), tabs_.end(), [](const std::unique_ptr<Tab>& t) { return !t->Alive(); }),
-                tabs_.end());
+    stale_ = true;
+    Prune();
+    // Reported removed and gone.
+    dropped_.clear();
+    if (!Accessibility::Active()) return;
     // The items' windows report their own changes.
     Accessibility::RefreshChildren(this, moved ? TabOf(moved) : nullptr);
     Accessibility::FocusMayHaveMoved();

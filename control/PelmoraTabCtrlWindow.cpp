@@ -230,7 +230,8 @@ AccessibleNode* PelmoraTabCtrl::Private::Accessible() {
 void PelmoraTabCtrl::Private::DropAccessible() { accessible.reset(); }
 
 void PelmoraTabCtrl::Private::AccessibleChanged() {
-    if (accessible && Accessibility::Active()) accessible->Changed(movingItem);
+    // Also without a bus: the accessible keeps tabs that must not outlive their items.
+    if (accessible) accessible->Changed(movingItem);
 }
 
 BOOL PelmoraTabCtrl::PreTranslateMessage(MSG* msg) {

@@ -28,6 +28,8 @@ int Dialog::OnCreate(LPCREATESTRUCT cs) {
     if (!tabCtrl.Create(this, WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_GROUP, RECT{0, 0, 0, 0}, kTabCtrl))
         return -1;
     tabCtrl.ModifyStyleEx(0, WS_EX_CONTROLPARENT);
+    // What a screen reader calls the pane.
+    tabCtrl.SetWindowText("Navigation pane");
 
     InstallStyle(&style2);
     tabCtrl.SetAbility(this);

@@ -1,6 +1,6 @@
 #include "demo/ScreenshotFile.h"
 
-#include "platform/app/QuotedText.h"
+#include "platform/base/QuotedText.h"
 
 #include <cerrno>
 #include <cstdlib>

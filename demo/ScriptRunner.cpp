@@ -1,7 +1,7 @@
 #include "demo/ScriptRunner.h"
 
 #include "platform/app/CWinApp.h"
-#include "platform/app/QuotedText.h"
+#include "platform/base/QuotedText.h"
 #include "platform/core/CWnd.h"
 #include "platform/core/WindowApi.h"
 #include "platform/core/WindowSystem.h"

@@ -229,6 +229,29 @@ void BM_DemoStartUpOnTheBus(benchmark::State& state) {
 }
 BENCHMARK(BM_DemoStartUpOnTheBus)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
+// Reading the desktop's colour scheme at start-up over a session bus (no portal runs, so
+// GSettings answers), beside the same start-up on the same bus told the scheme by
+// PELMORA_COLOR_SCHEME, which reads nothing; both without the bridge.
+void BM_DemoStartUpReadingTheAppearance(benchmark::State& state) {
+    Xvfb x;
+    SessionBus bus;
+    if (!x.Start() || !bus.Start()) {
+        state.SkipWithError("Xvfb or dbus-daemon is not installed or did not start");
+        return;
+    }
+    ScratchFolder folder;
+    const std::string script = (folder.Path() / "close.txt").string();
+    std::ofstream(script) << "close\n";
+    const std::vector<std::string> demo{DemoPath(), "--profile", folder.Path().string(), "--script", script};
+    const std::vector<std::string> reading{"DISPLAY=" + x.display, "DBUS_SESSION_BUS_ADDRESS=" + bus.address,
+                                           "NO_AT_BRIDGE=1"};
+    std::vector<std::string> told = reading;
+    told.push_back("PELMORA_COLOR_SCHEME=light");
+    TimePaired(state, [&] { return RunToExit(demo, reading); }, [&] { return RunToExit(demo, told); },
+               "the demo did not start and end cleanly on the display");
+}
+BENCHMARK(BM_DemoStartUpReadingTheAppearance)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
 // Five seconds of a started demo doing nothing: its CPU time, and the X server's beside it.
 // Ends the demo; false (with the benchmark's error set) when it had ended by itself.
 bool MeasureIdle(benchmark::State& state, pid_t demo, pid_t server) {

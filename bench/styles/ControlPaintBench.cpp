@@ -20,6 +20,11 @@
 #include "styles/PelmoraTabCtrlCustom4.h"
 
 #include "platform/core/WindowApi.h"
+#include "platform/gfx/KeptDrawingCache.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -91,6 +96,60 @@ void BM_FullPaintItems(benchmark::State& state) {
     state.counters["allocs"] = counter.Count() < 0 ? -1.0 : static_cast<double>(counter.Count()) / paints;
 }
 BENCHMARK(BM_FullPaintItems)->Arg(8)->Arg(100)->Arg(1000)->Arg(10000);
+
+// The full repaint in the demo's style at 200 x 400 on a screen of 1.5 and 2 device pixels per
+// point, beside the same at scale 1: the scale is the screen's, so the two panes take turns, five
+// rounds of each, and x_1 is the ratio of the medians (per device pixel it is that over the scale
+// squared). `kept` counts the labels and pictures copied from kept pixels per repaint.
+struct ScaledPane {
+    PelmoraTabCtrlCustom2 style;
+    BenchPane pane;
+    std::vector<HWND> tree;
+    static BenchPane::Options Options(PelmoraTabCtrlCustom2& style, double scale) {
+        BenchPane::Options o = BenchPane::Styled(style);
+        o.listChildren = true;
+        o.scale = scale;
+        return o;
+    }
+    explicit ScaledPane(double scale) : pane(Options(style, scale)) {
+        tree = pane.SelectedWindowTree();
+        pane.MoveTo(BenchPane::Center(pane.Item(3)->rect));
+        pane.Pump();
+    }
+    void Repaint() { pane.RepaintAll(tree); }
+};
+
+void BM_FullPaintScale(benchmark::State& state) {
+    const double scale = static_cast<double>(state.range(0)) / 100.0;
+    {
+        ScaledPane p(scale);
+        if (p.tree.empty()) state.SkipWithError("no selected list view");
+        for (auto _ : state) p.Repaint();
+    }
+    constexpr int kRounds = 5;
+    std::vector<double> scaled, one;
+    for (int round = 0; round < kRounds; ++round) {
+        for (const double s : {scale, 1.0}) {
+            ScaledPane p(s);
+            (s == 1.0 ? one : scaled).push_back(Baseline::Measure([&] { p.Repaint(); }));
+        }
+    }
+    std::sort(scaled.begin(), scaled.end());
+    std::sort(one.begin(), one.end());
+    state.counters["ns"] = scaled[kRounds / 2];
+    state.counters["ns_1"] = one[kRounds / 2];
+    state.counters["x_1"] = one[kRounds / 2] > 0 ? scaled[kRounds / 2] / one[kRounds / 2] : 0.0;
+
+    ScaledPane p(scale);
+    for (int i = 0; i < 3; ++i) p.Repaint();
+    constexpr int paints = 10;
+    const std::uint64_t hits = gfx::KeptDrawingCache::Instance().Hits();
+    HeapCounter counter;
+    for (int i = 0; i < paints; ++i) p.Repaint();
+    state.counters["allocs"] = counter.Count() < 0 ? -1.0 : static_cast<double>(counter.Count()) / paints;
+    state.counters["kept"] = static_cast<double>(gfx::KeptDrawingCache::Instance().Hits() - hits) / paints;
+}
+BENCHMARK(BM_FullPaintScale)->Arg(150)->Arg(200);
 
 // The demo's own style: the pointer goes from one stripe to the next and the control
 // repaints once. Baseline: memset and memcpy of the two stripes' pixels.

@@ -10,7 +10,7 @@
 
 BenchPane::BenchPane(const Options& o) {
     MessageLoop::Instance().Reset();
-    screen = std::make_unique<HeadlessBackend>(SIZE{1600, 1200});
+    screen = std::make_unique<HeadlessBackend>(SIZE{1600, 1200}, o.scale);
     SetBackend(screen.get());
 
     const LPCSTR cls = AfxRegisterWndClass(0);

@@ -27,6 +27,8 @@ public:
         // The items' windows as the demo makes them: report list views with a column and,
         // in the first, three rows. Otherwise plain white windows.
         bool listChildren = false;
+        // Device pixels per screen point of the in-memory screen.
+        double scale = 1.0;
     };
 
     // The demo's style, metrics and tooltips, at a size.

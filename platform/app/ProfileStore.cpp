@@ -1,7 +1,7 @@
 #include "platform/app/ProfileStore.h"
 
 #include "platform/app/IniDocument.h"
-#include "platform/app/QuotedText.h"
+#include "platform/base/QuotedText.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,5 +1,6 @@
 #include "platform/atk/AtkBridge.h"
 
+#include "platform/atk/AtkEventQueue.h"
 #include "platform/atk/AtkObjectRegistry.h"
 #include "platform/atk/GlibMainContextPump.h"
 #include "platform/atk/SessionBusProbe.h"
@@ -88,11 +89,8 @@ std::string ProgramName() {
 
 } // namespace
 
-// The event sink and the wake handler. Events are queued as they are reported and sent when
-// the loop is about to wait (or after the bus's own dispatch): the tree may be half-way
-// through a change when it reports (a node in its destructor, a layout under way), and the
-// bridge reads the tree back while it sends.
-class AtkBridge::Impl final : public AccessibleEventSink, public WakeHandler {
+// The wake handler: the bus's dispatch after a wake, the queued events before every wait.
+class AtkBridge::Impl final : public WakeHandler {
 public:
     explicit Impl(Backend& backend) : backend_(backend), pump_([&backend] { backend.Wake(); }) {}
 
@@ -100,12 +98,12 @@ public:
         Accessibility::SetSink(nullptr);
         backend_.SetWakeHandler(nullptr);
         if (bridged_) atk_bridge_adaptor_cleanup();
-        Drop();
+        events_.Drop();
         AtkObjectRegistry::Instance().Stop();
     }
 
     bool Start() {
-        Accessibility::SetSink(this);
+        Accessibility::SetSink(&events_);
         const std::string name = ProgramName();
         if (!g_get_prgname()) g_set_prgname(name.c_str());
         AtkObjectRegistry::Instance().Start(name.c_str());
@@ -116,7 +114,6 @@ public:
         return bridged_;
     }
 
-    // --- WakeHandler ---
     void Woken() override {
         pump_.Dispatch();
         Flush();
@@ -126,154 +123,15 @@ public:
         pump_.Refresh();
     }
 
-    // --- AccessibleEventSink ---
-    void NameChanged(AccessibleNode* node) override { Queue(Kind::Name, Find(node)); }
-    void DescriptionChanged(AccessibleNode* node) override { Queue(Kind::Description, Find(node)); }
-    void StateChanged(AccessibleNode* node, AccessibleStates state, bool on) override {
-        Event e = Make(Kind::State, Find(node));
-        e.state = AtkObjectRegistry::StateOf(state);
-        e.on = on;
-        if (e.object && e.state != ATK_STATE_INVALID) Push(e);
-    }
-    void ValueChanged(AccessibleNode* node) override { Queue(Kind::Value, Find(node)); }
-    void ChildAdded(AccessibleNode* parent, std::size_t index, AccessibleNode* child) override {
-        AtkObject* p = Find(parent);
-        if (!p) return;
-        Event e = Make(Kind::ChildAdded, p);
-        e.child = AtkObjectRegistry::Instance().For(child);
-        e.index = static_cast<gint>(index);
-        Push(e);
-        if (!parent) Queue(Kind::WindowCreated, e.child);
-    }
-    void ChildRemoved(AccessibleNode* parent, std::size_t index, AccessibleNode* child) override {
-        AtkObject* p = Find(parent);
-        AtkObject* c = AtkObjectRegistry::Instance().Find(child);
-        if (!p || !c) return;
-        Event e = Make(Kind::ChildRemoved, p);
-        e.child = c;
-        e.index = static_cast<gint>(index);
-        Push(e);
-        if (!parent) Queue(Kind::WindowDestroyed, c);
-    }
-    void SelectionChanged(AccessibleNode* container) override { Queue(Kind::Selection, Find(container)); }
-    void FocusChanged(AccessibleNode* node) override {
-        if (node) Queue(Kind::Focus, AtkObjectRegistry::Instance().For(node));
-    }
-    void WindowActivated(AccessibleNode* window, bool active) override {
-        Queue(active ? Kind::WindowActivated : Kind::WindowDeactivated, AtkObjectRegistry::Instance().For(window));
-    }
-    // A message box is an alert window: screen readers read it whole when it is created and
-    // activated, which the window events already say.
-    void Alert(AccessibleNode*) override {}
-    void NodeGone(AccessibleNode* node) override {
-        if (AtkObject* object = AtkObjectRegistry::Instance().Detach(node)) {
-            Event e = Make(Kind::Defunct, object);
-            e.owned = true; // the registry's reference passes to the queue
-            events_.push_back(e);
-        }
-    }
-
 private:
-    enum class Kind {
-        Name, Description, State, Value, ChildAdded, ChildRemoved, Selection, Focus,
-        WindowActivated, WindowDeactivated, WindowCreated, WindowDestroyed, Defunct,
-    };
-    struct Event {
-        Kind kind = Kind::Name;
-        AtkObject* object = nullptr;
-        AtkObject* child = nullptr;
-        gint index = 0;
-        AtkStateType state = ATK_STATE_INVALID;
-        bool on = false;
-        bool owned = false;
-    };
-
-    static AtkObject* Find(AccessibleNode* node) { return AtkObjectRegistry::Instance().Find(node); }
-    static Event Make(Kind kind, AtkObject* object) {
-        Event e;
-        e.kind = kind;
-        e.object = object;
-        return e;
-    }
-    void Queue(Kind kind, AtkObject* object) {
-        if (object) Push(Make(kind, object));
-    }
-    void Push(Event e) {
-        g_object_ref(e.object);
-        if (e.child) g_object_ref(e.child);
-        e.owned = true;
-        events_.push_back(e);
-    }
-    void Release(Event& e) {
-        if (e.child) g_object_unref(e.child);
-        if (e.owned) g_object_unref(e.object);
-    }
-    void Drop() {
-        for (Event& e : events_) Release(e);
-        events_.clear();
-    }
-
     void Flush() {
-        if (events_.empty() || flushing_) return;
-        flushing_ = true;
-        // Sending reads the tree, which may report more: those wait for the next flush.
-        std::vector<Event> now;
-        now.swap(events_);
-        for (Event& e : now) {
-            Send(e);
-            Release(e);
-        }
-        flushing_ = false;
-        pump_.MarkChanged();
-    }
-
-    static void Send(const Event& e) {
-        AtkObject* o = e.object;
-        switch (e.kind) {
-        case Kind::Name: g_object_notify(G_OBJECT(o), "accessible-name"); break;
-        case Kind::Description: g_object_notify(G_OBJECT(o), "accessible-description"); break;
-        case Kind::State: atk_object_notify_state_change(o, e.state, e.on); break;
-        case Kind::Value:
-            g_object_notify(G_OBJECT(o), "accessible-value");
-            if (ATK_IS_VALUE(o)) {
-                gdouble value = 0;
-                gchar* text = nullptr;
-                atk_value_get_value_and_text(ATK_VALUE(o), &value, &text);
-                g_signal_emit_by_name(o, "value-changed", value, text);
-                g_free(text);
-            }
-            break;
-        case Kind::ChildAdded: g_signal_emit_by_name(o, "children-changed::add", e.index, e.child); break;
-        case Kind::ChildRemoved: g_signal_emit_by_name(o, "children-changed::remove", e.index, e.child); break;
-        case Kind::Selection:
-            if (ATK_IS_SELECTION(o)) g_signal_emit_by_name(o, "selection-changed");
-            break;
-        case Kind::Focus:
-            G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-            atk_focus_tracker_notify(o);
-            G_GNUC_END_IGNORE_DEPRECATIONS
-            break;
-        case Kind::WindowActivated:
-        case Kind::WindowDeactivated:
-        case Kind::WindowCreated:
-        case Kind::WindowDestroyed:
-            if (ATK_IS_WINDOW(o)) {
-                const char* signal = e.kind == Kind::WindowActivated     ? "activate"
-                                     : e.kind == Kind::WindowDeactivated ? "deactivate"
-                                     : e.kind == Kind::WindowCreated     ? "create"
-                                                                         : "destroy";
-                g_signal_emit_by_name(o, signal);
-            }
-            break;
-        case Kind::Defunct: atk_object_notify_state_change(o, ATK_STATE_DEFUNCT, TRUE); break;
-        }
+        if (events_.Flush()) pump_.MarkChanged();
     }
 
     Backend& backend_;
     GlibMainContextPump pump_;
-    std::vector<Event> events_;
+    AtkEventQueue events_;
     bool bridged_ = false;
-    bool flushing_ = false;
 };
 
 AtkBridge::AtkBridge(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}

@@ -3,6 +3,10 @@
 #include "platform/core/Accessibility.h"
 #include "platform/core/MessageLoop.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -53,6 +57,12 @@ AtkObject* ObjectFor(AccessibleNode* node) { return AtkObjectRegistry::Instance(
 std::vector<AccessibleNode*> ChildrenOf(gpointer object) {
     AccessibleNode* node = Node(object);
     return node ? node->Children() : std::vector<AccessibleNode*>{};
+}
+
+bool ValidIndex(gint index, std::size_t count) { return index >= 0 && static_cast<std::size_t>(index) < count; }
+
+gint CountOf(std::size_t count) {
+    return static_cast<gint>(std::min<std::size_t>(count, static_cast<std::size_t>(std::numeric_limits<gint>::max())));
 }
 
 const gchar* Keep(gchar*& field, const std::string& text) {
@@ -117,20 +127,27 @@ AtkObject* NodeGetParent(AtkObject* object) {
     return ObjectFor(node->Parent());
 }
 
-gint NodeGetNChildren(AtkObject* object) { return static_cast<gint>(ChildrenOf(object).size()); }
+gint NodeGetNChildren(AtkObject* object) {
+    AccessibleNode* node = Node(object);
+    return node ? CountOf(node->ChildCount()) : 0;
+}
 
 AtkObject* NodeRefChild(AtkObject* object, gint index) {
-    const std::vector<AccessibleNode*> children = ChildrenOf(object);
-    if (index < 0 || static_cast<std::size_t>(index) >= children.size()) return nullptr;
-    return ATK_OBJECT(g_object_ref(ObjectFor(children[static_cast<std::size_t>(index)])));
+    AccessibleNode* node = Node(object);
+    AccessibleNode* child = node && index >= 0 ? node->ChildAt(static_cast<std::size_t>(index)) : nullptr;
+    return child ? ATK_OBJECT(g_object_ref(ObjectFor(child))) : nullptr;
 }
 
 gint NodeGetIndexInParent(AtkObject* object) {
     AccessibleNode* node = Node(object);
     if (!node) return -1;
-    const std::vector<AccessibleNode*> siblings = Accessibility::ChildrenOf(node->Parent());
-    for (std::size_t i = 0; i < siblings.size(); ++i)
-        if (siblings[i] == node) return static_cast<gint>(i);
+    if (AccessibleNode* parent = node->Parent()) {
+        const std::ptrdiff_t i = parent->IndexOfChild(node);
+        return i < 0 ? -1 : CountOf(static_cast<std::size_t>(i));
+    }
+    const std::vector<AccessibleNode*> tops = Accessibility::TopLevels();
+    for (std::size_t i = 0; i < tops.size(); ++i)
+        if (tops[i] == node) return CountOf(i);
     return -1;
 }
 
@@ -162,7 +179,7 @@ AtkRelationSet* NodeRefRelationSet(AtkObject* object) {
         if (targets.empty()) continue;
         const AtkRelationType type =
             r.type == AccessibleRelationType::LabelledBy ? ATK_RELATION_LABELLED_BY : ATK_RELATION_LABEL_FOR;
-        AtkRelation* relation = atk_relation_new(targets.data(), static_cast<gint>(targets.size()), type);
+        AtkRelation* relation = atk_relation_new(targets.data(), CountOf(targets.size()), type);
         atk_relation_set_add(set, relation);
         g_object_unref(relation);
     }
@@ -191,29 +208,59 @@ void NodeClassInit(gpointer klass, gpointer) {
     G_OBJECT_CLASS(klass)->finalize = NodeFinalize;
 }
 
-// --- AtkComponent ---
+// --- AtkComponent: coordinates from the bus are any gint, so offsets are worked out in 64
+// bits; a point that leaves the int range lies on no object ---
 
-RECT RelativeTo(RECT r, AccessibleNode* node, AtkCoordType coords) {
+struct Offset {
+    std::int64_t x = 0;
+    std::int64_t y = 0;
+};
+
+// Where (0, 0) of `coords` is on the screen, for `node`.
+Offset OriginOf(AccessibleNode* node, AtkCoordType coords) {
     AccessibleNode* origin = nullptr;
     if (coords == ATK_XY_PARENT) origin = node->Parent();
     if (coords == ATK_XY_WINDOW)
         for (origin = node; origin && origin->Parent(); origin = origin->Parent()) {
         }
-    if (origin) {
-        const RECT o = origin->ScreenRect();
-        OffsetRect(&r, -o.left, -o.top);
-    }
-    return r;
+    if (!origin) return {};
+    const RECT o = origin->ScreenRect();
+    return {o.left, o.top};
+}
+
+gint ToGint(std::int64_t v) {
+    return static_cast<gint>(std::clamp<std::int64_t>(v, std::numeric_limits<gint>::min(), std::numeric_limits<gint>::max()));
+}
+
+std::optional<POINT> ScreenPoint(AccessibleNode* node, gint x, gint y, AtkCoordType coords) {
+    const Offset o = OriginOf(node, coords);
+    const std::int64_t sx = std::int64_t{x} + o.x;
+    const std::int64_t sy = std::int64_t{y} + o.y;
+    constexpr std::int64_t lo = std::numeric_limits<LONG>::min(), hi = std::numeric_limits<LONG>::max();
+    if (sx < lo || sx > hi || sy < lo || sy > hi) return std::nullopt;
+    return POINT{static_cast<LONG>(sx), static_cast<LONG>(sy)};
 }
 
 void ComponentGetExtents(AtkComponent* component, gint* x, gint* y, gint* width, gint* height, AtkCoordType coords) {
     AccessibleNode* node = Node(component);
     RECT r{};
-    if (node) r = RelativeTo(node->ScreenRect(), node, coords);
-    if (x) *x = r.left;
-    if (y) *y = r.top;
-    if (width) *width = r.right - r.left;
-    if (height) *height = r.bottom - r.top;
+    Offset o;
+    if (node) {
+        r = node->ScreenRect();
+        o = OriginOf(node, coords);
+    }
+    if (x) *x = ToGint(std::int64_t{r.left} - o.x);
+    if (y) *y = ToGint(std::int64_t{r.top} - o.y);
+    if (width) *width = ToGint(std::max<std::int64_t>(0, std::int64_t{r.right} - r.left));
+    if (height) *height = ToGint(std::max<std::int64_t>(0, std::int64_t{r.bottom} - r.top));
+}
+
+gboolean ComponentContains(AtkComponent* component, gint x, gint y, AtkCoordType coords) {
+    AccessibleNode* node = Node(component);
+    if (!node) return FALSE;
+    const std::optional<POINT> at = ScreenPoint(node, x, y, coords);
+    const RECT r = node->ScreenRect();
+    return at && PtInRect(&r, *at);
 }
 
 AccessibleNode* DeepestAt(AccessibleNode* node, POINT screen) {
@@ -227,13 +274,9 @@ AccessibleNode* DeepestAt(AccessibleNode* node, POINT screen) {
 AtkObject* ComponentRefAccessibleAtPoint(AtkComponent* component, gint x, gint y, AtkCoordType coords) {
     AccessibleNode* node = Node(component);
     if (!node) return nullptr;
-    RECT at{x, y, x, y};
-    if (coords != ATK_XY_SCREEN) {
-        // Back to the screen: the offset of the same origin the coordinates were given in.
-        const RECT zero = RelativeTo(RECT{0, 0, 0, 0}, node, coords);
-        OffsetRect(&at, -zero.left, -zero.top);
-    }
-    AccessibleNode* found = DeepestAt(node, POINT{at.left, at.top});
+    const std::optional<POINT> at = ScreenPoint(node, x, y, coords);
+    if (!at) return nullptr;
+    AccessibleNode* found = DeepestAt(node, *at);
     if (found == node) return nullptr;
     return ATK_OBJECT(g_object_ref(ObjectFor(found)));
 }
@@ -243,40 +286,55 @@ AtkLayer ComponentGetLayer(AtkComponent* component) {
     return node && !node->Parent() ? ATK_LAYER_WINDOW : ATK_LAYER_WIDGET;
 }
 
+gboolean ComponentGrabFocus(AtkComponent* component) {
+    AccessibleNode* node = Node(component);
+    return node && Accessibility::Operable(node) && node->GrabFocus();
+}
+
 void ComponentInit(gpointer iface, gpointer) {
     auto* c = static_cast<AtkComponentIface*>(iface);
+    c->contains = ComponentContains;
     c->get_extents = ComponentGetExtents;
     c->ref_accessible_at_point = ComponentRefAccessibleAtPoint;
     c->get_layer = ComponentGetLayer;
+    c->grab_focus = ComponentGrabFocus;
 }
 
-// --- AtkAction: actions run from the message loop, since they may open modal loops ---
+// --- AtkAction: actions run from the message loop, since they may open modal loops. An
+// action, a selection or a value from the bus is refused while its window takes no input
+// (Accessibility::Operable), asked both when it arrives and when it runs: an earlier action
+// may have opened a modal window in between. ---
 
 gint ActionGetN(AtkAction* action) {
     AccessibleNode* node = Node(action);
-    return node ? static_cast<gint>(node->ActionNames().size()) : 0;
+    return node ? CountOf(node->ActionNames().size()) : 0;
 }
 
 const gchar* ActionGetName(AtkAction* action, gint index) {
     AccessibleNode* node = Node(action);
-    if (!node || index < 0) return nullptr;
+    if (!node) return "";
     const std::vector<std::string> names = node->ActionNames();
-    return static_cast<std::size_t>(index) < names.size() ? g_intern_string(names[static_cast<std::size_t>(index)].c_str())
-                                                          : nullptr;
+    return ValidIndex(index, names.size()) ? g_intern_string(names[static_cast<std::size_t>(index)].c_str()) : "";
 }
 
 const gchar* ActionGetEmpty(AtkAction*, gint) { return ""; }
 
-gboolean ActionDo(AtkAction* action, gint index) {
-    AccessibleNode* node = Node(action);
-    if (!node || index < 0 || static_cast<std::size_t>(index) >= node->ActionNames().size()) return FALSE;
-    gpointer held = g_object_ref(action);
-    MessageLoop::Instance().PostTask([held, index] {
-        // The node may have gone since: its object then reaches nothing.
-        if (AccessibleNode* n = Node(held)) n->DoAction(static_cast<std::size_t>(index));
+// Runs `op` on the object's node from the message loop, if the node is still there and
+// may be operated then.
+template <typename Op>
+gboolean Defer(gpointer object, Op op) {
+    gpointer held = g_object_ref(object);
+    MessageLoop::Instance().PostTask([held, op] {
+        if (AccessibleNode* n = Node(held); n && Accessibility::Operable(n)) op(*n);
         g_object_unref(held);
     });
     return TRUE;
+}
+
+gboolean ActionDo(AtkAction* action, gint index) {
+    AccessibleNode* node = Node(action);
+    if (!node || !ValidIndex(index, node->ActionNames().size()) || !Accessibility::Operable(node)) return FALSE;
+    return Defer(action, [index](AccessibleNode& n) { n.DoAction(static_cast<std::size_t>(index)); });
 }
 
 void ActionInit(gpointer iface, gpointer) {
@@ -309,7 +367,7 @@ void ValueGetMinimumIncrement(AtkValue* v, GValue* value) { SetDouble(value, Val
 
 gboolean ValueSetCurrent(AtkValue* v, const GValue* value) {
     AccessibleNode* node = Node(v);
-    if (!node || !G_IS_VALUE(value)) return FALSE;
+    if (!node || !value || !G_IS_VALUE(value) || !Accessibility::Operable(node)) return FALSE;
     GValue number = G_VALUE_INIT;
     g_value_init(&number, G_TYPE_DOUBLE);
     const bool ok = g_value_transform(value, &number) && node->SetValue(g_value_get_double(&number));
@@ -319,7 +377,11 @@ gboolean ValueSetCurrent(AtkValue* v, const GValue* value) {
 
 void ValueGetValueAndText(AtkValue* v, gdouble* value, gchar** text) {
     if (value) *value = ValueOf(v).current;
-    if (text) *text = nullptr;
+    if (text) {
+        AccessibleNode* node = Node(v);
+        const std::string words = node ? node->ValueText() : std::string();
+        *text = words.empty() ? nullptr : g_strdup(words.c_str());
+    }
 }
 
 AtkRange* ValueGetRange(AtkValue* v) {
@@ -330,7 +392,7 @@ AtkRange* ValueGetRange(AtkValue* v) {
 gdouble ValueGetIncrement(AtkValue* v) { return ValueOf(v).step; }
 
 void ValueSet(AtkValue* v, gdouble value) {
-    if (AccessibleNode* node = Node(v)) node->SetValue(value);
+    if (AccessibleNode* node = Node(v); node && Accessibility::Operable(node)) node->SetValue(value);
 }
 
 void ValueInit(gpointer iface, gpointer) {
@@ -357,13 +419,8 @@ std::vector<AccessibleNode*> SelectedChildren(gpointer object) {
 
 gboolean SelectionAdd(AtkSelection* selection, gint index) {
     AccessibleNode* node = Node(selection);
-    if (!node || index < 0 || static_cast<std::size_t>(index) >= node->Children().size()) return FALSE;
-    gpointer held = g_object_ref(selection);
-    MessageLoop::Instance().PostTask([held, index] {
-        if (AccessibleNode* n = Node(held)) n->SelectChild(static_cast<std::size_t>(index));
-        g_object_unref(held);
-    });
-    return TRUE;
+    if (!node || !ValidIndex(index, node->ChildCount()) || !Accessibility::Operable(node)) return FALSE;
+    return Defer(selection, [index](AccessibleNode& n) { n.SelectChild(static_cast<std::size_t>(index)); });
 }
 
 gboolean SelectionRefuse(AtkSelection*) { return FALSE; }
@@ -371,16 +428,16 @@ gboolean SelectionRefuseIndex(AtkSelection*, gint) { return FALSE; }
 
 AtkObject* SelectionRef(AtkSelection* selection, gint i) {
     const std::vector<AccessibleNode*> selected = SelectedChildren(selection);
-    if (i < 0 || static_cast<std::size_t>(i) >= selected.size()) return nullptr;
+    if (!ValidIndex(i, selected.size())) return nullptr;
     return ATK_OBJECT(g_object_ref(ObjectFor(selected[static_cast<std::size_t>(i)])));
 }
 
-gint SelectionCount(AtkSelection* selection) { return static_cast<gint>(SelectedChildren(selection).size()); }
+gint SelectionCount(AtkSelection* selection) { return CountOf(SelectedChildren(selection).size()); }
 
 gboolean SelectionIsSelected(AtkSelection* selection, gint i) {
-    const std::vector<AccessibleNode*> children = ChildrenOf(selection);
-    return i >= 0 && static_cast<std::size_t>(i) < children.size() &&
-           (children[static_cast<std::size_t>(i)]->States() & AccessibleState::Selected);
+    AccessibleNode* node = Node(selection);
+    AccessibleNode* child = node && i >= 0 ? node->ChildAt(static_cast<std::size_t>(i)) : nullptr;
+    return child && (child->States() & AccessibleState::Selected);
 }
 
 void SelectionInit(gpointer iface, gpointer) {
@@ -396,11 +453,11 @@ void SelectionInit(gpointer iface, gpointer) {
 
 // --- AtkTable: rows are the table's children, cells the rows' ---
 
-gint TableRows(AtkTable* table) { return static_cast<gint>(ChildrenOf(table).size()); }
+gint TableRows(AtkTable* table) { return CountOf(ChildrenOf(table).size()); }
 
 gint TableColumns(AtkTable* table) {
     const std::vector<AccessibleNode*> rows = ChildrenOf(table);
-    return rows.empty() ? 0 : static_cast<gint>(rows.front()->Children().size());
+    return rows.empty() ? 0 : CountOf(rows.front()->Children().size());
 }
 
 AtkObject* TableRefAt(AtkTable* table, gint row, gint column) {
@@ -419,12 +476,12 @@ gint TableSelectedRows(AtkTable* table, gint** selected) {
     const std::vector<AccessibleNode*> rows = ChildrenOf(table);
     std::vector<gint> out;
     for (std::size_t i = 0; i < rows.size(); ++i)
-        if (rows[i]->States() & AccessibleState::Selected) out.push_back(static_cast<gint>(i));
+        if (rows[i]->States() & AccessibleState::Selected) out.push_back(CountOf(i));
     if (selected) {
         *selected = out.empty() ? nullptr : g_new(gint, out.size());
         for (std::size_t i = 0; i < out.size(); ++i) (*selected)[i] = out[i];
     }
-    return static_cast<gint>(out.size());
+    return CountOf(out.size());
 }
 
 void TableInit(gpointer iface, gpointer) {
@@ -490,10 +547,10 @@ unsigned FeaturesOf(AccessibleNode* node) {
 
 const gchar* RootGetName(AtkObject* object) { return reinterpret_cast<PelmoraAtkRoot*>(object)->name; }
 AtkObject* RootGetParent(AtkObject*) { return nullptr; }
-gint RootGetNChildren(AtkObject*) { return static_cast<gint>(Accessibility::TopLevels().size()); }
+gint RootGetNChildren(AtkObject*) { return CountOf(Accessibility::TopLevels().size()); }
 AtkObject* RootRefChild(AtkObject*, gint index) {
     const std::vector<AccessibleNode*> tops = Accessibility::TopLevels();
-    if (index < 0 || static_cast<std::size_t>(index) >= tops.size()) return nullptr;
+    if (!ValidIndex(index, tops.size())) return nullptr;
     return ATK_OBJECT(g_object_ref(ObjectFor(tops[static_cast<std::size_t>(index)])));
 }
 gint RootGetIndexInParent(AtkObject*) { return -1; }

@@ -28,12 +28,11 @@ struct GlibMainContextPump::Shared {
     int timeout = -1;
     int priority = 0;
     int interruptFd = -1; // written by the main thread to end the helper's poll early
-    bool interrupted = false;
     std::thread helper;
 };
 
-GlibMainContextPump::GlibMainContextPump(std::function<void()> wake)
-    : wake_(std::move(wake)), shared_(std::make_unique<Shared>()) {}
+GlibMainContextPump::GlibMainContextPump(std::function<void()> wake, PollFunction poll)
+    : wake_(std::move(wake)), poll_(poll ? std::move(poll) : PollFunction(::poll)), shared_(std::make_unique<Shared>()) {}
 
 GlibMainContextPump::~GlibMainContextPump() {
     if (shared_->helper.joinable()) {
@@ -81,25 +80,23 @@ void GlibMainContextPump::HelperLoop() {
         }
         int ready = 0;
         do {
-            ready = poll(polled.data(), polled.size(), timeout);
+            ready = poll_(polled.data(), polled.size(), timeout);
         } while (ready < 0 && errno == EINTR);
-        bool interrupted = false;
         {
             std::lock_guard<std::mutex> lock(s.mutex);
             if (s.phase == Shared::Phase::Stop) return;
             for (std::size_t i = 0; i < s.fds.size() && i < polled.size(); ++i)
                 s.fds[i].revents = static_cast<gushort>(polled[i].revents);
-            interrupted = (polled.back().revents & POLLIN) != 0;
-            if (interrupted) {
-                std::uint64_t count = 0;
-                [[maybe_unused]] const ssize_t n = read(s.interruptFd, &count, sizeof count);
-            }
-            s.interrupted = interrupted;
+            // Always emptied: an interruption written just after the poll returned for a
+            // GLib descriptor would otherwise end the next poll at once and hide its wake.
+            std::uint64_t count = 0;
+            [[maybe_unused]] const ssize_t n = read(s.interruptFd, &count, sizeof count);
             s.phase = Shared::Phase::Ready;
         }
         s.changed.notify_all();
-        // Interrupted, the main thread is waiting for us already and needs no event.
-        if (!interrupted) wake_();
+        // Also after an interruption: a wake the main thread does not need finds nothing to
+        // dispatch (Dispatch checks the phase), a missing one would leave GLib waiting.
+        wake_();
     }
 }
 

@@ -13,10 +13,14 @@
 #include <functional>
 #include <memory>
 
+struct pollfd;
+
 class GlibMainContextPump {
 public:
-    // `wake` is called on the helper thread.
-    explicit GlibMainContextPump(std::function<void()> wake);
+    // poll(2) or a stand-in with its contract (tests force orders of events with one).
+    using PollFunction = std::function<int(pollfd*, unsigned long, int)>;
+    // `wake` is called on the helper thread after every poll; `poll` defaults to poll(2).
+    explicit GlibMainContextPump(std::function<void()> wake, PollFunction poll = nullptr);
     ~GlibMainContextPump();
     GlibMainContextPump(const GlibMainContextPump&) = delete;
     GlibMainContextPump& operator=(const GlibMainContextPump&) = delete;
@@ -38,6 +42,7 @@ private:
     void HelperLoop();
 
     std::function<void()> wake_;
+    PollFunction poll_;
     std::unique_ptr<Shared> shared_;
     bool started_ = false;
     bool changed_ = false;

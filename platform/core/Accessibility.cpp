@@ -11,11 +11,7 @@
 
 namespace {
 
-struct Child {
-    AccessibleNode* node = nullptr;
-    int placement = 0;
-    friend bool operator==(const Child&, const Child&) = default;
-};
+using Child = AccessibleNode*;
 
 // What the sink last saw of a node.
 struct Seen {
@@ -42,7 +38,7 @@ Seen Look(AccessibleNode* node) {
         s.value = node->Value();
     }
     for (AccessibleNode* c : Accessibility::ChildrenOf(node))
-        s.children.push_back(Child{c, c->Placement()});
+        s.children.push_back(c);
     return s;
 }
 
@@ -127,23 +123,23 @@ bool Accessibility::RefreshOne(AccessibleNode* node, bool* selectionChanged, Acc
     const std::size_t endB = b.size() - back;
     if (endA - front >= 2 && endA - front == endB - front) {
         const auto same = [&](std::size_t i, std::size_t j) { return a[i] == b[j]; };
-        bool toEnd = a[front].node == b[endB - 1].node;
-        bool toFront = a[endA - 1].node == b[front].node;
+        bool toEnd = a[front] == b[endB - 1];
+        bool toFront = a[endA - 1] == b[front];
         for (std::size_t i = front; (toEnd || toFront) && i + 1 < endA; ++i) {
             toEnd = toEnd && same(i + 1, i);
             toFront = toFront && same(i, i + 1);
         }
-        if (toEnd && toFront && moved) toEnd = a[front].node == moved;
+        if (toEnd && toFront && moved) toEnd = a[front] == moved;
         if (toEnd || toFront) {
             const std::size_t from = toEnd ? front : endA - 1;
             const std::size_t to = toEnd ? endB - 1 : front;
-            sink_->ChildRemoved(node, from, a[from].node);
-            sink_->ChildAdded(node, to, b[to].node);
+            sink_->ChildRemoved(node, from, a[from]);
+            sink_->ChildAdded(node, to, b[to]);
             return true;
         }
     }
-    for (std::size_t i = endA; i-- > front;) sink_->ChildRemoved(node, i, a[i].node);
-    for (std::size_t i = front; i < endB; ++i) sink_->ChildAdded(node, i, b[i].node);
+    for (std::size_t i = endA; i-- > front;) sink_->ChildRemoved(node, i, a[i]);
+    for (std::size_t i = front; i < endB; ++i) sink_->ChildAdded(node, i, b[i]);
     return true;
 }
 
@@ -157,10 +153,10 @@ void Accessibility::RefreshBelow(AccessibleNode* node, bool deep) {
     if (it == seen.end()) return;
     const std::vector<Child> children = it->second.children;
     bool selection = false;
-    for (const Child& c : children) {
-        if (!sink_ || !seen.count(c.node)) continue;
-        RefreshOne(c.node, &selection);
-        if (deep) RefreshBelow(c.node, true);
+    for (Child c : children) {
+        if (!sink_ || !seen.count(c)) continue;
+        RefreshOne(c, &selection);
+        if (deep) RefreshBelow(c, true);
     }
     if (selection && sink_ && node) sink_->SelectionChanged(node);
 }
@@ -218,6 +214,24 @@ void Accessibility::Alert(AccessibleNode* node) {
     if (sink_ && node) sink_->Alert(node);
 }
 
+HWND Accessibility::WindowOf(AccessibleNode* node) {
+    // Parts chain up to their window in a few steps; the bound only guards a cycle.
+    for (int depth = 0; node && depth < 64; ++depth, node = node->Parent())
+        if (HWND h = node->Window()) return h;
+    return nullptr;
+}
+
+bool Accessibility::Operable(AccessibleNode* node) {
+    WindowSystem& ws = WindowSystem::Instance();
+    HWND hwnd = WindowOf(node);
+    if (!hwnd) return false;
+    for (const WindowRecord* r = ws.Find(hwnd); r; r = ws.Find(r->parent))
+        if (r->destroying || !(r->style & WS_VISIBLE) || (r->style & WS_DISABLED)) return false;
+    if (!ws.Find(hwnd)) return false;
+    const HWND capture = ws.Capture();
+    return !capture || ws.RootOf(capture) == ws.RootOf(hwnd);
+}
+
 void Accessibility::Announce(AccessibleNode* node, const std::string& text) {
     if (sink_ && node) sink_->Announcement(node, text);
 }
@@ -230,7 +244,7 @@ void Accessibility::Gone(AccessibleNode* node) {
     std::vector<std::pair<AccessibleNode*, std::size_t>> removed;
     for (auto& [parent, s] : seen) {
         for (std::size_t i = s.children.size(); i-- > 0;) {
-            if (s.children[i].node != node) continue;
+            if (s.children[i] != node) continue;
             s.children.erase(s.children.begin() + static_cast<std::ptrdiff_t>(i));
             removed.emplace_back(parent, i);
         }
@@ -242,6 +256,17 @@ void Accessibility::Gone(AccessibleNode* node) {
 }
 
 AccessibleNode::~AccessibleNode() { Accessibility::Gone(this); }
+
+AccessibleNode* AccessibleNode::ChildAt(std::size_t index) const {
+    const std::vector<AccessibleNode*> children = Children();
+    return index < children.size() ? children[index] : nullptr;
+}
+
+std::ptrdiff_t AccessibleNode::IndexOfChild(const AccessibleNode* child) const {
+    const std::vector<AccessibleNode*> children = Children();
+    const auto it = std::find(children.begin(), children.end(), child);
+    return it == children.end() ? -1 : it - children.begin();
+}
 
 std::string AccessibleNode::WithoutMnemonic(const std::string& text) {
     std::string out;

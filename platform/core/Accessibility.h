@@ -53,6 +53,15 @@ public:
     static void Activated(HWND topLevel, bool active);
     static void Alert(AccessibleNode* node);
     static void Announce(AccessibleNode* node, const std::string& text);
+
+    // Whether an assistive tool may operate `node` now (an action, a selection, a value, the
+    // focus), by the rules the mouse and keyboard follow: its window and every window above
+    // it shown and enabled (a modal window disables its owner), and no other top-level
+    // window holding the mouse (an open menu). Parts check their own state besides.
+    static bool Operable(AccessibleNode* node);
+    // The window `node` belongs to: its own, or its nearest ancestor's; null for the
+    // application.
+    static HWND WindowOf(AccessibleNode* node);
     // From ~AccessibleNode: reports the node removed from its seen parents and gone.
     static void Gone(AccessibleNode* node);
 

@@ -93,6 +93,12 @@ public:
     // Null for a top-level window: its parent is the application.
     virtual AccessibleNode* Parent() const = 0;
     virtual std::vector<AccessibleNode*> Children() const { return {}; }
+    // One child without building the list; nodes with many children (the pane's page tabs)
+    // answer these from what they keep.
+    virtual std::size_t ChildCount() const { return Children().size(); }
+    virtual AccessibleNode* ChildAt(std::size_t index) const;
+    // The index of `child` among the children, or -1.
+    virtual std::ptrdiff_t IndexOfChild(const AccessibleNode* child) const;
 
     // Actions by index; DoAction runs it at once (the bridge defers it to the message loop,
     // since an action may run a modal loop of its own). False for an unknown index.
@@ -102,6 +108,8 @@ public:
     // A value the user can read (and maybe set), such as the pane's splitter position.
     virtual std::optional<AccessibleValue> Value() const { return std::nullopt; }
     virtual bool SetValue(double /*value*/) { return false; }
+    // The value in words ("5 of 8 items as stripes"); empty when the number says it all.
+    virtual std::string ValueText() const { return {}; }
 
     virtual std::vector<AccessibleRelation> Relations() const { return {}; }
 
@@ -109,15 +117,16 @@ public:
     // the way the user would; false when it cannot be selected.
     virtual bool SelectChild(std::size_t /*index*/) { return false; }
 
+    // Moves the keyboard focus to this object as a click or Tab would; false when it cannot
+    // take the focus.
+    virtual bool GrabFocus() { return false; }
+
     // The part that has the keyboard focus when this node's window has it (the pane's
     // focused item); itself for most nodes.
     virtual AccessibleNode* FocusedPart() { return this; }
     // The accessible parent of a child window of this node's window; the pane hands its
     // items' windows to their page tabs.
     virtual AccessibleNode* ParentOfChildWindow(HWND /*child*/) { return this; }
-    // A child whose placement changes (a pane item moving between stripes and buttons)
-    // is reported removed and added again.
-    virtual int Placement() const { return 0; }
     // The window this node stands for; null for parts of a window.
     virtual HWND Window() const { return nullptr; }
 

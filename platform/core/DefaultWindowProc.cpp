@@ -193,7 +193,7 @@ LRESULT WindowSystem::DefaultProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
         return 0;
     case WM_UPDATEUISTATE: {
         r->uiState = ApplyUiAction(r->uiState, wParam);
-        const std::vector<HWND> children = r->children;
+        const ZOrderList children = r->children;
         for (HWND child : children)
             ws.Send(child, message, wParam, lParam);
         return 0;

@@ -1,7 +1,11 @@
 #include "platform/core/DisplayScale.h"
 
+#include "platform/base/QuotedText.h"
+
 #include <charconv>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -23,21 +27,47 @@ bool Usable(double v) { return v >= DisplayScale::kMin && v <= DisplayScale::kMa
 
 }  // namespace
 
-double DisplayScale::From(const char* pelmoraScale, const char* gdkScale, std::optional<double> xftDpi) {
-    if (pelmoraScale != nullptr)
-        if (const std::optional<double> v = Number(pelmoraScale); v && Usable(*v)) return *v;
-    if (gdkScale != nullptr)
-        if (const std::optional<double> v = Number(gdkScale); v && Usable(*v) && *v == std::floor(*v))
-            return *v;
-    if (xftDpi && std::isfinite(*xftDpi)) {
-        const double quarters = std::round(*xftDpi / 96.0 * 4.0) / 4.0;
-        if (Usable(quarters)) return std::max(1.0, quarters);
+double DisplayScale::From(const char* pelmoraScale, const char* gdkScale, std::optional<double> xftDpi,
+                          std::string* passedOver) {
+    std::string said;
+    auto passOver = [&said](const char* name, const char* value, const char* wanted) {
+        said += (said.empty() ? "" : "; ") + std::string(name) + " " + QuotedText::Of(value) + " is not " + wanted;
+    };
+    std::optional<double> chosen;
+    if (pelmoraScale != nullptr && *pelmoraScale != '\0') {
+        if (const std::optional<double> v = Number(pelmoraScale); v && Usable(*v)) chosen = *v;
+        else passOver("PELMORA_SCALE", pelmoraScale, "a number from 0.5 to 8");
     }
-    return 1.0;
+    if (!chosen && gdkScale != nullptr && *gdkScale != '\0') {
+        if (const std::optional<double> v = Number(gdkScale); v && Usable(*v) && *v == std::floor(*v) && *v >= 1)
+            chosen = *v;
+        else passOver("GDK_SCALE", gdkScale, "a whole number from 1 to 8");
+    }
+    if (!chosen && xftDpi && std::isfinite(*xftDpi)) {
+        const double quarters = std::round(*xftDpi / 96.0 * 4.0) / 4.0;
+        if (Usable(quarters)) chosen = std::max(1.0, quarters);
+    }
+    const double scale = chosen.value_or(1.0);
+    if (passedOver) {
+        if (!said.empty()) {
+            char used[32];
+            std::snprintf(used, sizeof used, "%g", scale);
+            said += "; the scale is " + std::string(used);
+        }
+        *passedOver = said;
+    }
+    return scale;
 }
 
 double DisplayScale::FromEnvironment(std::optional<double> xftDpi) {
-    return From(std::getenv("PELMORA_SCALE"), std::getenv("GDK_SCALE"), xftDpi);
+    std::string passedOver;
+    const double scale = From(std::getenv("PELMORA_SCALE"), std::getenv("GDK_SCALE"), xftDpi, &passedOver);
+    static bool said = false;
+    if (!passedOver.empty() && !said) {
+        said = true;
+        std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, passedOver.c_str());
+    }
+    return scale;
 }
 
 std::optional<double> DisplayScale::XftDpiFromResources(std::string_view resources) {

@@ -5,6 +5,7 @@
 // figure stays in logical pixels; only buffers and pointer positions meet the factor.
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 class DisplayScale {
@@ -13,9 +14,12 @@ public:
     static constexpr double kMax = 8.0;
 
     // The factor from the three settings as given (null or empty: not set). A value that
-    // is no number, out of range or not whole for GDK_SCALE is passed over.
-    static double From(const char* pelmoraScale, const char* gdkScale, std::optional<double> xftDpi);
-    // The same from this process's environment and the given Xft.dpi.
+    // is no number, out of range or not whole for GDK_SCALE is passed over, and said in
+    // `*passedOver` (one line, the values quoted, the scale used; empty when none was).
+    static double From(const char* pelmoraScale, const char* gdkScale, std::optional<double> xftDpi,
+                       std::string* passedOver = nullptr);
+    // The same from this process's environment and the given Xft.dpi; what was passed over
+    // goes to stderr, once per process.
     static double FromEnvironment(std::optional<double> xftDpi);
     // Xft.dpi from the text of an X server's resource database (RESOURCE_MANAGER).
     static std::optional<double> XftDpiFromResources(std::string_view resources);

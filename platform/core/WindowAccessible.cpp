@@ -38,7 +38,21 @@ AccessibleRole WindowAccessible::Role() const {
 
 std::string WindowAccessible::Name() const {
     const WindowRecord* r = WindowSystem::Instance().Find(hwnd_);
-    return r ? WithoutMnemonic(r->text) : std::string();
+    if (!r) return {};
+    if (!r->text.empty()) return WithoutMnemonic(r->text);
+    // A page's window goes by its page tab.
+    AccessibleNode* tab = PageTabAbove();
+    return tab ? tab->Name() : std::string();
+}
+
+AccessibleNode* WindowAccessible::PageTabAbove() const {
+    AccessibleNode* parent = Parent();
+    return parent && parent->Role() == AccessibleRole::PageTab ? parent : nullptr;
+}
+
+std::vector<AccessibleRelation> WindowAccessible::Relations() const {
+    if (AccessibleNode* tab = PageTabAbove()) return {AccessibleRelation{AccessibleRelationType::LabelledBy, {tab}}};
+    return {};
 }
 
 AccessibleStates WindowAccessible::WindowStates() const {
@@ -46,7 +60,10 @@ AccessibleStates WindowAccessible::WindowStates() const {
     const WindowRecord* r = ws.Find(hwnd_);
     if (!r) return 0;
     AccessibleStates s = 0;
-    if (!(r->style & WS_DISABLED)) s |= AccessibleState::Enabled | AccessibleState::Sensitive;
+    // A control in a disabled window (the owner of an open modal box) takes no input either.
+    bool enabled = true;
+    for (const WindowRecord* w = r; w && enabled; w = ws.Find(w->parent)) enabled = !(w->style & WS_DISABLED);
+    if (enabled) s |= AccessibleState::Enabled | AccessibleState::Sensitive;
     if (r->style & WS_VISIBLE) s |= AccessibleState::Visible;
     if (ws.IsVisible(hwnd_)) s |= AccessibleState::Showing;
     // A window whose focus is on a part of it (a pane's tab, a table's row) leaves the
@@ -78,12 +95,23 @@ std::vector<AccessibleNode*> WindowAccessible::Children() const {
     const WindowRecord* r = ws.Find(hwnd_);
     if (!r) return {};
     // Front to back, the order GW_CHILD and GW_HWNDNEXT walk: a dialog's tab order.
-    const std::vector<HWND> children = r->children;
+    const ZOrderList children = r->children;
     std::vector<AccessibleNode*> out;
     for (HWND c : children) {
         const WindowRecord* cr = ws.Find(c);
         if (!cr || cr->destroying) continue;
-        if (AccessibleNode* n = Accessibility::NodeOf(c)) out.push_back(n);
+        AccessibleNode* n = Accessibility::NodeOf(c);
+        // A hidden painted rectangle (a placeholder) is nothing a reader could use.
+        if (n && !(cr->style & WS_VISIBLE) && n->Role() == AccessibleRole::Filler) continue;
+        if (n) out.push_back(n);
     }
     return out;
+}
+
+bool WindowAccessible::GrabFocus() {
+    WindowSystem& ws = WindowSystem::Instance();
+    const WindowRecord* r = ws.Find(hwnd_);
+    if (!r || r->destroying || ws.IsTopLevel(*r) || !(States() & AccessibleState::Focusable)) return false;
+    ws.SetFocus(hwnd_);
+    return ws.Focus() == hwnd_;
 }

@@ -17,12 +17,17 @@ public:
     RECT ScreenRect() const override;
     AccessibleNode* Parent() const override;
     std::vector<AccessibleNode*> Children() const override;
+    // A child window that is a tab stop takes the focus.
+    bool GrabFocus() override;
     HWND Window() const override { return hwnd_; }
+    // A window without text inside a page tab (a pane item's window) is labelled by the tab.
+    std::vector<AccessibleRelation> Relations() const override;
 
 protected:
     // The states every window has: enabled, visible, showing, focused, active.
     AccessibleStates WindowStates() const;
     bool IsAlive() const;
+    AccessibleNode* PageTabAbove() const;
 
     HWND hwnd_;
 };

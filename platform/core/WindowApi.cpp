@@ -160,24 +160,27 @@ HWND GetWindow(HWND hwnd, UINT relation) {
         return r->children.empty() ? nullptr : r->children.front();
     if (relation == GW_OWNER)
         return r->owner;
-    const std::vector<HWND>* list = &WS().TopLevels();
+    // Siblings: the parent's children, or the top-level windows.
+    auto sibling = [&](const auto& list) -> HWND {
+        auto it = std::find(list.begin(), list.end(), hwnd);
+        if (it == list.end() || list.empty())
+            return nullptr;
+        switch (relation) {
+        case GW_HWNDFIRST:
+            return list.front();
+        case GW_HWNDLAST:
+            return list.back();
+        case GW_HWNDNEXT:
+            return it + 1 == list.end() ? nullptr : *(it + 1);
+        case GW_HWNDPREV:
+            return it == list.begin() ? nullptr : *(it - 1);
+        default:
+            return nullptr;
+        }
+    };
     if (const WindowRecord* p = WS().Find(r->parent))
-        list = &p->children;
-    auto it = std::find(list->begin(), list->end(), hwnd);
-    if (it == list->end() || list->empty())
-        return nullptr;
-    switch (relation) {
-    case GW_HWNDFIRST:
-        return list->front();
-    case GW_HWNDLAST:
-        return list->back();
-    case GW_HWNDNEXT:
-        return it + 1 == list->end() ? nullptr : *(it + 1);
-    case GW_HWNDPREV:
-        return it == list->begin() ? nullptr : *(it - 1);
-    default:
-        return nullptr;
-    }
+        return sibling(p->children);
+    return sibling(WS().TopLevels());
 }
 
 HWND GetDlgItem(HWND parent, int id) {

@@ -5,6 +5,7 @@
 #include "platform/base/Geometry.h"
 #include "platform/core/AccessibleNode.h"
 #include "platform/core/Messages.h"
+#include "platform/core/ZOrderList.h"
 
 #include <cairo.h>
 
@@ -43,11 +44,15 @@ struct WindowRecord {
 
     HWND parent = nullptr; // child windows only
     HWND owner = nullptr;  // top-level windows only
-    std::vector<HWND> children; // z-order: front is on top
+    ZOrderList children; // z-order: front is on top
     // The visible ones among `children`, in the same order, as of `shownChildrenEpoch`
     // (see WindowSystem::ShownChildren).
     mutable std::vector<HWND> shownChildren;
     mutable std::uint64_t shownChildrenEpoch = 0;
+    // Where the search for the next window to paint goes on among `shownChildren`: nothing
+    // before it needs a paint, as of `paintScanEpoch` (see WindowSystem::FirstToPaintWithin).
+    mutable std::size_t paintScanFrom = 0;
+    mutable std::uint64_t paintScanEpoch = 0;
 
     DWORD style = 0;
     DWORD exStyle = 0;

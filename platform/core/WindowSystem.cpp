@@ -211,7 +211,7 @@ HWND WindowSystem::Create(DWORD exStyle, const char* className, const char* text
     if (child) {
         r->parent = parent;
         r->uiState = parentRecord->uiState;
-        parentRecord->children.insert(parentRecord->children.begin(), hwnd);
+        parentRecord->children.push_front(hwnd);
         TreeChanged();
     } else {
         r->owner = parent ? RootOf(parent) : nullptr;
@@ -333,7 +333,7 @@ void WindowSystem::DestroyRecursive(HWND hwnd) {
     WindowRecord* r = Find(hwnd);
     if (!r)
         return;
-    const std::vector<HWND> children = r->children;
+    const ZOrderList children = r->children;
     for (HWND c : children)
         if (WindowRecord* cr = Find(c); cr && !cr->destroying) {
             cr->destroying = true;
@@ -347,7 +347,7 @@ void WindowSystem::NcDestroyRecursive(HWND hwnd) {
         return;
     // The children all go: the list is emptied at once rather than one unlink at a time,
     // each of which would search and shift the whole list (quadratic for many children).
-    const std::vector<HWND> children = std::move(r->children);
+    const ZOrderList children = std::move(r->children);
     r->children.clear();
     TreeChanged();
     for (HWND c : children)
@@ -559,32 +559,42 @@ bool WindowSystem::SetPosition(HWND hwnd, HWND insertAfter, int x, int y, int cx
     }
     if (IsTopLevel(*r))
         ClampTopLevelSize(next);
+    // Behind itself is where it is.
+    if (insertAfter == hwnd)
+        flags |= SWP_NOZORDER;
     if (!(flags & SWP_NOZORDER)) {
-        std::vector<HWND>& list = r->parent ? Find(r->parent)->children : topLevels_;
-        list.erase(std::remove(list.begin(), list.end(), hwnd), list.end());
-        TreeChanged();
         if (insertAfter == HWND_TOPMOST)
             r->exStyle |= WS_EX_TOPMOST;
         else if (insertAfter == HWND_NOTOPMOST)
             r->exStyle &= ~WS_EX_TOPMOST;
-        auto pos = list.begin();
-        if (insertAfter == HWND_BOTTOM) {
-            pos = list.end();
-        } else if (insertAfter && insertAfter != HWND_TOPMOST && insertAfter != HWND_NOTOPMOST) {
-            auto it = std::find(list.begin(), list.end(), insertAfter);
-            pos = it == list.end() ? list.begin() : it + 1;
-        } else if (!r->parent && !(r->exStyle & WS_EX_TOPMOST)) {
-            while (pos != list.end() && Find(*pos) && (Find(*pos)->exStyle & WS_EX_TOPMOST))
-                ++pos;
-        }
-        list.insert(pos, hwnd);
-        if (!r->parent && pos == list.begin())
+        // Children and top-level windows are kept in lists of their own kinds; the same steps.
+        const bool topMost = (r->exStyle & WS_EX_TOPMOST) != 0;
+        auto restack = [&](auto& list) {
+            list.erase(std::remove(list.begin(), list.end(), hwnd), list.end());
+            auto pos = list.begin();
+            if (insertAfter == HWND_BOTTOM) {
+                pos = list.end();
+            } else if (insertAfter && insertAfter != HWND_TOPMOST && insertAfter != HWND_NOTOPMOST) {
+                auto it = std::find(list.begin(), list.end(), insertAfter);
+                pos = it == list.end() ? list.begin() : it + 1;
+            } else if (!r->parent && !topMost) {
+                while (pos != list.end() && Find(*pos) && (Find(*pos)->exStyle & WS_EX_TOPMOST))
+                    ++pos;
+            }
+            const bool front = pos == list.begin();
+            list.insert(pos, hwnd);
+            return front;
+        };
+        const bool front = r->parent ? restack(Find(r->parent)->children) : restack(topLevels_);
+        TreeChanged();
+        if (!r->parent && front)
             GetBackend().RaiseTopLevel(hwnd);
         if (r->parent && (r->style & WS_VISIBLE))
             InvalidateTree(hwnd, true);
     }
     if (flags & SWP_FRAMECHANGED) {
         r->frameDirty = true;
+        PaintMayBePending();
         Invalidate(hwnd, nullptr, true);
     }
     const bool moved = old.left != next.left || old.top != next.top;
@@ -712,7 +722,8 @@ bool WindowSystem::Enable(HWND hwnd, bool enable) {
     }
     Send(hwnd, WM_ENABLE, enable ? TRUE : FALSE, 0);
     Invalidate(hwnd, nullptr, true);
-    Accessibility::RefreshWindow(hwnd);
+    // The controls inside report the change too.
+    Accessibility::RefreshWindowTree(hwnd);
     return wasDisabled;
 }
 

@@ -124,7 +124,14 @@ public:
 private:
     // Counts changes of visibility and of the child lists; see ShownChildren.
     std::uint64_t shownEpoch_ = 1;
-    void TreeChanged() { ++shownEpoch_; }
+    void TreeChanged() {
+        ++shownEpoch_;
+        PaintMayBePending();
+    }
+    // Counts the moments a window may have come to need a paint (an update area or a stale
+    // frame set, a deferral lifted, the tree changed); see FirstToPaintWithin.
+    std::uint64_t paintEpoch_ = 1;
+    void PaintMayBePending() { ++paintEpoch_; }
     WindowSystem();
     ~WindowSystem();
 

@@ -76,6 +76,7 @@ void WindowSystem::Invalidate(HWND hwnd, const RECT* clientRect, bool erase) {
     r->hasUpdate = true;
     r->erase = r->erase || erase;
     r->paintDeferred = false;
+    PaintMayBePending();
     // A parent that does not clip its children paints over them, so they are drawn again too.
     if (!(r->style & WS_CLIPCHILDREN))
         InvalidateCoveredChildren(hwnd, area, erase);
@@ -85,7 +86,7 @@ void WindowSystem::InvalidateCoveredChildren(HWND hwnd, const RECT& area, bool e
     const WindowRecord* r = Find(hwnd);
     if (!r)
         return;
-    const std::vector<HWND> children = r->children;
+    const ZOrderList children = r->children;
     for (HWND c : children) {
         const WindowRecord* cr = Find(c);
         if (!cr || !(cr->style & WS_VISIBLE))
@@ -109,6 +110,7 @@ void WindowSystem::InvalidateFrame(HWND hwnd) {
     if (WindowRecord* r = Find(hwnd)) {
         r->frameDirty = true;
         r->paintDeferred = false;
+        PaintMayBePending();
     }
 }
 
@@ -117,8 +119,9 @@ void WindowSystem::InvalidateTree(HWND hwnd, bool erase) {
     if (!r)
         return;
     r->frameDirty = true;
+    PaintMayBePending();
     Invalidate(hwnd, nullptr, erase);
-    const std::vector<HWND> children = r->children;
+    const ZOrderList children = r->children;
     for (HWND c : children)
         if (const WindowRecord* cr = Find(c); cr && (cr->style & WS_VISIBLE))
             InvalidateTree(c, erase);
@@ -167,17 +170,24 @@ void WindowSystem::Validate(HWND hwnd, const RECT* clientRect) {
 }
 
 // Parents before children; hidden windows and everything inside them are skipped. Runs at
-// every turn of the message loop, so it walks the tree in place without allocating.
+// every turn of the message loop, so it walks the tree in place without allocating. Each
+// window remembers how far among its children the last search found nothing to paint, and
+// the next one goes on from there while no window can have come to need a paint since:
+// painting many children one after another looks at each of them once, not once a paint.
 HWND WindowSystem::FirstToPaintWithin(HWND hwnd) const {
     const WindowRecord* r = Find(hwnd);
     if (!r || !(r->style & WS_VISIBLE))
         return nullptr;
     if ((r->hasUpdate || r->frameDirty) && !r->paintDeferred)
         return hwnd;
-    for (HWND c : ShownChildren(*r))
-        if (HWND found = FirstToPaintWithin(c))
-            return found;
-    return nullptr;
+    const std::vector<HWND>& shown = ShownChildren(*r);
+    std::size_t i = r->paintScanEpoch == paintEpoch_ ? r->paintScanFrom : 0;
+    HWND found = nullptr;
+    for (; i < shown.size() && !found; ++i)
+        found = FirstToPaintWithin(shown[i]);
+    r->paintScanFrom = found ? i - 1 : i;
+    r->paintScanEpoch = paintEpoch_;
+    return found;
 }
 
 HWND WindowSystem::NextWindowToPaint() const {
@@ -198,6 +208,8 @@ void WindowSystem::ClearDeferredPaints() {
     for (HWND h : deferredPaints_)
         if (WindowRecord* r = Find(h))
             r->paintDeferred = false;
+    if (!deferredPaints_.empty())
+        PaintMayBePending();
     deferredPaints_.clear();
 }
 

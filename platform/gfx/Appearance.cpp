@@ -1,5 +1,7 @@
 #include "platform/gfx/Appearance.h"
 
+#include "platform/base/QuotedText.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -10,25 +12,6 @@ std::string Lower(std::string_view text) {
     std::string out(text);
     for (char& c : out)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
-// An outside value in a message: quoted, cut, and every byte that could drive a terminal
-// written as \xNN.
-std::string Quoted(std::string_view value) {
-    constexpr std::size_t kMost = 32;
-    std::string out = "'";
-    for (std::size_t i = 0; i < value.size() && i < kMost; ++i) {
-        const unsigned char c = static_cast<unsigned char>(value[i]);
-        if (c >= 0x20 && c < 0x7F && c != '\\' && c != '\'') {
-            out += static_cast<char>(c);
-        } else {
-            char hex[5];
-            std::snprintf(hex, sizeof hex, "\\x%02X", c);
-            out += hex;
-        }
-    }
-    out += value.size() > kMost ? "'..." : "'";
     return out;
 }
 
@@ -65,7 +48,7 @@ std::optional<Appearance> Appearance::FromOverride(const char* scheme, const cha
         if (const std::optional<ColorScheme> s = ParseScheme(scheme)) {
             result = Appearance{*s, std::nullopt};
         } else {
-            said = "PELMORA_COLOR_SCHEME " + Quoted(scheme) + " is not light, dark or high-contrast";
+            said = "PELMORA_COLOR_SCHEME " + QuotedText::Of(scheme) + " is not light, dark or high-contrast";
         }
     }
     if (accent != nullptr && *accent != '\0') {
@@ -73,7 +56,7 @@ std::optional<Appearance> Appearance::FromOverride(const char* scheme, const cha
             if (!result) result = Appearance{};
             result->accent = a;
         } else {
-            said += (said.empty() ? "" : "; ") + std::string("PELMORA_ACCENT_COLOR ") + Quoted(accent) +
+            said += (said.empty() ? "" : "; ") + std::string("PELMORA_ACCENT_COLOR ") + QuotedText::Of(accent) +
                     " is not a colour like #3584E4";
         }
     }

@@ -113,6 +113,7 @@ BOOL CDC::Rectangle(int left, int top, int right, int bottom) {
     FillWithBrush(inner, S().a.brush.handle);
     if (outline) {
         cairo_t* cr = S().raster.Cairo();
+        if (!cr) return TRUE;
         SetSource(cr, pen->color);
         AddRect(cr, r);
         if (!IsRectEmpty(&inner)) AddRect(cr, inner);
@@ -286,7 +287,10 @@ COLORREF CDC::GetPixel(int x, int y) const {
     const double scale = gfx::SurfaceScale(surface);
     const int dx = static_cast<int>((sx + 0.5) * scale), dy = static_cast<int>((sy + 0.5) * scale);
     cairo_surface_flush(surface);
-    const unsigned char* row = cairo_image_surface_get_data(surface) + dy * cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    // A surface that failed after the DC was attached has no pixels to read.
+    if (!data || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return CLR_INVALID;
+    const unsigned char* row = data + static_cast<std::ptrdiff_t>(dy) * cairo_image_surface_get_stride(surface);
     const std::uint32_t rgb = gfx::RasterTarget::ToOpaqueRgb(reinterpret_cast<const std::uint32_t*>(row)[dx],
                                           cairo_image_surface_get_format(surface) == CAIRO_FORMAT_ARGB32);
     return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
@@ -295,6 +299,7 @@ COLORREF CDC::GetPixel(int x, int y) const {
 COLORREF CDC::SetPixel(int x, int y, COLORREF color) {
     if (!m_hDC || !S().raster.Visible(Extend(x, S().raster.origin.x), Extend(y, S().raster.origin.y))) return CLR_INVALID;
     cairo_t* cr = S().raster.Cairo();
+    if (!cr) return CLR_INVALID;
     SetSource(cr, color);
     cairo_rectangle(cr, x, y, 1, 1);
     cairo_fill(cr);

@@ -132,15 +132,6 @@ SurfacePtr CopySourceRect(cairo_surface_t* surface, POINT origin, const RECT& r,
 
 // --- Target ---
 
-std::uint32_t RasterTarget::ToOpaqueRgb(std::uint32_t px, bool hasAlpha) {
-    const std::uint32_t a = hasAlpha ? px >> 24 : 255;
-    if (a == 255) return px & 0xFFFFFF;
-    if (a == 0) return 0;
-    auto un = [&](int shift) {
-        return std::min<std::uint32_t>(255, (((px >> shift) & 0xFF) * 255 + a / 2) / a) << shift;
-    };
-    return un(16) | un(8) | un(0);
-}
 
 bool RasterTarget::IsPixelSurface(cairo_surface_t* s) {
     if (!s || cairo_surface_get_type(s) != CAIRO_SURFACE_TYPE_IMAGE) return false;
@@ -150,20 +141,23 @@ bool RasterTarget::IsPixelSurface(cairo_surface_t* s) {
 
 double RasterTarget::DirectScale() const {
     Pixels pixels;
-    return PixelsOf(m_target.get(), pixels) ? pixels.scale : 0.0;
+    return TargetPixels(pixels) ? pixels.scale : 0.0;
 }
 
 bool RasterTarget::SetTarget(cairo_surface_t* surface) {
     m_clipApplied = false;
     m_cr.reset();
     m_target.reset();
+    m_direct = false;
     if (!surface || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return false;
     m_target = RefSurface(surface);
+    m_direct = PixelsOf(surface, m_pixels);
     return true;
 }
 
 void RasterTarget::Reset() {
     m_target.reset();
+    m_direct = false;
     m_cr.reset();
     m_deadContexts.clear();
     origin = POINT{};
@@ -244,16 +238,6 @@ void RasterTarget::AddRect(cairo_t* cr, const RECT& r) {
 
 // --- Clip ---
 
-std::size_t RasterTarget::EffectiveClipBox(RECT* box) const {
-    std::size_t n = 0;
-    RECT bounds{};
-    ForEachVisibleRect([&](const RECT& r) {
-        UnionRect(&bounds, &bounds, &r);
-        ++n;
-    });
-    if (box) *box = bounds;
-    return n;
-}
 
 bool RasterTarget::Visible(int sx, int sy) const {
     const POINT p{sx, sy};
@@ -354,7 +338,7 @@ bool RasterTarget::ClipUnchanged() const {
 
 void RasterTarget::Fill(const RECT& r, COLORREF color) {
     Pixels pixels;
-    if (PixelsOf(m_target.get(), pixels)) {
+    if (TargetPixels(pixels)) {
         RECT area = r;
         OffsetRect(&area, origin.x, origin.y);
         const std::uint32_t pixel = 0xFF000000u | PixelRgb(color);
@@ -372,7 +356,7 @@ void RasterTarget::Fill(const RECT& r, COLORREF color) {
 void RasterTarget::FillLines(const RECT& r, bool vertical, LineColours& colours) {
     Pixels pixels;
     const long long originPos = vertical ? origin.y : origin.x;
-    if (PixelsOf(m_target.get(), pixels)) {
+    if (TargetPixels(pixels)) {
         RECT area = r;
         OffsetRect(&area, origin.x, origin.y);
         const double scale = pixels.scale;
@@ -480,7 +464,7 @@ void RasterTarget::FillLines(const RECT& r, bool vertical, LineColours& colours)
 void RasterTarget::Copy(const RECT& dest, cairo_surface_t* from, POINT shift) {
     Pixels to, in;
     cairo_surface_t* surface = m_target.get();
-    if (from != surface && PixelsOf(surface, to) && PixelsOf(from, in) && to.scale == in.scale &&
+    if (from != surface && TargetPixels(to) && PixelsOf(from, in) && to.scale == in.scale &&
         (to.alpha == in.alpha || to.alpha)) {
         // The bytes as they are between surfaces of one format; made opaque from one without
         // alpha into one with it.
@@ -539,7 +523,11 @@ bool RasterTarget::DirectKeyedCopy(const RECT& dest, cairo_surface_t* from, POIN
                                    const COLORREF* key) {
     Pixels to, in;
     cairo_surface_t* surface = m_target.get();
-    if (!m_cr || from == surface || !PixelsOf(surface, to) || !PixelsOf(from, in) || to.scale != in.scale) return false;
+    if (!m_cr || from == surface || !TargetPixels(to) || !PixelsOf(from, in)) return false;
+    // A source at another scale (a glyph drawn at 1 shown at 2) is sampled at the nearest
+    // pixel, as cairo's nearest filter does; onto a scale-1 target that stays cairo's.
+    const bool sampled = to.scale != in.scale;
+    if (sampled && to.scale == 1.0) return false;
     // Far-off rectangles and too large copies keep cairo's way and its result.
     constexpr LONG kFar = 1 << 22;
     const auto far = [&](const RECT& r) {
@@ -553,19 +541,29 @@ bool RasterTarget::DirectKeyedCopy(const RECT& dest, cairo_surface_t* from, POIN
     OffsetRect(&area, origin.x, origin.y);
     const double scale = to.scale;
     const std::uint32_t keyRgb = key ? PixelRgb(*key) : 0;
-    // Target device pixel (x, y) takes `from`'s device pixel (x - sx, y - sy): the first device
-    // column and row of the copy meet the source rectangle's.
-    const long long sx = Edge(area.left, scale) - Edge(static_cast<double>(src.left) + fromOrigin.x, scale);
-    const long long sy = Edge(area.top, scale) - Edge(static_cast<double>(src.top) + fromOrigin.y, scale);
+    const RECT device = DeviceRect(area, scale);
+    RECT source = src;
+    OffsetRect(&source, fromOrigin.x, fromOrigin.y);
+    const RECT sourceDevice = DeviceRect(source, in.scale, false);
+    // Target device pixel (x, y) takes `from`'s device pixel (x - sx, y - sy) at one scale: the
+    // first device column and row of the copy meet the source rectangle's. Across scales the
+    // source pixel under the target pixel's centre, in proportion.
+    const long long sx = static_cast<long long>(device.left) - sourceDevice.left;
+    const long long sy = static_cast<long long>(device.top) - sourceDevice.top;
+    const auto along = [](long long d, long long destFrom, long long destLength, long long srcFrom, long long srcLength) {
+        return srcFrom + ((d - destFrom) * 2 + 1) * srcLength / (2 * destLength);
+    };
+    const long long dw = std::max<long long>(1, Width(device)), dh = std::max<long long>(1, Height(device));
+    const long long swidth = Width(sourceDevice), sheight = Height(sourceDevice);
     cairo_surface_flush(from);
-    ForEachPart(to, DeviceRect(area, scale), [&](const RECT& part) {
+    ForEachPart(to, device, [&](const RECT& part) {
         for (LONG y = part.top; y < part.bottom; ++y) {
-            const long long fy = y - sy;
+            const long long fy = sampled ? along(y, device.top, dh, sourceDevice.top, sheight) : y - sy;
             if (fy < 0 || fy >= in.height) continue;
             std::uint32_t* row = to.Row(y);
             const std::uint32_t* source = in.Row(static_cast<long>(fy));
             for (LONG x = part.left; x < part.right; ++x) {
-                const long long fx = x - sx;
+                const long long fx = sampled ? along(x, device.left, dw, sourceDevice.left, swidth) : x - sx;
                 if (fx < 0 || fx >= in.width) continue;
                 const std::uint32_t rgb = ToOpaqueRgb(source[fx], in.alpha);
                 if (!key || rgb != keyRgb) row[x] = 0xFF000000u | rgb;
@@ -601,7 +599,7 @@ bool RasterTarget::KeyedCopy(const RECT& dest, cairo_surface_t* from, POINT from
 // pixels are all opaque.
 bool RasterTarget::DirectFocusDots(const RECT& r) {
     Pixels pixels;
-    if (!m_cr || !PixelsOf(m_target.get(), pixels)) return false;
+    if (!m_cr || !TargetPixels(pixels)) return false;
     const double scale = pixels.scale;
     RECT s = r;
     OffsetRect(&s, origin.x, origin.y);
@@ -710,7 +708,7 @@ void RasterTarget::FocusDots(const RECT& r) {
 
 bool RasterTarget::KeptBox(const RECT& box, RECT& out, bool limited) const {
     Pixels pixels;
-    if (!PixelsOf(m_target.get(), pixels)) return false;
+    if (!TargetPixels(pixels)) return false;
     RECT b = box;
     OffsetRect(&b, origin.x, origin.y);
     int parts = 0;

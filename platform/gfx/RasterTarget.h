@@ -67,7 +67,16 @@ public:
     // Whether `s` is an ARGB32 or RGB24 image surface.
     static bool IsPixelSurface(cairo_surface_t* s);
     // A pixel of an ARGB32 (premultiplied) or RGB24 surface as an opaque colour, 0xRRGGBB.
-    static std::uint32_t ToOpaqueRgb(std::uint32_t px, bool hasAlpha);
+    static std::uint32_t ToOpaqueRgb(std::uint32_t px, bool hasAlpha) {
+        const std::uint32_t a = hasAlpha ? px >> 24 : 255;
+        if (a == 255) return px & 0xFFFFFF;
+        if (a == 0) return 0;
+        const auto un = [&](int shift) {
+            const std::uint32_t v = (((px >> shift) & 0xFF) * 255 + a / 2) / a;
+            return (v < 255 ? v : 255) << shift;
+        };
+        return un(16) | un(8) | un(0);
+    }
 
     // Calls `f` with each visible rectangle in surface coordinates, meta region and user
     // clip applied.
@@ -86,7 +95,16 @@ public:
     }
     // How many rectangles the clip has and their bounding box (surface coordinates), counted in
     // place: clip queries come several times a paint and allocate nothing.
-    std::size_t EffectiveClipBox(RECT* box) const;
+    std::size_t EffectiveClipBox(RECT* box) const {
+        std::size_t n = 0;
+        RECT bounds{};
+        ForEachVisibleRect([&](const RECT& r) {
+            UnionRect(&bounds, &bounds, &r);
+            ++n;
+        });
+        if (box) *box = bounds;
+        return n;
+    }
     // Whether the surface pixel (sx, sy) may be touched.
     bool Visible(int sx, int sy) const;
 
@@ -132,6 +150,12 @@ private:
     };
     // False for surfaces that cannot be written directly.
     static bool PixelsOf(cairo_surface_t* surface, Pixels& out);
+    // The target's, as found when it was set, while the surface is in good order.
+    bool TargetPixels(Pixels& out) const {
+        if (!m_direct || cairo_surface_status(m_target.get()) != CAIRO_STATUS_SUCCESS) return false;
+        out = m_pixels;
+        return true;
+    }
     // Calls `f(part)` for each part of the device rectangle `area` inside the surface and the
     // clip, the surface flushed before and each part marked dirty after.
     template <class F>
@@ -144,6 +168,8 @@ private:
 
     const Clip& m_clip;
     SurfacePtr m_target;
+    Pixels m_pixels;
+    bool m_direct = false;
     ContextPtr m_cr;
     // Contexts a failed operation left dead, kept until detaching: a caller may still hold one.
     std::vector<ContextPtr> m_deadContexts;

@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <csetjmp>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -24,6 +25,47 @@ void ReadBytes(png_structp png, png_bytep out, png_size_t n) {
     std::memcpy(out, r->data + r->pos, n);
     r->pos += n;
 }
+
+// libpng's memory: any block above the budget is refused (libpng then fails cleanly), and
+// the largest request is kept for the caller.
+struct Memory {
+    std::size_t budget;
+    std::size_t largest;
+};
+
+png_voidp Allocate(png_structp png, png_alloc_size_t size) {
+    auto* m = static_cast<Memory*>(png_get_mem_ptr(png));
+    if (m) {
+        if (size > m->largest) m->largest = size;
+        if (size > m->budget) return nullptr;
+    }
+    return std::malloc(size);
+}
+
+void Free(png_structp, png_voidp block) { std::free(block); }
+
+std::uint32_t Be32(const std::uint8_t* p) {
+    return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
+           static_cast<std::uint32_t>(p[2]) << 8 | p[3];
+}
+
+// Every chunk header up to IEND, from the bytes alone: false when one claims a length
+// beyond PNG's 2^31 - 1 or beyond the bytes that follow it, before libpng sees that claim.
+bool ChunkLengthsFit(std::span<const std::uint8_t> bytes) {
+    std::size_t pos = 8;
+    while (bytes.size() - pos >= 8) {
+        const std::uint64_t length = Be32(bytes.data() + pos);
+        if (length > 0x7FFFFFFFu || length + 12 > bytes.size() - pos) return false;
+        if (std::memcmp(bytes.data() + pos + 4, "IEND", 4) == 0) return true;
+        pos += static_cast<std::size_t>(length) + 12;
+    }
+    return true;
+}
+
+// The chunks that change nothing in the decoded pixels here: skipped without reading them
+// into memory. (tRNS is used; PLTE and IDAT are critical.)
+constexpr png_byte kUnusedChunks[] = "bKGD\0cHRM\0eXIf\0gAMA\0hIST\0iCCP\0iTXt\0oFFs\0pCAL\0pHYs\0sBIT\0sCAL\0sPLT\0sRGB\0"
+                                     "sTER\0tEXt\0tIME\0zTXt\0";
 
 void OnError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void OnWarning(png_structp, png_const_charp) {}
@@ -61,8 +103,8 @@ bool ReadRows(png_structp png, png_bytepp rows) {
 
 class PngReadHandle {
 public:
-    PngReadHandle() {
-        m_png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
+    explicit PngReadHandle(Memory* memory) {
+        m_png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning, memory, Allocate, Free);
         if (m_png) m_info = png_create_info_struct(m_png);
     }
     ~PngReadHandle() {
@@ -79,20 +121,40 @@ private:
     png_infop m_info = nullptr;
 };
 
+PngStatus Decode(PngReadHandle& handle, std::span<const std::uint8_t> bytes, PngImage& out, const PngLimits& limits);
+
 }  // namespace
 
-PngStatus DecodePng(std::span<const std::uint8_t> bytes, PngImage& out, const PngLimits& limits) {
+PngStatus DecodePng(std::span<const std::uint8_t> bytes, PngImage& out, const PngLimits& limits,
+                    PngDecodeStats* stats) {
     out = PngImage{};
+    if (stats) *stats = PngDecodeStats{};
     if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) return PngStatus::NotPng;
 
-    PngReadHandle handle;
-    if (!handle.ok()) return PngStatus::OutOfMemory;
+    // A row of the widest image in 16-bit RGBA, twice over (libpng keeps the previous row),
+    // and zlib's state come on top of the chunk limit.
+    Memory memory{limits.maxChunkBytes + 16 * static_cast<std::size_t>(limits.maxWidth) + 65536, 0};
+    const PngStatus status = [&] {
+        PngReadHandle handle(&memory);
+        if (!handle.ok()) return PngStatus::OutOfMemory;
+        return Decode(handle, bytes, out, limits);
+    }();
+    if (stats) stats->largestLibraryBlock = memory.largest;
+    return status;
+}
+
+namespace {
+
+PngStatus Decode(PngReadHandle& handle, std::span<const std::uint8_t> bytes, PngImage& out, const PngLimits& limits) {
     png_structp png = handle.png();
     Reader reader{bytes.data(), bytes.size(), 0};
     png_set_read_fn(png, &reader, ReadBytes);
     png_set_user_limits(png, limits.maxWidth, limits.maxHeight);
     png_set_chunk_malloc_max(png, limits.maxChunkBytes);
     png_set_chunk_cache_max(png, 1000);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kUnusedChunks,
+                                static_cast<int>(sizeof kUnusedChunks / 5));
 
     // Refuse oversized images from the header alone, before libpng allocates anything
     // for them; libpng's own user limits back this up.
@@ -105,6 +167,7 @@ PngStatus DecodePng(std::span<const std::uint8_t> bytes, PngImage& out, const Pn
         if (w > limits.maxWidth || ht > limits.maxHeight || w * ht > limits.maxPixels)
             return PngStatus::TooLarge;
     }
+    if (!ChunkLengthsFit(bytes)) return PngStatus::Corrupt;
 
     Header h{};
     if (!ReadHeader(png, handle.info(), &h) || h.width == 0 || h.height == 0)
@@ -139,3 +202,5 @@ PngStatus DecodePng(std::span<const std::uint8_t> bytes, PngImage& out, const Pn
     out = std::move(img);
     return PngStatus::Ok;
 }
+
+}  // namespace

@@ -13,7 +13,7 @@ struct PngLimits {
     std::uint32_t maxWidth = 16384;
     std::uint32_t maxHeight = 16384;
     std::uint64_t maxPixels = 64ull * 1024 * 1024;
-    // Largest single ancillary chunk kept in memory (text, profiles, ...).
+    // Largest single block libpng may allocate beyond a row's needs.
     std::size_t maxChunkBytes = 8u * 1024 * 1024;
 };
 
@@ -32,6 +32,15 @@ struct PngImage {
     std::vector<std::uint32_t> argb;
 };
 
-// On failure `out` is left empty.
+// What a decode asked of memory inside libpng (the image itself aside).
+struct PngDecodeStats {
+    // The largest single block libpng asked for, granted or not.
+    std::size_t largestLibraryBlock = 0;
+};
+
+// On failure `out` is left empty. A chunk that claims more bytes than the file holds is
+// refused before libpng reads it, the ancillary chunks the decoder has no use for (text,
+// profiles, palettes suggestions, ...) are skipped unread, and libpng gets no single block
+// above the chunk limit (plus what a row of the widest image needs).
 PngStatus DecodePng(std::span<const std::uint8_t> bytes, PngImage& out,
-                    const PngLimits& limits = PngLimits{});
+                    const PngLimits& limits = PngLimits{}, PngDecodeStats* stats = nullptr);

@@ -26,6 +26,10 @@ if [[ -z "${PELMORA_PRIVATE_SESSION:-}" ]]; then
     PELMORA_PRIVATE_SESSION=1 exec dbus-run-session -- "$0" "$@" 2> >(grep -v '^dbus-daemon\[' >&2)
 fi
 
+# The output of the demo is compared below: a leak the sanitizer build suppresses on purpose
+# (a system library's) must not print its summary there.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0"
+
 work="$(mktemp -d)"
 pids=()
 cleanup() {

@@ -43,8 +43,12 @@ std::string Order(CtrlWindowHarness& h) {
 class MoveOwner : public ctrltest::RecordingOwner, public PelmoraTabCtrl::MoveAbility, public PelmoraTabCtrl::MoveNotify {
 public:
     std::vector<int> forbidden;
-    bool CanMoveItem(PelmoraTabCtrl*, Item* item, int position) override {
+    // Closes the control from inside the answer or the notice, as a dialog ending would.
+    bool closeOnAsk = false;
+    bool closeOnMoved = false;
+    bool CanMoveItem(PelmoraTabCtrl* ctrl, Item* item, int position) override {
         calls.push_back("CanMoveItem " + item->text + " to " + std::to_string(position));
+        if (closeOnAsk) ctrl->DestroyWindow();
         for (int f : forbidden)
             if (f == position) return false;
         return true;
@@ -52,6 +56,7 @@ public:
     void OnItemMoved(PelmoraTabCtrl* ctrl, Item* item, int oldPosition) override {
         calls.push_back("OnItemMoved " + item->text + " from " + std::to_string(oldPosition) + " to " +
                         std::to_string(ctrl->GetVisibleItemIndex(item)));
+        if (closeOnMoved) ctrl->DestroyWindow();
     }
 };
 
@@ -356,6 +361,28 @@ TEST(Reorder, TheKeyboardChordMovesTheFocusElementThroughTheSamePath) {
     h.Pump();
     EXPECT_EQ(Order(h), "0 1 2 3 4 5 | 6 7");
     EXPECT_EQ(h.mover.calls, Strings{"CanMoveItem Item 2 to 1"});
+}
+
+TEST(Reorder, TheOwnerClosingTheControlInItsAnswersEndsTheDragQuietly) {
+    for (bool onAsk : {true, false}) {
+        {
+            Pane h;
+            h.mover.closeOnAsk = onAsk;
+            h.mover.closeOnMoved = !onAsk;
+            h.DragTo(h.Place(1), h.Place(4));
+            h.MoveTo(h.Place(2));
+            h.Pump();
+            EXPECT_FALSE(::IsWindow(h.ctrl.GetSafeHwnd())) << onAsk;
+            EXPECT_FALSE(h.ctrl.IsDraggingItem()) << onAsk;
+            EXPECT_FALSE(::GetCapture()) << onAsk;
+        }
+        // Through MoveItem too.
+        Pane k;
+        k.mover.closeOnAsk = onAsk;
+        k.mover.closeOnMoved = !onAsk;
+        EXPECT_FALSE(k.ctrl.MoveItem(k.Item(1), 3)) << onAsk;
+        EXPECT_FALSE(::IsWindow(k.ctrl.GetSafeHwnd())) << onAsk;
+    }
 }
 
 TEST(Reorder, MoveItemRefusesWhatIsNoMove) {

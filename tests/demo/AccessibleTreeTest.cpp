@@ -9,6 +9,7 @@
 
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -35,6 +36,9 @@ protected:
         ASSERT_NE(node, nullptr);
         MessageLoop::Instance().PostTask([node, action] { EXPECT_TRUE(node->DoAction(action)); });
     }
+    static bool Ends(const std::string& s, const std::string& tail) {
+        return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+    }
     // The events about the pane, the windows and the focus, without the states of the
     // list views, buttons and windows that come and go with them, nor the parts of windows
     // that close.
@@ -45,7 +49,8 @@ protected:
                                line.rfind("state CheckBox", 0) == 0 || line.rfind("state Alert", 0) == 0 ||
                                line.rfind("state PushButton", 0) == 0 || line.rfind("state Menu '", 0) == 0 ||
                                line.rfind("remove Alert", 0) == 0 || line.rfind("remove Menu", 0) == 0 ||
-                               line.rfind("gone ", 0) == 0;
+                               line.rfind("gone ", 0) == 0 || Ends(line, " enabled on") || Ends(line, " enabled off") ||
+                               Ends(line, " sensitive on") || Ends(line, " sensitive off");
             if (!noise) out.push_back(std::move(line));
         }
         return out;
@@ -164,20 +169,26 @@ TEST_F(AccessibleTreeTest, ClickOnTasksSelectsItAndItsMessageBoxIsAnAlert) {
              EXPECT_EQ(SelectedText(), "Tasks");
              EXPECT_EQ(PaneEvents(),
                        (Lines{"name Label 'Mail' -> 'Tasks'", "state PageTab 'Mail' selected off",
-                              "state PageTab 'Tasks' selected on", "selection PageTabList ''", "focus Table ''",
+                              "state PageTab 'Tasks' selected on", "selection PageTabList 'Navigation pane'", "focus Table 'Tasks'",
                               "focus application", "add application 1 Alert 'PelmoraTabCtrl::Notify'",
                               "deactivate Dialog 'PelmoraTabCtrl'", "activate Alert 'PelmoraTabCtrl::Notify'",
                               "focus PushButton 'OK'",
                               "alert Alert 'PelmoraTabCtrl::Notify' 'You selected item: \"Tasks\"'"}));
              AccessibleNode* alert = TopLevel(R::Alert);
              EXPECT_TRUE(alert->States() & S::Modal);
+             // Under the box nothing of the dialog takes input, and nothing says it would.
+             for (AccessibleNode* n : {Node(R::PageTab, "Tasks", Pane()), Node(R::RadioButton, "style 1"),
+                                       Node(R::Separator, "Splitter", Pane())})
+                 EXPECT_FALSE(n->States() & (S::Sensitive | S::Enabled)) << AccessibleRecorder::Describe(n);
+             EXPECT_TRUE(Node(R::PushButton, "OK", alert)->States() & S::Sensitive);
              Later(Node(R::PushButton, "OK", alert));
          },
          WaitUntil([] { return TopLevel(R::Alert) == nullptr; }),
          [&] {
              EXPECT_EQ(PaneEvents(), (Lines{"remove application 1 Alert 'PelmoraTabCtrl::Notify'",
                                            "focus Dialog 'PelmoraTabCtrl'", "activate Dialog 'PelmoraTabCtrl'",
-                                           "focus Table ''"}));
+                                           "focus Table 'Tasks'"}));
+             EXPECT_TRUE(Node(R::RadioButton, "style 1")->States() & S::Sensitive);
              EXPECT_EQ(MessageTexts(), Lines{"PelmoraTabCtrl::Notify: You selected item: \"Tasks\""});
              // Ability's veto holds for the bus too: Calendar answers with a box and stays unselected.
              Later(Node(R::PageTab, "Calendar", Pane()));
@@ -202,22 +213,27 @@ TEST_F(AccessibleTreeTest, SplitterValueMovesItemsAsDragStepsWould) {
         Lines events;
     };
     const Case cases[] = {
-        {5, true, 5,
-         {"remove PageTabList '' 6 PageTab 'Notes'", "add PageTabList '' 6 PageTab 'Notes'", "value Separator 'Splitter' 5"}},
+        // The tabs stay where they are in the list; only the value tells.
+        {5, true, 5, {"value Separator 'Splitter' 5"}},
         {5, true, 5, {}},
-        {6.6, true, 7,
-         {"remove PageTabList '' 7 PageTab 'Folder List'", "remove PageTabList '' 6 PageTab 'Notes'",
-          "add PageTabList '' 6 PageTab 'Notes'", "add PageTabList '' 7 PageTab 'Folder List'",
-          "value Separator 'Splitter' 7"}},
-        {99, true, 8,
-         {"remove PageTabList '' 8 PageTab 'Shortcuts'", "add PageTabList '' 8 PageTab 'Shortcuts'",
-          "value Separator 'Splitter' 8"}},
-        {std::nan(""), false, 8, {}},
+        {6.6, true, 7, {"value Separator 'Splitter' 7"}},
+        {std::nan(""), false, 7, {}},
+        // Out of range, to the nearest end.
+        {99, true, 8, {"value Separator 'Splitter' 8"}},
+        {1e308, true, 8, {}},
+        {std::numeric_limits<double>::infinity(), false, 8, {}},
+        {-2147483648.0, true, 0, {"value Separator 'Splitter' 0"}},
+        {-1e308, true, 0, {}},
+        {-std::numeric_limits<double>::infinity(), false, 0, {}},
+        {0.4, true, 0, {}},
+        {2147483648.0, true, 8, {"value Separator 'Splitter' 8"}},
+        {-0.0, true, 0, {"value Separator 'Splitter' 0"}},
     };
     Run({[&] {
         bus.Walk();
         bus.Take();
         AccessibleNode* splitter = Node(R::Separator, "Splitter", Pane());
+        EXPECT_EQ(splitter->ValueText(), "6 of 8 items as stripes");
         for (const Case& c : cases) {
             EXPECT_EQ(splitter->SetValue(c.value), c.accepted) << c.value;
             EXPECT_EQ(Ctrl().GetStripeCount(), c.stripes) << c.value;
@@ -259,8 +275,7 @@ TEST_F(AccessibleTreeTest, ShowLessFromTheMenuMovesTheLastStripe) {
              EXPECT_EQ(PaneEvents(), (Lines{"state MenuItem 'Show less' focused on",
                                            "state MenuItem 'Show less' selected on", "selection Menu ''",
                                            "focus MenuItem 'Show less'", "remove application 1 Menu ''",
-                                           "focus CheckBox 'Show border'", "remove PageTabList '' 6 PageTab 'Notes'",
-                                           "add PageTabList '' 6 PageTab 'Notes'", "value Separator 'Splitter' 5"}));
+                                           "focus CheckBox 'Show border'", "value Separator 'Splitter' 5"}));
              EXPECT_EQ(Ctrl().GetStripeCount(), 5);
          }});
 }
@@ -289,7 +304,8 @@ TEST_F(AccessibleTreeTest, HidingAnItemThroughItemsStateRemovesItsTab) {
          WaitUntil([] { return OpenManageDialog() == nullptr; }),
          [&] {
              EXPECT_FALSE(ItemNamed("Tasks")->visible);
-             EXPECT_EQ(bus.Take("PageTab"), Lines{"remove PageTabList '' 4 PageTab 'Tasks'"});
+             EXPECT_EQ(bus.Take("PageTab 'Tasks'"),
+                       (Lines{"remove PageTabList 'Navigation pane' 4 PageTab 'Tasks'", "gone PageTab 'Tasks'"}));
              EXPECT_EQ(AccessibleRecorder::Find(Pane(), R::PageTab, "Tasks"), nullptr);
          }});
 }
@@ -306,7 +322,7 @@ TEST_F(AccessibleTreeTest, ReorderedItemsAreReportedWhereTheyWentAndCame) {
         ASSERT_TRUE(Ctrl().SetItemOrder(order));
         Ctrl().Update();
         EXPECT_EQ(bus.Take("PageTabList"),
-                  (Lines{"remove PageTabList '' 4 PageTab 'Tasks'", "add PageTabList '' 1 PageTab 'Tasks'"}));
+                  (Lines{"remove PageTabList 'Navigation pane' 4 PageTab 'Tasks'", "add PageTabList 'Navigation pane' 1 PageTab 'Tasks'"}));
         EXPECT_EQ(Pane()->Children()[1], Node(R::PageTab, "Tasks", Pane()));
     }});
 }
@@ -343,8 +359,9 @@ TEST_F(AccessibleTreeTest, TheFocusedTabIsTheControlsFocusElementWhileItHasTheFo
         EXPECT_EQ(AccessibleRecorder::Describe(Accessibility::FocusedNode()), "PageTab 'Mail'");
         bus.Take();
         ASSERT_TRUE(Ctrl().SetFocusElement(ItemNamed("Tasks")));
-        EXPECT_EQ(bus.Take(), (Lines{"state PageTab 'Mail' focused off", "state PageTab 'Tasks' focused on",
-                                     "focus PageTab 'Tasks'"}));
+        EXPECT_EQ(bus.Take(), (Lines{"description PageTab 'Mail' ''", "state PageTab 'Mail' focused off",
+                                     "description PageTab 'Tasks' '6 of 8 items as stripes'",
+                                     "state PageTab 'Tasks' focused on", "focus PageTab 'Tasks'"}));
         ASSERT_TRUE(Ctrl().SetFocusElement(PelmoraTabCtrl::HitMenuButton));
         EXPECT_EQ(bus.Take("focus "), Lines{"focus PushButton 'Menu'"});
         // Elsewhere, the element is kept but has no focus to show.

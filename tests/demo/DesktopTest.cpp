@@ -345,6 +345,16 @@ TEST_P(DesktopTest, EveryWindowTellsTheWindowManagerWhoseItIsAndWhatItIs) {
                         EXPECT_EQ(role.transientFor, expected.transientFor == "main" ? mainId : "") << what;
                         EXPECT_EQ(role.type, expected.type) << what;
                         EXPECT_EQ(role.modal, expected.modal) << what;
+                        // An owned frame shows the icon its owner shows, if the owner has one.
+                        if (expected.transientFor == "main" && (expected.type == "DIALOG")) {
+                            auto icon = [&](const std::string& id) {
+                                const std::optional<std::string> out =
+                                    server_->Output({"xprop", "-id", id, "_NET_WM_ICON"});
+                                return out && out->find("Icon (") != std::string::npos ? *out : std::string();
+                            };
+                            const std::string own = icon(hex(XWindowOf(hwnd))), owner = icon(mainId);
+                            EXPECT_EQ(own.substr(own.find('=') + 1), owner.substr(owner.find('=') + 1)) << what;
+                        }
                         // Every window is in the main window's group, which names a real window.
                         const std::optional<std::string> hints =
                             server_->Output({"xprop", "-id", hex(XWindowOf(hwnd)), "WM_HINTS"});

@@ -269,9 +269,9 @@ protected:
     }
     // Starts the program and waits for its dialog's window, laid out as `g` says; skips
     // without Xvfb or xdotool.
-    void Start(OnX& on, const Geometry& g) {
+    void Start(OnX& on, const Geometry& g, SIZE screen = {1280, 800}) {
         std::string error;
-        on.x = XvfbDisplay::StartForTest(1280, 800, {}, &error);
+        on.x = XvfbDisplay::StartForTest(screen.cx, screen.cy, {}, &error);
         if (!on.x)
             GTEST_SKIP() << error;
         on.pid = on.x->Spawn({ProgramPath(), "--profile", profile.Path()});
@@ -395,13 +395,14 @@ TEST_F(ProgramScriptTest, OnAnXDisplayAClickOnAStripeChangesTheCaption) {
 }
 
 // At 1.5 device pixels per point the dialog's window is 1.5 times as large on the X
-// screen, and a click at a device point selects the stripe lying under it.
+// screen (one of a size that scale is used on, so that the dialog fits), and a click at a
+// device point selects the stripe lying under it.
 TEST_F(ProgramScriptTest, OnAnXDisplayAtScaleOneAndAHalfAClickAtADevicePointSelectsTheStripeUnderIt) {
     const Geometry g = Measure();
     OnX on;
     {
         ScopedEnvVar scale("PELMORA_SCALE", "1.5");
-        Start(on, g);
+        Start(on, g, SIZE{1920, 1200});
     }
     if (IsSkipped() || HasFatalFailure())
         return;

@@ -14,7 +14,10 @@
 bool CheckPngDecoder(const std::uint8_t* data, std::size_t size) {
     const PngLimits limits;  // the ones the program decodes its image strips with
     PngImage img;
-    const PngStatus status = DecodePng({data, size}, img, limits);
+    PngDecodeStats stats;
+    const PngStatus status = DecodePng({data, size}, img, limits, &stats);
+    // Whatever a chunk claims, libpng never asks for more than rows and zlib need.
+    if (stats.largestLibraryBlock > kPngLibraryBlockBound) return false;
     if (status != PngStatus::Ok) return img.width == 0 && img.height == 0 && img.argb.empty();
     return img.width > 0 && img.height > 0 && static_cast<std::uint32_t>(img.width) <= limits.maxWidth &&
            static_cast<std::uint32_t>(img.height) <= limits.maxHeight &&

@@ -9,7 +9,10 @@
 #include <random>
 #include <vector>
 
-// A decoded image has the size it claims within the limits; a failure leaves nothing.
+// A decoded image has the size it claims within the limits; a failure leaves nothing; and
+// libpng never asked for a block above kPngLibraryBlockBound (a row of the widest image and
+// zlib's state fit well below it), whatever the chunks claim.
+constexpr std::size_t kPngLibraryBlockBound = 1u << 20;
 bool CheckPngDecoder(const std::uint8_t* data, std::size_t size);
 // A parsed cursor is sane, and writing it as a monochrome file and reading that back
 // keeps its size, hot spot and which pixels show.

@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 #include <cstring>
 
@@ -155,12 +156,25 @@ SdlWindow* SdlBackend::WindowOf(HWND hwnd) const {
 
 void SdlBackend::CreateTopLevel(HWND hwnd, const TopLevelInfo& info) {
     DestroyTopLevel(hwnd);
+    const RECT fitted = info.kind == TopLevelKind::Frame ? WithinWorkArea(info.screenRect) : info.screenRect;
     const std::uint32_t id = session_->OpenWindow(
         KindOf(info.kind), info.resizable ? SdlResize::Resizable : SdlResize::Fixed,
-        info.topmost ? SdlStacking::Topmost : SdlStacking::Normal, info.title, ToDevice(info.screenRect));
+        info.topmost ? SdlStacking::Topmost : SdlStacking::Normal, info.title, ToDevice(fitted));
     // Without an SDL window the window lives on unseen; every later call is a no-op.
     if (id == 0) return;
-    topLevels_[hwnd] = TopLevel{id, info.screenRect, info.owner};
+    topLevels_[hwnd] = TopLevel{id, fitted, info.owner};
+    if (!SameRect(fitted, info.screenRect)) {
+        // The window manager's frame has to fit as well: asked of it now, before mapping.
+        if (managed_)
+            if (const std::optional<RECT> frame = SdlX11::FrameExtents(session_->Find(id)->Handle())) {
+                const RECT refit = WithinWorkArea(info.screenRect, *frame);
+                const RECT device = ToDevice(refit);
+                session_->Find(id)->SetSize(SIZE{device.right - device.left, device.bottom - device.top});
+                session_->Find(id)->SetPosition(POINT{device.left, device.top});
+                topLevels_[hwnd].screenRect = refit;
+            }
+        refitted_.push_back(hwnd);
+    }
     SdlWindow* window = session_->Find(id);
     SdlWindow* owner = WindowOf(info.owner);
     const char* type = "NORMAL";
@@ -227,6 +241,8 @@ void SdlBackend::ShowTopLevel(HWND hwnd, bool show) {
                 window->SetPosition(POINT{at.x - frame->left, at.y - frame->top});
             }
         }
+        if (top != nullptr && !window->IsShown() && window->Kind() == SdlWindowKind::Frame)
+            if (SdlWindow* owner = WindowOf(top->owner)) SdlX11::ShareIcon(owner->Handle(), window->Handle());
         window->Show();
         if (before) SdlX11::SetInputFocus(window->Handle(), *before);
     } else {
@@ -240,13 +256,14 @@ void SdlBackend::MoveTopLevel(HWND hwnd, const RECT& screenRect) {
     SdlWindow* window = WindowOf(hwnd);
     if (top == nullptr || window == nullptr) return;
     const RECT old = top->screenRect;
-    top->screenRect = screenRect;
+    const RECT fitted = window->Kind() == SdlWindowKind::Frame ? WithinWorkArea(screenRect) : screenRect;
+    top->screenRect = fitted;
+    if (!SameRect(fitted, screenRect)) refitted_.push_back(hwnd);
     session_->ForgetPointer();
-    const RECT device = ToDevice(screenRect);
-    if (old.left != screenRect.left || old.top != screenRect.top)
+    const RECT device = ToDevice(fitted);
+    if (old.left != fitted.left || old.top != fitted.top)
         window->SetPosition(POINT{device.left, device.top});
-    if (old.right - old.left != screenRect.right - screenRect.left ||
-        old.bottom - old.top != screenRect.bottom - screenRect.top)
+    if (old.right - old.left != fitted.right - fitted.left || old.bottom - old.top != fitted.bottom - fitted.top)
         window->SetSize(SIZE{device.right - device.left, device.bottom - device.top});
 }
 
@@ -365,8 +382,31 @@ void SdlBackend::DeliverMissedReleases(const SdlInput& in, InputSink& sink) {
     }
 }
 
+RECT SdlBackend::WithinWorkArea(const RECT& logical, const RECT& frame) const {
+    // Where window managers let windows be (the screen less panels and docks), in logical
+    // pixels; a window larger than that is made to fit, as a window manager would, and one
+    // partly off it is moved on.
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return logical;
+    const RECT area = ToLogical(RECT{usable.x + frame.left, usable.y + frame.top, usable.x + usable.w - frame.right,
+                                     usable.y + usable.h - frame.bottom});
+    if (area.right <= area.left || area.bottom <= area.top) return logical;
+    const LONG width = std::min(logical.right - logical.left, area.right - area.left);
+    const LONG height = std::min(logical.bottom - logical.top, area.bottom - area.top);
+    const LONG left = std::clamp(logical.left, area.left, area.right - width);
+    const LONG top = std::clamp(logical.top, area.top, area.bottom - height);
+    return RECT{left, top, left + width, top + height};
+}
+
 bool SdlBackend::Deliver(const std::vector<SdlInput>& inputs, InputSink& sink) {
     bool delivered = false;
+    // Windows made to fit the work area are told where they went, as after a window
+    // manager's move.
+    for (const HWND hwnd : std::exchange(refitted_, {}))
+        if (const TopLevel* top = Find(hwnd)) {
+            sink.TopLevelMoved(hwnd, top->screenRect);
+            delivered = true;
+        }
     for (const SdlInput& in : inputs) {
         const HWND hwnd = HandleOf(in.windowId);
         DeliverMissedReleases(in, sink);
@@ -469,6 +509,7 @@ bool SdlBackend::SetWakeHandler(WakeHandler* handler) {
 void SdlBackend::Wake() { session_->Wake(); }
 
 bool SdlBackend::WaitForEvents(std::optional<std::uint64_t> deadlineMs, InputSink& sink) {
+    if (!refitted_.empty() && Deliver({}, sink)) return true;
     for (;;) {
         if (wakeHandler_ != nullptr) wakeHandler_->BeforeWait();
         std::optional<std::chrono::milliseconds> timeout;

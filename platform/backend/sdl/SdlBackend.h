@@ -59,6 +59,9 @@ private:
     // The SDL window of the first window of `hwnd`'s ownership chain (`hwnd`'s own when it has
     // no owner); null when there is none.
     SDL_Window* LeaderOf(HWND hwnd) const;
+    // `logical` made to fit the display's work area with a frame of `frame`'s widths (device
+    // pixels) around it: no larger, and moved onto it.
+    RECT WithinWorkArea(const RECT& logical, const RECT& frame = {}) const;
     // The whole buffer, or only its part `changed` (logical pixels) when given.
     void PresentSurface(HWND hwnd, cairo_surface_t* surface, const RECT* changed);
     struct TopLevel {
@@ -68,6 +71,8 @@ private:
         RECT screenRect{};
         HWND owner = nullptr;
     };
+    // Windows WithinWorkArea changed, to be told at the next delivery.
+    std::vector<HWND> refitted_;
     struct CachedCursor {
         CursorShape shape;
         std::uintptr_t key = 0;

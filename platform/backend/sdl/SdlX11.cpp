@@ -306,3 +306,29 @@ void SdlX11::SetGroupLeader(SDL_Window* window, SDL_Window* leader) {
     release(hints);
     Flush(x->display);
 }
+
+void SdlX11::ShareIcon(SDL_Window* owner, SDL_Window* window) {
+    const std::optional<X11Window> from = Native(owner);
+    const std::optional<X11Window> to = Native(window);
+    static const auto intern = Function<InternAtomFn>("XInternAtom");
+    static const auto property = Function<GetWindowPropertyFn>("XGetWindowProperty");
+    static const auto change = Function<ChangePropertyFn>("XChangeProperty");
+    static const auto release = Function<FreeFn>("XFree");
+    if (!from || !to || !intern || !property || !change || !release) return;
+    Display* d = from->display;
+    const Atom icon = intern(d, "_NET_WM_ICON", False);
+    // Icons of up to 256 x 256 and a few smaller ones; anything larger is not copied.
+    constexpr long kMostLongs = 4 * 256 * 256;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (property(d, from->window, icon, 0, kMostLongs, False, XA_CARDINAL, &type, &format, &count, &after, &data) !=
+            Success ||
+        data == nullptr)
+        return;
+    if (type == XA_CARDINAL && format == 32 && count > 2 && after == 0)
+        change(d, to->window, icon, XA_CARDINAL, 32, PropModeReplace, data, static_cast<int>(count));
+    release(data);
+    Flush(d);
+}

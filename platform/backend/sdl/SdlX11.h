@@ -73,4 +73,7 @@ public:
     // Puts `window` in the window group led by `leader` (WM_HINTS), or in none when the
     // leader is null.
     static void SetGroupLeader(SDL_Window* window, SDL_Window* leader);
+    // Gives `window` the icon its owner shows (_NET_WM_ICON, whoever set it there), so a
+    // dialog or a message box shows its program's icon; nothing when the owner has none.
+    static void ShareIcon(SDL_Window* owner, SDL_Window* window);
 };

@@ -41,6 +41,32 @@ TEST(DisplayScaleTest, TheFirstUsableSettingWins) {
     }
 }
 
+TEST(DisplayScaleTest, AValuePassedOverIsSaidWithTheScaleUsed) {
+    const struct {
+        const char* pelmora;
+        const char* gdk;
+        const char* said;  // "" for nothing
+    } cases[] = {
+        {"2", "50", ""},  // GDK_SCALE is not needed, so not read
+        {nullptr, nullptr, ""},
+        {"0", nullptr, "PELMORA_SCALE '0' is not a number from 0.5 to 8; the scale is 1"},
+        {"-1", nullptr, "PELMORA_SCALE '-1' is not a number from 0.5 to 8; the scale is 1"},
+        {"abc", nullptr, "PELMORA_SCALE 'abc' is not a number from 0.5 to 8; the scale is 1"},
+        {"nan", nullptr, "PELMORA_SCALE 'nan' is not a number from 0.5 to 8; the scale is 1"},
+        {"1e9", nullptr, "PELMORA_SCALE '1e9' is not a number from 0.5 to 8; the scale is 1"},
+        {"1,5", "2", "PELMORA_SCALE '1,5' is not a number from 0.5 to 8; the scale is 2"},
+        {nullptr, "50", "GDK_SCALE '50' is not a whole number from 1 to 8; the scale is 1"},
+        {"x\x1b]2;t\x07", "1.5",
+         "PELMORA_SCALE 'x\\x1B]2;t\\x07' is not a number from 0.5 to 8; GDK_SCALE '1.5' is not a whole number "
+         "from 1 to 8; the scale is 1"},
+    };
+    for (const auto& c : cases) {
+        std::string said = "unchanged";
+        DisplayScale::From(c.pelmora, c.gdk, std::nullopt, &said);
+        EXPECT_EQ(said, c.said) << (c.pelmora ? c.pelmora : "(unset)") << " / " << (c.gdk ? c.gdk : "(unset)");
+    }
+}
+
 TEST(DisplayScaleTest, XftDpiIsReadFromTheResourceDatabase) {
     EXPECT_EQ(DisplayScale::XftDpiFromResources("Xft.antialias:\t1\nXft.dpi:\t144\nXft.hinting:\t1\n"), 144.0);
     EXPECT_EQ(DisplayScale::XftDpiFromResources("Xft.dpi: 192"), 192.0);

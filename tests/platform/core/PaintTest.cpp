@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace {
 
 constexpr COLORREF kRed = RGB(255, 0, 0);
@@ -126,6 +131,60 @@ TEST_F(PaintTest, PaintRectangleIsTheInvalidPart) {
     wnd.InvalidateRect(&part, FALSE);
     screen->Pump();
     EXPECT_EQ(painted, part);
+}
+
+// Many children painted one after another, where a later paint makes work for a child the
+// search has gone past: the child it invalidates, the hidden one it shows, and the one whose
+// own paint left it invalid (painted again at the next wake-up) are all painted, with what
+// they show now.
+TEST_F(PaintTest, WorkMadeDuringARoundOfChildPaintsIsNotPassedOver) {
+    FillWnd parent(log, "parent", kRed);
+    ASSERT_TRUE(parent.CreateEx(0, Class(), "", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, RECT{0, 0, 400, 40},
+                                nullptr, 0));
+    constexpr int kChildren = 30;
+    std::vector<std::unique_ptr<FillWnd>> kids;
+    for (int i = 0; i < kChildren; ++i) {
+        kids.push_back(std::make_unique<FillWnd>(log, "c" + std::to_string(i), kBlue));
+        ASSERT_TRUE(kids.back()->Create(Class(), "", WS_CHILD | (i == 25 ? 0 : WS_VISIBLE),
+                                        RECT{i * 12, 0, i * 12 + 10, 10}, &parent, static_cast<UINT>(i + 1)));
+    }
+    screen->Pump();
+    // The search goes front first: the last made first. The first made, last in the round,
+    // makes work for windows already passed.
+    FillWnd& last = *kids[0];
+    FillWnd& invalidated = *kids[20];
+    FillWnd& shown = *kids[25];
+    FillWnd& stubborn = *kids[10];
+    bool once = true;
+    last.SetHook([&](UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (m == WM_PAINT && once) {
+            once = false;
+            invalidated.color = kGreen;
+            invalidated.Invalidate(FALSE);
+            shown.color = kGreen;
+            shown.ShowWindow(SW_SHOW);
+        }
+        return std::nullopt;
+    });
+    bool leaveInvalid = true;
+    stubborn.SetHook([&](UINT m, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (m == WM_PAINT && std::exchange(leaveInvalid, false))
+            return 0; // not validated: waits for the next wake-up
+        return std::nullopt;
+    });
+    stubborn.color = kGreen;
+    for (auto& k : kids)
+        k->Invalidate(FALSE);
+    screen->Pump();
+    EXPECT_EQ(screen->Pixel(invalidated.GetSafeHwnd(), POINT{5, 5}), kGreen);
+    EXPECT_EQ(screen->Pixel(shown.GetSafeHwnd(), POINT{5, 5}), kGreen);
+    EXPECT_EQ(invalidated.paints, 3); // made, the round, after the last one's paint
+    EXPECT_EQ(stubborn.paints, 1) << "deferred, not painted again in the same round";
+    screen->MoveMouse(POINT{300, 300});
+    EXPECT_EQ(stubborn.paints, 2);
+    EXPECT_EQ(screen->Pixel(stubborn.GetSafeHwnd(), POINT{5, 5}), kGreen);
+    for (int i = 0; i < kChildren; ++i)
+        EXPECT_EQ(kids[static_cast<std::size_t>(i)]->paints, i == 20 ? 3 : i == 25 ? 1 : 2) << i;
 }
 
 TEST_F(PaintTest, ParentThatClipsChildrenLeavesAVisibleChildsPixelsAlone) {

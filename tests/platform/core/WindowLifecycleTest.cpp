@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -134,6 +137,65 @@ TEST_F(WindowLifecycleTest, HandlesAreNotReusedAfterDestruction) {
     }
     std::sort(seen.begin(), seen.end());
     EXPECT_EQ(std::adjacent_find(seen.begin(), seen.end()), seen.end());
+}
+
+// Children in z-order as creation and restacking leave them: each new child goes in front,
+// and the order shows the same way to the sibling queries, to the hit test and on screen.
+TEST_F(WindowLifecycleTest, ChildrenKeepTheirZOrderThroughCreationRestackingAndDestruction) {
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, Class(), "p", WS_POPUP | WS_VISIBLE, RECT{0, 0, 100, 100}, nullptr, 0));
+    const std::string names = "abcd";
+    std::vector<std::unique_ptr<CWnd>> kids;
+    // Every child over the same square, so the front one is the one a point finds.
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        kids.push_back(std::make_unique<CWnd>());
+        ASSERT_TRUE(kids.back()->Create(Class(), std::string(1, names[i]).c_str(), WS_CHILD | WS_VISIBLE,
+                                        RECT{10, 10, 60, 60}, &parent, static_cast<UINT>(i + 1)));
+    }
+    auto name = [&](HWND h) {
+        for (std::size_t i = 0; i < kids.size(); ++i)
+            if (kids[i] && kids[i]->GetSafeHwnd() == h)
+                return std::string(1, names[i]);
+        return std::string("?");
+    };
+    auto order = [&] {
+        std::string front, back;
+        for (HWND h = ::GetWindow(parent.GetSafeHwnd(), GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT))
+            front += name(h);
+        if (HWND first = ::GetWindow(parent.GetSafeHwnd(), GW_CHILD))
+            for (HWND h = ::GetWindow(first, GW_HWNDLAST); h; h = ::GetWindow(h, GW_HWNDPREV))
+                back.insert(back.begin(), name(h)[0]);
+        EXPECT_EQ(front, back) << "walked from either end";
+        EXPECT_EQ(name(::WindowFromPoint(POINT{30, 30})), front.substr(0, 1)) << "the hit test finds the front one";
+        return front;
+    };
+    auto hwnd = [&](char c) { return kids[names.find(c)]->GetSafeHwnd(); };
+    EXPECT_EQ(order(), "dcba");
+    const struct {
+        const char* what;
+        char moved;
+        HWND after; // HWND_TOP, HWND_BOTTOM, or a sibling's letter below
+        char afterSibling;
+        const char* expected;
+    } steps[] = {
+        {"to the top", 'a', HWND_TOP, 0, "adcb"},
+        {"to the bottom", 'd', HWND_BOTTOM, 0, "acbd"},
+        {"behind a sibling", 'a', nullptr, 'b', "cbad"},
+        {"behind the last", 'c', nullptr, 'd', "badc"},
+        {"behind itself stays", 'a', nullptr, 'a', "badc"},
+    };
+    for (const auto& st : steps) {
+        SCOPED_TRACE(st.what);
+        const HWND after = st.afterSibling ? hwnd(st.afterSibling) : st.after;
+        ASSERT_TRUE(::SetWindowPos(hwnd(st.moved), after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE));
+        EXPECT_EQ(order(), st.expected);
+    }
+    kids[names.find('a')]->DestroyWindow();
+    EXPECT_EQ(order(), "bdc");
+    CWnd late;
+    ASSERT_TRUE(late.Create(Class(), "e", WS_CHILD | WS_VISIBLE, RECT{10, 10, 60, 60}, &parent, 9));
+    EXPECT_EQ(::GetWindow(parent.GetSafeHwnd(), GW_CHILD), late.GetSafeHwnd());
+    EXPECT_EQ(::GetWindow(late.GetSafeHwnd(), GW_HWNDNEXT), hwnd('b'));
 }
 
 TEST_F(WindowLifecycleTest, TreeQueriesAndTexts) {

@@ -1,11 +1,14 @@
 // Gradient fills are exact: every pixel of every row (or column) has the rounded linear
 // blend of the two end colours, whatever the size, orientation and clip, and nothing
-// outside the rectangle and the clip changes. Sizes cover both short gradients, filled
-// as one tiled band, and tall ones beyond that band, filled row by row; a visible area of
-// two parts makes the lines resume past a gap.
+// outside the rectangle and the clip changes. Each case is drawn twice: on an image surface,
+// whose pixels are written directly, and on a recording surface, which cairo draws (a tiled
+// band of up to 256 lines, line by line beyond) and which is then played onto an image. A
+// visible area of several parts makes the lines resume past a gap. At device scales every
+// device pixel takes the line its logical pixel snaps to.
 
 #include "GfxTestSurface.h"
 
+#include "platform/gfx/CairoPtr.h"
 #include "platform/gfx/Gdi.h"
 #include "platform/gfx/SurfaceScale.h"
 
@@ -60,10 +63,10 @@ TEST(CDCGradient, EveryPixelIsTheRoundedBlendInsideRectAndClipOnly) {
     const COLORREF from = RGB(250, 10, 127);
     const COLORREF to = RGB(3, 200, 71);
     const GradientCase cases[] = {
-        {"short vertical, wider than a band", GRADIENT_FILL_RECT_V, {3, 2, 73, 32}, {}},
-        {"tall vertical, row by row", GRADIENT_FILL_RECT_V, {1, 1, 9, 301}, {}},
+        {"short vertical, wider than cairo's band", GRADIENT_FILL_RECT_V, {3, 2, 73, 32}, {}},
+        {"tall vertical, more rows than cairo's band", GRADIENT_FILL_RECT_V, {1, 1, 9, 301}, {}},
         {"short horizontal", GRADIENT_FILL_RECT_H, {2, 3, 52, 40}, {}},
-        {"long horizontal, column by column", GRADIENT_FILL_RECT_H, {1, 2, 299, 7}, {}},
+        {"long horizontal, more columns than cairo's band", GRADIENT_FILL_RECT_H, {1, 2, 299, 7}, {}},
         {"clipped rows in the middle", GRADIENT_FILL_RECT_V, {4, 0, 60, 200}, {10, 50, 40, 120}},
         {"clipped columns in the middle", GRADIENT_FILL_RECT_H, {0, 4, 200, 30}, {70, 0, 90, 20}},
         {"one row", GRADIENT_FILL_RECT_V, {5, 5, 45, 6}, {}},
@@ -72,44 +75,67 @@ TEST(CDCGradient, EveryPixelIsTheRoundedBlendInsideRectAndClipOnly) {
         {"columns past a gap in the visible area", GRADIENT_FILL_RECT_H, {3, 5, 290, 40}, {10, 0, 280, 310},
          {{0, 0, 100, 20}, {0, 20, 310, 30}, {120, 30, 310, 310}}},
     };
-    for (const GradientCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        TestSurface s(310, 310, kBackground);
-        if (!c.visible.empty()) {
-            ASSERT_TRUE(s.dc.AttachToSurface(s.Surface(), POINT{}, c.visible));
-        }
-        if (!IsRectEmpty(&c.clip)) s.dc.IntersectClipRect(&c.clip);
-        ASSERT_TRUE(Fill(s.dc, c.rect, c.mode, from, to));
-
-        const bool vertical = c.mode == GRADIENT_FILL_RECT_V;
-        const long long steps = vertical ? c.rect.bottom - c.rect.top : c.rect.right - c.rect.left;
-        int wrong = 0;
-        for (int y = 0; y < s.Height() && wrong < 5; ++y)
-            for (int x = 0; x < s.Width() && wrong < 5; ++x) {
-                const POINT pt{x, y};
-                const bool shows = c.visible.empty() || std::any_of(c.visible.begin(), c.visible.end(),
-                                                                    [&](const RECT& v) { return PtInRect(&v, pt); });
-                const bool inside =
-                    shows && PtInRect(&c.rect, pt) && (IsRectEmpty(&c.clip) || PtInRect(&c.clip, pt));
-                const long long k = vertical ? y - c.rect.top : x - c.rect.left;
-                const COLORREF want = inside ? Blend(from, to, k, steps) : kBackground;
-                if (s.At(x, y) != want) {
-                    ++wrong;
-                    ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex << s.At(x, y)
-                                  << ", expected " << want;
-                }
+    for (const bool recorded : {false, true}) {
+        for (const GradientCase& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << (recorded ? ", through cairo" : ", into the pixels"));
+            TestSurface s(310, 310, kBackground);
+            const gfx::SurfacePtr recording(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr));
+            CDC onRecording;
+            CDC& dc = recorded ? onRecording : s.dc;
+            if (recorded || !c.visible.empty()) {
+                const std::vector<RECT> whole{RECT{0, 0, 310, 310}};
+                ASSERT_TRUE(dc.AttachToSurface(recorded ? recording.get() : s.Surface(), POINT{},
+                                               c.visible.empty() ? whole : c.visible));
             }
+            if (!IsRectEmpty(&c.clip)) dc.IntersectClipRect(&c.clip);
+            ASSERT_TRUE(Fill(dc, c.rect, c.mode, from, to));
+            if (recorded) {
+                onRecording.Detach();
+                const gfx::ContextPtr cr(cairo_create(s.Surface()));
+                cairo_set_source_surface(cr.get(), recording.get(), 0, 0);
+                cairo_paint(cr.get());
+            }
+
+            const bool vertical = c.mode == GRADIENT_FILL_RECT_V;
+            const long long steps = vertical ? c.rect.bottom - c.rect.top : c.rect.right - c.rect.left;
+            int wrong = 0;
+            for (int y = 0; y < s.Height() && wrong < 5; ++y)
+                for (int x = 0; x < s.Width() && wrong < 5; ++x) {
+                    const POINT pt{x, y};
+                    const bool shows = c.visible.empty() || std::any_of(c.visible.begin(), c.visible.end(),
+                                                                        [&](const RECT& v) { return PtInRect(&v, pt); });
+                    const bool inside =
+                        shows && PtInRect(&c.rect, pt) && (IsRectEmpty(&c.clip) || PtInRect(&c.clip, pt));
+                    const long long k = vertical ? y - c.rect.top : x - c.rect.left;
+                    const COLORREF want = inside ? Blend(from, to, k, steps) : kBackground;
+                    if (s.At(x, y) != want) {
+                        ++wrong;
+                        ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex << s.At(x, y)
+                                      << ", expected " << want;
+                    }
+                }
+        }
     }
 }
 
-// At a whole-number device scale every device pixel of a logical line has that line's blend,
-// inside the rectangle and the clip only.
+// The device edge of logical coordinate v: the nearest, halves up.
+int DeviceEdge(int v, double scale) { return static_cast<int>(std::floor(v * scale + 0.5)); }
+// The logical pixel whose device pixels [DeviceEdge(v), DeviceEdge(v + 1)) hold device pixel d.
+int LogicalOf(int d, double scale) {
+    int v = 0;
+    while (DeviceEdge(v + 1, scale) <= d) ++v;
+    return v;
+}
+
+// At a device scale every device pixel of a logical line has that line's blend, inside the
+// rectangle and the clip only; at fractional scales the lines take one or two device pixels
+// each, their edges where the rectangles' would be.
 TEST(CDCGradient, AtADeviceScaleEachLogicalLineCoversItsDevicePixels) {
     const COLORREF from = RGB(20, 240, 9);
     const COLORREF to = RGB(230, 5, 180);
     const RECT rect{3, 2, 37, 29};
     const RECT clip{5, 4, 30, 26};
-    for (const double scale : {2.0, 3.0}) {
+    for (const double scale : {2.0, 3.0, 1.5, 1.25, 2.75}) {
         for (const ULONG mode : {GRADIENT_FILL_RECT_V, GRADIENT_FILL_RECT_H}) {
             SCOPED_TRACE(testing::Message() << "scale " << scale << (mode == GRADIENT_FILL_RECT_V ? " rows" : " columns"));
             gfx::SurfacePtr surface = gfx::CreateScaledSurface(CAIRO_FORMAT_RGB24, 40, 32, scale);
@@ -123,11 +149,10 @@ TEST(CDCGradient, AtADeviceScaleEachLogicalLineCoversItsDevicePixels) {
             const int stride = cairo_image_surface_get_stride(surface.get());
             const bool vertical = mode == GRADIENT_FILL_RECT_V;
             const long long steps = vertical ? rect.bottom - rect.top : rect.right - rect.left;
-            const int s = static_cast<int>(scale);
             int wrong = 0;
             for (int dy = 0; dy < cairo_image_surface_get_height(surface.get()) && wrong < 5; ++dy)
                 for (int dx = 0; dx < cairo_image_surface_get_width(surface.get()) && wrong < 5; ++dx) {
-                    const POINT pt{dx / s, dy / s};
+                    const POINT pt{LogicalOf(dx, scale), LogicalOf(dy, scale)};
                     const long long k = vertical ? pt.y - rect.top : pt.x - rect.left;
                     const COLORREF want =
                         PtInRect(&rect, pt) && PtInRect(&clip, pt) ? Blend(from, to, k, steps) : kBackground;

@@ -1,10 +1,15 @@
 #include "platform/image/PngDecoder.h"
 
+#include "support/ParserFuzzChecks.h"
 #include "support/PngEncoder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 namespace {
 
@@ -118,6 +123,73 @@ TEST(PngDecoder, HostileOrBrokenFilesFailCleanly) {
         EXPECT_EQ(DecodePng(c.bytes, img, c.limits), c.expected);
         EXPECT_EQ(img.width, 0);
         EXPECT_TRUE(img.argb.empty());
+    }
+}
+
+std::uint32_t Crc(const std::uint8_t* p, std::size_t n) {
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < n; ++i) {
+        c ^= p[i];
+        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
+    }
+    return ~c;
+}
+
+void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
+}
+
+// `png` with a chunk put in after IHDR: whole, with its CRC, when `claimed` is the data's
+// length; otherwise the header claims `claimed` bytes and the file ends after `data`.
+std::vector<std::uint8_t> WithChunk(const std::vector<std::uint8_t>& png, const char* type,
+                                    const std::vector<std::uint8_t>& data, std::uint32_t claimed) {
+    std::vector<std::uint8_t> out(png.begin(), png.begin() + 33);
+    Put32(out, claimed);
+    const std::size_t typeAt = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data.begin(), data.end());
+    if (claimed != data.size()) return out;
+    Put32(out, Crc(out.data() + typeAt, out.size() - typeAt));
+    out.insert(out.end(), png.begin() + 33, png.end());
+    return out;
+}
+
+// A chunk's claimed size is never what libpng allocates: one that claims more than the file
+// holds is refused first, and the ancillary chunks the decoder does not use are skipped
+// unread, however large, so the picture still decodes.
+TEST(PngDecoder, NoChunkMakesLibpngAllocateWhatItClaims) {
+    const auto good = EncodeRgbaPng(2, 2, std::vector<std::uint32_t>(4, 0xFF102030u));
+    const std::vector<std::uint8_t> nineMegabytes(9u << 20, 'x');
+    std::vector<std::uint8_t> fuzzSeed;
+    {
+        std::ifstream in(std::filesystem::path(PELMORA_SOURCE_DIR) / "tools/fuzz/corpus/png/splt-huge-length.png",
+                         std::ios::binary);
+        fuzzSeed.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ASSERT_EQ(fuzzSeed.size(), 144u);
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        PngStatus expected;
+    } cases[] = {
+        {"sPLT claiming 0x73737373 bytes in a 144-byte file", fuzzSeed, PngStatus::Corrupt},
+        {"tEXt claiming 2^31 - 1", WithChunk(good, "tEXt", {'a', 0, 'b'}, 0x7FFFFFFFu), PngStatus::Corrupt},
+        {"length past PNG's limit", WithChunk(good, "tEXt", {}, 0x80000000u), PngStatus::Corrupt},
+        {"unknown private chunk claiming 1 GB", WithChunk(good, "prVt", {1, 2, 3}, 1u << 30), PngStatus::Corrupt},
+        {"whole 9 MB tEXt", WithChunk(good, "tEXt", nineMegabytes, 9u << 20), PngStatus::Ok},
+        {"whole 9 MB iCCP", WithChunk(good, "iCCP", nineMegabytes, 9u << 20), PngStatus::Ok},
+        {"whole 9 MB unknown chunk", WithChunk(good, "prVt", nineMegabytes, 9u << 20), PngStatus::Ok},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PngImage img;
+        PngDecodeStats stats;
+        EXPECT_EQ(DecodePng(c.bytes, img, PngLimits{}, &stats), c.expected);
+        EXPECT_LT(stats.largestLibraryBlock, kPngLibraryBlockBound);
+        if (c.expected == PngStatus::Ok) {
+            EXPECT_EQ(img.argb, std::vector<std::uint32_t>(4, 0xFF102030u));
+        }
+        EXPECT_TRUE(CheckPngDecoder(c.bytes.data(), c.bytes.size()));
     }
 }
 

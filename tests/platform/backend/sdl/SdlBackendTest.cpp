@@ -316,6 +316,51 @@ namespace {
 
 // At 1.5 device pixels per point, windows are 1.5 times as large on the X screen and the
 // pointer's device pixels come back as the points they lie in.
+// A frame larger than the screen, or partly off it, is made to fit as a window manager would,
+// and the window system is told where it went; one that fits is left alone.
+TEST_F(SdlBackendTest, FramesAreKeptOnTheScreenAtEveryScale) {
+    SDL_Rect usable{};
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
+    const struct {
+        const char* scale;
+        RECT asked;
+        bool moved;
+    } cases[] = {
+        {"1", {100, 100, 300, 250}, false},
+        {"1", {usable.w - 50, 10, usable.w + 150, 110}, true},
+        {"1", {-30, -40, 170, 60}, true},
+        {"4", {0, 0, 590, 525}, true},
+        {"2", {10, 10, 110, 60}, false},
+    };
+    std::uintptr_t next = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("scale ") + c.scale);
+        ScopedEnvVar scale("PELMORA_SCALE", c.scale);
+        backend_.reset();
+        sink_ = RecordingSink();
+        backend_ = SdlBackend::Create();
+        ASSERT_TRUE(backend_);
+        const HWND hwnd = FakeHandle(next++);
+        Open(hwnd, TopLevelKind::Frame, c.asked, "pelmora-fit-test");
+        SdlWindow* window = backend_->WindowOf(hwnd);
+        ASSERT_NE(window, nullptr);
+        const POINT at = window->Position();
+        const SIZE size = window->Size();
+        EXPECT_GE(at.x, usable.x);
+        EXPECT_GE(at.y, usable.y);
+        EXPECT_LE(at.x + size.cx, usable.x + usable.w);
+        EXPECT_LE(at.y + size.cy, usable.y + usable.h);
+        const Call* moved = sink_.Last("moved");
+        EXPECT_EQ(moved != nullptr, c.moved);
+        if (moved) {
+            const double s = backend_->Scale();
+            EXPECT_NEAR(moved->rect.left * s, at.x, s);
+            EXPECT_NEAR((moved->rect.right - moved->rect.left) * s, size.cx, s);
+        }
+        backend_->DestroyTopLevel(hwnd);
+    }
+}
+
 TEST_F(SdlBackendTest, AtAFractionalScaleWindowsAreDeviceSizedAndThePointerIsInPoints) {
     ScopedEnvVar scale("PELMORA_SCALE", "1.5");
     backend_.reset();
