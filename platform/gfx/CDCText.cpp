@@ -43,6 +43,7 @@ bool CDC::State::DrawCoverage(const gfx::ShapedText& shaped, const RECT& box, bo
     if (!IntersectRect(&limit, &limit, &bounds)) return true;
     cairo_surface_flush(surface);
     unsigned char* data = cairo_image_surface_get_data(surface);
+    if (!data) return false; // a finished surface
     const int stride = cairo_image_surface_get_stride(surface);
     raster.ForEachVisibleRect([&](const RECT& visible) {
         RECT part{};
