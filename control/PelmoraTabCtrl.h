@@ -36,14 +36,16 @@ public:
         int image = -1;      // index in the large strips, -1 = no picture
         int imageSmall = -1; // index in the small strips, -1 = no picture
         std::string text;    // the stripe's text, the button's text and tooltip, the caption
-        RECT rect{};         // stripe or button rectangle; kept while the item is hidden
+        RECT rect{};         // stripe or button rectangle (collapsed: its bar button, empty when it
+                             // overflowed); kept while the item is hidden
         bool inButtonBar = false; // shown as a button rather than as a stripe
         bool visible = true;      // hidden items take no place and cannot be selected
         bool disabled = false;    // shown greyed; cannot be selected
     };
 
-    // What lies under a point: nothing, the splitter, the menu button or an item.
-    // Item records never sit at the addresses 1 or 2, so the cases never collide.
+    // What lies under a point: nothing, the splitter, the menu button, the collapse button,
+    // the collapsed bar's band or an item. Item records never sit at the addresses 1 to 4, so
+    // the cases never collide.
     class HitResult {
     public:
         // Nothing (the default and null), or an item.
@@ -57,13 +59,14 @@ public:
             r.value_ = value;
             return r;
         }
-        // As a number: 0 nothing, 1 the splitter, 2 the menu button, else the item's address.
+        // As a number: 0 nothing, 1 the splitter, 2 the menu button, 3 the collapse button,
+        // 4 the band, else the item's address.
         constexpr std::uintptr_t GetValue() const { return value_; }
         // Nothing; an item; anything at all.
         constexpr bool IsNone() const { return value_ == 0; }
-        constexpr bool IsItem() const { return value_ > 2; }
+        constexpr bool IsItem() const { return value_ > 4; }
         constexpr explicit operator bool() const { return value_ != 0; }
-        // The item, or null for nothing, the splitter and the menu button.
+        // The item, or null for anything else.
         Item* GetItem() const { return IsItem() ? reinterpret_cast<Item*>(value_) : nullptr; }
 
         friend constexpr bool operator==(HitResult, HitResult) = default;
@@ -73,6 +76,9 @@ public:
     };
     static const HitResult HitSplitter;   // the value 1
     static const HitResult HitMenuButton; // the value 2
+    // Only while collapsing is switched on (see SetCollapsible).
+    static const HitResult HitCollapseButton; // the value 3: the chevron
+    static const HitResult HitBand;           // the value 4: the collapsed bar's band
 
     // The order of the areas from top to bottom (the caption aside).
     enum Layout : std::int32_t {
@@ -80,6 +86,12 @@ public:
         WindowsSplitterButtonsStripes = 1,
         ButtonsStripesSplitterWindows = 2,
         StripesButtonsSplitterWindows = 3,
+    };
+    // The edge a collapsing pane keeps (its place beside the content): the bar stays there and
+    // the collapse button sits at the caption's other end, toward the content.
+    enum CollapseEdge : std::int32_t {
+        CollapseToLeft = 0,  // the content lies to the right of the pane
+        CollapseToRight = 1, // the content lies to the left of the pane
     };
     // Which end of the button bar the buttons gather at.
     enum ButtonsAlign : std::int32_t {
@@ -188,8 +200,9 @@ public:
     // of the control's dotted rectangle one pixel inside the element.
     class FocusCue {
     public:
-        // `element` is an item or HitMenuButton; `rect` its whole rectangle, which is also
-        // the clip (the button bar for a button). Called after every element is painted.
+        // `element` is an item or HitMenuButton (with collapsing on also HitCollapseButton
+        // or HitBand); `rect` its whole rectangle, which is also the clip (the button bar for
+        // a button of the expanded bar). Called after every element is painted.
         virtual void DrawFocusCue(PelmoraTabCtrl* ctrl, CDC* dc, HitResult element, const RECT* rect) = 0;
 
     protected:
@@ -494,6 +507,50 @@ public:
     // Whether a reorder drag is under way (past the threshold, not yet dropped or cancelled).
     bool IsDraggingItem() const;
 
+
+    // --- Collapsing ---
+    //
+    // A collapsible pane shows a collapse button (a chevron) at the caption's end toward the
+    // content, or, while the caption is hidden, at the button bar's end toward the content
+    // (beside the menu button when the pane collapses to the left). A click on it, Enter or
+    // Space on it, or Ctrl+Space anywhere in the control collapses the pane into a narrow bar:
+    // from the edge where the caption was, the collapse button (now expanding), the band with
+    // the selected item's text written top to bottom, one button per visible item in display
+    // order (its small picture, or its first letter without one; disabled ones greyed), and
+    // the menu button at the other end. Buttons that do not fit go into a menu that the menu
+    // button opens (the owner's OnMenuButtonClicked is called only while nothing overflows).
+    // A click on a bar button selects its item as a click on its stripe does (CanSelect,
+    // OnSelect) and opens the flyout; a click on the band opens or closes it. Every bar button
+    // has a tooltip with its item's text. The control never resizes itself: an owner that
+    // derives its Notify object from PelmoraTabCtrlCollapseNotify is told the width to give
+    // it. A Draw object that derives from PelmoraTabCtrlCollapseDraw paints the bar's parts;
+    // otherwise the control paints plain ones in the system colours. With collapsing off
+    // (the default) none of this exists and nothing looks or behaves otherwise.
+
+    // Switching it off expands the pane first. Call Update afterwards.
+    void SetCollapsible(bool on);
+    bool GetCollapsible() const;
+    // The edge the pane keeps (default CollapseToLeft). Call Update afterwards.
+    void SetCollapseEdge(CollapseEdge edge);
+    CollapseEdge GetCollapseEdge() const;
+    // Collapses or expands: ends a splitter or reorder drag as a capture loss does, closes the
+    // flyout, lays out and repaints once and tells PelmoraTabCtrlCollapseNotify. False, and
+    // nothing changes, when collapsing is off or the pane already is so; false too when a
+    // callback closed the control.
+    bool SetCollapsed(bool collapsed);
+    bool IsCollapsed() const;
+    // The width the collapsed pane wants: the border on both sides (when shown) and the
+    // IRecalc button width.
+    int GetCollapsedWidth() const;
+    // The pane's width when it last collapsed (the flyout's width and what expanding asks
+    // for); 0 before the first collapse.
+    int GetExpandedWidth() const;
+    // The collapse button's and the band's rectangles (empty when not shown).
+    const RECT& GetCollapseButtonRect() const;
+    const RECT& GetBandRect() const;
+    // While collapsed: the visible items that found no room on the bar, in display order.
+    std::vector<Item*> GetOverflowItems() const;
+
     // --- Layout ---
 
     // True when the button bar takes room: the menu button is shown, empty bars are not
@@ -554,3 +611,7 @@ inline constexpr PelmoraTabCtrl::HitResult PelmoraTabCtrl::HitSplitter =
     PelmoraTabCtrl::HitResult::FromValue(1);
 inline constexpr PelmoraTabCtrl::HitResult PelmoraTabCtrl::HitMenuButton =
     PelmoraTabCtrl::HitResult::FromValue(2);
+inline constexpr PelmoraTabCtrl::HitResult PelmoraTabCtrl::HitCollapseButton =
+    PelmoraTabCtrl::HitResult::FromValue(3);
+inline constexpr PelmoraTabCtrl::HitResult PelmoraTabCtrl::HitBand =
+    PelmoraTabCtrl::HitResult::FromValue(4);

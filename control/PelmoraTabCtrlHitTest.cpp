@@ -14,6 +14,8 @@ PelmoraTabCtrl::HitResult PelmoraTabCtrl::HitTest(POINT pt) const {
     const Private& p = *priv_;
     // The splitter and the menu button come first: a button row that runs past the
     // bar into the menu button is hit only outside it.
+    if (p.collapsible && ::PtInRect(&p.collapseButtonRect, pt)) return HitCollapseButton;
+    if (p.collapsed && ::PtInRect(&p.bandRect, pt)) return HitBand;
     if (::PtInRect(&p.splitterRect, pt)) return HitSplitter;
     if (::PtInRect(&p.menuButtonRect, pt)) return HitMenuButton;
     Item* item = GetItemFromPoint(pt);

@@ -91,9 +91,14 @@ void PelmoraTabCtrl::SelectItem(Item* item) {
     Private& p = *priv_;
     if (!item || item == p.selected || !item->visible || item->disabled) return;
     if (GetItemIndex(item) < 0) return;
+    // Collapsed, there is no windows area: the window stays hidden, the band shows the text.
     const RECT& r = p.windowsRect;
-    ::MoveWindow(item->wnd, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
-    ::ShowWindow(item->wnd, SW_SHOW);
+    if (!p.collapsed) {
+        ::MoveWindow(item->wnd, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
+        ::ShowWindow(item->wnd, SW_SHOW);
+    } else {
+        InvalidateRect(&p.bandRect, FALSE);
+    }
     if (p.selected) ::ShowWindow(p.selected->wnd, SW_HIDE);
     // The old and the new item change looks, the caption its text; the windows area is
     // the new window's.

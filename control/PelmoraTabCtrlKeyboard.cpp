@@ -42,9 +42,13 @@ unsigned Mnemonic(const std::string& text) {
 // --- Focus element ---
 
 bool PelmoraTabCtrl::Private::CanTakeFocus(HitResult element) const {
-    if (element == HitMenuButton) return showMenuButton;
+    if (element == HitMenuButton) return showMenuButton && !(collapsed && ::IsRectEmpty(&menuButtonRect));
+    if (element == HitCollapseButton) return collapsible && !::IsRectEmpty(&collapseButtonRect);
+    if (element == HitBand) return collapsed && !::IsRectEmpty(&bandRect);
     Item* const item = element.GetItem();
     if (!item || !item->visible) return false;
+    // An item that overflowed the collapsed bar has no button to take the focus.
+    if (collapsed && ::IsRectEmpty(&item->rect)) return false;
     // Compared by address only: a stale pointer is never followed.
     return std::any_of(items.begin(), items.end(), [&](const auto& owned) { return owned.get() == item; });
 }
@@ -53,12 +57,15 @@ HitResult PelmoraTabCtrl::Private::FocusElement() const {
     if (CanTakeFocus(focusElement)) return focusElement;
     if (selected && CanTakeFocus(selected)) return selected;
     for (const auto& item : items)
-        if (item->visible) return item.get();
-    return showMenuButton ? HitMenuButton : HitResult();
+        if (CanTakeFocus(item.get())) return item.get();
+    if (CanTakeFocus(HitMenuButton)) return HitMenuButton;
+    return CanTakeFocus(HitCollapseButton) ? HitCollapseButton : HitResult();
 }
 
 RECT PelmoraTabCtrl::Private::ElementRect(HitResult element) const {
     if (element == HitMenuButton) return menuButtonRect;
+    if (element == HitCollapseButton) return collapseButtonRect;
+    if (element == HitBand) return bandRect;
     if (const Item* item = element.GetItem()) return item->rect;
     return RECT{};
 }
@@ -103,6 +110,7 @@ bool PelmoraTabCtrl::ActivateItem(Item* item) {
 }
 
 HitResult PelmoraTabCtrl::Private::Navigate(UINT key) const {
+    if (collapsed) return NavigateCollapsed(key);
     const HitResult current = FocusElement();
     if (!current) return current;
     std::vector<HitResult> stripes;
@@ -112,7 +120,12 @@ HitResult PelmoraTabCtrl::Private::Navigate(UINT key) const {
         (item->inButtonBar ? bar : stripes).push_back(item.get());
     }
     if (showMenuButton) bar.push_back(HitMenuButton);
+    // The collapse button is in the bar without a caption, a row of its own in the caption.
+    const bool buttonRow = collapsible && showCaption && CanTakeFocus(HitCollapseButton);
+    if (collapsible && !showCaption && CanTakeFocus(HitCollapseButton)) bar.push_back(HitCollapseButton);
 
+    // Only the collapse button in the caption: nothing to walk to.
+    if (stripes.empty() && bar.empty()) return current;
     switch (key) {
     case VK_HOME: return stripes.empty() ? bar.front() : stripes.front();
     case VK_END: return bar.empty() ? stripes.back() : bar.back();
@@ -131,9 +144,11 @@ HitResult PelmoraTabCtrl::Private::Navigate(UINT key) const {
         // Rows from the top; the bar's row is entered at its first element.
         std::vector<std::vector<HitResult>> rows;
         const bool barBelow = layout == WindowsSplitterStripesButtons || layout == StripesButtonsSplitterWindows;
+        if (buttonRow && captionAlign == CaptionAlignTop) rows.push_back({HitCollapseButton});
         if (!barBelow && !bar.empty()) rows.push_back(bar);
         for (HitResult s : stripes) rows.push_back({s});
         if (barBelow && !bar.empty()) rows.push_back(bar);
+        if (buttonRow && captionAlign == CaptionAlignBottom) rows.push_back({HitCollapseButton});
         const auto row = std::find_if(rows.begin(), rows.end(), [&](const std::vector<HitResult>& r) {
             return std::find(r.begin(), r.end(), current) != r.end();
         });
@@ -173,6 +188,10 @@ void PelmoraTabCtrl::OnKillFocus(CWnd* newWnd) {
 void PelmoraTabCtrl::OnKeyDown(UINT key, UINT repeatCount, UINT flags) {
     Private& p = *priv_;
     const HitResult e = p.FocusElement();
+    if (key == VK_SPACE && p.collapsible && Held(VK_CONTROL)) {
+        SetCollapsed(!p.collapsed);
+        return;
+    }
     switch (key) {
     case VK_UP:
     case VK_DOWN:
@@ -195,7 +214,7 @@ void PelmoraTabCtrl::OnKeyDown(UINT key, UINT repeatCount, UINT flags) {
     case VK_RETURN:
     case VK_SPACE:
         // What a click on the element does: nothing for the selected item.
-        if (e == HitMenuButton || (e.GetItem() && e.GetItem() != p.selected)) {
+        if (e == HitMenuButton || p.IsCollapseElement(e) || (e.GetItem() && e.GetItem() != p.selected)) {
             if (!p.Activate(e)) return;
             InvalidateRect(nullptr, FALSE);
         }

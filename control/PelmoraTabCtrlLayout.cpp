@@ -39,7 +39,9 @@ bool SeparatorAtBottom(PelmoraTabCtrl::Layout layout) {
 
 bool PelmoraTabCtrl::IsButtonBarShown() const {
     const Private& p = *priv_;
-    return p.showMenuButton || !p.hideEmptyButtonBar || GetButtonCount() > 0;
+    // Collapsible without a caption, the bar holds the collapse button.
+    return p.showMenuButton || !p.hideEmptyButtonBar || GetButtonCount() > 0 ||
+           (p.collapsible && !p.showCaption && !p.collapsed);
 }
 
 void PelmoraTabCtrl::Update() {
@@ -72,6 +74,14 @@ void PelmoraTabCtrl::Private::Recalc() {
     Normalise();
     // A focus element that went (hidden, or the menu button turned off) gives way to the
     // selected item.
+    ++layoutSerial;
+    if (collapsed) {
+        RecalcCollapsed();
+        if (focusElement && !CanTakeFocus(focusElement)) focusElement = nullptr;
+        UpdateToolTips();
+        AccessibleChanged();
+        return;
+    }
     if (focusElement && !CanTakeFocus(focusElement)) focusElement = nullptr;
     const int stripeCount = ctrl->GetStripeCount();
     const int buttonCount = ctrl->GetButtonCount();
@@ -144,6 +154,7 @@ void PelmoraTabCtrl::Private::Recalc() {
     }
     menuButtonRect.top = buttonBarRect.top;
     menuButtonRect.bottom = buttonBarRect.bottom;
+    if (collapsible) PlaceCollapseButton();
 
     LayOutItems(static_cast<int>(std::clamp<Wide>(h, std::numeric_limits<int>::min(),
                                                   std::numeric_limits<int>::max())),

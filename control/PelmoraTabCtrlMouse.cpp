@@ -182,7 +182,8 @@ void PelmoraTabCtrl::OnLButtonUp(UINT flags, CPoint point) {
     if (p.pushed) {
         const HitResult e = HitTest(point);
         Item* const item = e.GetItem();
-        const bool act = e == p.pushed && e != HitSplitter && (e == HitMenuButton || item != p.selected);
+        const bool act = e == p.pushed && e != HitSplitter &&
+                         (e == HitMenuButton || item != p.selected || p.IsCollapseElement(e));
         // The looks of what was held, hovered and selected change with the release.
         InvalidateInteraction(p);
         p.pushed = nullptr;
@@ -238,6 +239,7 @@ void PelmoraTabCtrl::OnCaptureChanged(CWnd* wnd) {
 bool PelmoraTabCtrl::Private::Activate(HitResult element) {
     // The owner may close the control from any of its callbacks (a dialog ending, for
     // one): once the window is gone nothing here may be touched again.
+    if (IsCollapseElement(element)) return ActivateCollapsed(element);
     const HWND self = ctrl->GetSafeHwnd();
     if (element == HitMenuButton) {
         if (notify) notify->OnMenuButtonClicked(ctrl, &menuButtonRect);

@@ -43,7 +43,8 @@ void PaintFocusCue(PelmoraTabCtrl& ctrl, PelmoraTabCtrl::Private& p, CDC& dc, co
     const RECT rect = p.ElementRect(e);
     const PelmoraTabCtrl::Item* item = e.GetItem();
     RECT area{};
-    if (!::IntersectRect(&area, item && item->inButtonBar ? &p.buttonBarRect : &rect, &renewed)) return;
+    const bool inBar = item && item->inButtonBar && !p.collapsed;
+    if (!::IntersectRect(&area, inBar ? &p.buttonBarRect : &rect, &renewed)) return;
     CRgn& clip = p.PaintClip();
     clip.SetRectRgn(&area);
     dc.SelectClipRgn(&clip, RGN_COPY);
@@ -84,6 +85,13 @@ void PelmoraTabCtrl::OnPaint() {
         RECT client{};
         GetClientRect(&client);
         if (shows(client)) draw->DrawBorder(this, dc, &client);
+    }
+
+    if (p.collapsed) {
+        p.PaintCollapsed(buffer, area);
+        if (p.FocusCueShown()) PaintFocusCue(*this, p, buffer, area);
+        draw->DrawEnd(this, dc);
+        return;
     }
 
     if (p.showCaption && shows(p.captionRect)) {
@@ -157,6 +165,8 @@ void PelmoraTabCtrl::OnPaint() {
             buffer.SelectObject(beforeButtons);
     }
 
+    if (p.collapsible) p.PaintCollapseButton(buffer, area);
+
     // While an item is dragged its places are not the layout's: the cue waits for the drop.
     if (p.FocusCueShown() && !p.ItemDragging()) PaintFocusCue(*this, p, buffer, area);
 
@@ -178,6 +188,10 @@ void PelmoraTabCtrl::Private::InvalidateElement(HitResult element) {
         r = &splitterRect;
     else if (element == HitMenuButton)
         r = showMenuButton ? &menuButtonRect : nullptr;
+    else if (element == HitCollapseButton)
+        r = collapsible ? &collapseButtonRect : nullptr;
+    else if (element == HitBand)
+        r = collapsed ? &bandRect : nullptr;
     else if (const Item* item = element.GetItem(); item && item->visible)
         r = &item->rect;
     if (r && !IsRectEmpty(r)) ctrl->InvalidateRect(r, FALSE);

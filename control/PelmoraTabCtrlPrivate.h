@@ -215,6 +215,37 @@ public:
     void PaintItemDragButtons(CDC& dc, const RECT& barShown);
     void PaintItemDragPicture(CDC& dc, const RECT& area);
 
+    // --- Collapsing (PelmoraTabCtrlCollapse.cpp) ---
+
+    bool collapsible = false;
+    bool collapsed = false;
+    CollapseEdge collapseEdge = CollapseToLeft;
+    int expandedWidth = 0;
+    RECT collapseButtonRect{};
+    RECT bandRect{};
+    // Advanced by every layout, so that a collapse can tell whether the owner's resize laid
+    // the pane out already.
+    std::uint64_t layoutSerial = 0;
+
+    // The collapsed bar's layout, in place of the expanded one.
+    void RecalcCollapsed();
+    // Expanded and collapsible: the collapse button's place in the caption or the bar.
+    void PlaceCollapseButton();
+    // The collapsed paint and the collapse button's paint (both skip what `area` misses).
+    void PaintCollapsed(CDC& dc, const RECT& area);
+    void PaintCollapseButton(CDC& dc, const RECT& area);
+    // A click's action on the collapse button, the band, a bar button or the collapsed
+    // menu button; false when the control's window went away in a callback.
+    bool ActivateCollapsed(HitResult element);
+    // Whether an element belongs to the collapsed bar or to the collapse button.
+    bool IsCollapseElement(HitResult element) const;
+    // The collapsed bar's focus walk.
+    HitResult NavigateCollapsed(UINT key) const;
+    // The tooltips of the collapse button and the bar's buttons, after id `next`.
+    void AddCollapseToolTips(UINT_PTR next);
+    // The visible items on the bar, then those that overflowed, in display order.
+    std::vector<Item*> BarItems(bool onBar) const;
+
     // The control on the accessibility bus, made when the bus first asks; it goes first.
     std::unique_ptr<PelmoraTabCtrlAccessible> accessible;
 

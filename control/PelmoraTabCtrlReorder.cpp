@@ -74,7 +74,7 @@ void DefaultDragPicture(CDC& dc, const RECT& r) {
 // --- The drag ---
 
 void PelmoraTabCtrl::Private::ArmItemDrag(HitResult element, POINT pt) {
-    if (!reorder || itemDrag.phase == ItemDrag::Phase::Dragging) return;
+    if (!reorder || collapsed || itemDrag.phase == ItemDrag::Phase::Dragging) return;
     Item* const item = element.GetItem();
     if (!item) return;
     itemDrag.phase = ItemDrag::Phase::Armed;

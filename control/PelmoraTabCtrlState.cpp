@@ -19,6 +19,8 @@ namespace {
 
 constexpr const char* StateSection = "PelmoraTabCtrl";
 constexpr const char* StateEntry = "State";
+// Beside the arrangement, only for a collapsible pane: 1 collapsed, 0 expanded.
+constexpr const char* CollapsedEntry = "Collapsed";
 
 } // namespace
 
@@ -36,8 +38,9 @@ bool PelmoraTabCtrl::SaveState(CWinApp* app) {
     } catch (const std::bad_alloc&) {
         return false;
     }
-    return app->WriteProfileBinary(StateSection, StateEntry, bytes.data(),
-                                   static_cast<UINT>(bytes.size())) != FALSE;
+    if (!app->WriteProfileBinary(StateSection, StateEntry, bytes.data(), static_cast<UINT>(bytes.size())))
+        return false;
+    return !p.collapsible || app->WriteProfileInt(StateSection, CollapsedEntry, p.collapsed ? 1 : 0) != FALSE;
 }
 
 // The whole value is checked before anything is touched: a value that names an
@@ -93,6 +96,15 @@ bool PelmoraTabCtrl::LoadState(CWinApp* app) {
         p.selected = value->selectedIndex >= 0 ? order[static_cast<std::size_t>(value->selectedIndex)] : nullptr;
     } catch (const std::bad_alloc&) {
         return false;
+    }
+    // Anything but exactly 1 (a missing entry gives the -1 asked for) means expanded.
+    if (p.collapsible) {
+        const bool collapsed = static_cast<int>(app->GetProfileInt(StateSection, CollapsedEntry, -1)) == 1;
+        if (collapsed != p.collapsed) {
+            const HWND self = GetSafeHwnd();
+            SetCollapsed(collapsed);
+            if (!::IsWindow(self)) return true;
+        }
     }
     p.Recalc();
     InvalidateRect(nullptr, FALSE);

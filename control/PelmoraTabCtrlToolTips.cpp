@@ -20,11 +20,12 @@ void PelmoraTabCtrl::Private::UpdateToolTips() {
 
     // By index, checked after every call out: the provider may change the items.
     UINT_PTR id = 1;
-    for (std::size_t i = 0; i < items.size(); ++i) {
+    for (std::size_t i = 0; !collapsed && i < items.size(); ++i) {
         Item* item = items[i].get();
         if (!item->inButtonBar || !item->visible || item->text.empty()) continue;
         if (!toolTip->HasToolTip(ctrl, item)) continue;
         if (!toolTipCtrl || i >= items.size() || items[i].get() != item) break;
         if (toolTipCtrl->AddTool(ctrl, item->text.c_str(), &item->rect, id)) ++id;
     }
+    if (collapsible) AddCollapseToolTips(id);
 }

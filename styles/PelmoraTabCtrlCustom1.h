@@ -9,6 +9,7 @@
 #include "styles/PelmoraTabCtrlPalette.h"
 
 #include "control/PelmoraTabCtrl.h"
+#include "control/PelmoraTabCtrlCollapseDraw.h"
 #include "platform/gfx/Gdi.h"
 
 #include <string>
@@ -16,6 +17,7 @@
 class PelmoraTabCtrlCustom1 : public PelmoraTabCtrl::ToolTip,
                               public PelmoraTabCtrl::Draw,
                               public PelmoraTabCtrl::MoveDraw,
+                              public PelmoraTabCtrlCollapseDraw,
                               public PelmoraTabCtrl::IRecalc {
 public:
     // What the control's selected, hover and pushed fields say about one painted element.
@@ -42,6 +44,16 @@ public:
     // the caption's colour; the picture framed in the border's colour.
     void DrawDropPlace(PelmoraTabCtrl* ctrl, CDC* dc, PelmoraTabCtrl::Item* item, const RECT* rect) override;
     void DrawDragPicture(PelmoraTabCtrl* ctrl, CDC* dc, PelmoraTabCtrl::Item* item, const RECT* rect) override;
+
+    // PelmoraTabCtrlCollapseDraw, from the same pieces as the expanded pane: the bar in the
+    // button bar's background, the band and the collapse button in the caption's colours
+    // (the collapse button on the button bar's background without a caption), the buttons in
+    // the buttons' backgrounds with a separator line above each, greyed pictures for
+    // disabled items.
+    void DrawCollapsedBar(PelmoraTabCtrl* ctrl, CDC* dc, const RECT* rect) override;
+    void DrawCollapseButton(PelmoraTabCtrl* ctrl, CDC* dc, const RECT* rect) override;
+    void DrawBand(PelmoraTabCtrl* ctrl, CDC* dc, const RECT* rect) override;
+    void DrawBarButton(PelmoraTabCtrl* ctrl, CDC* dc, PelmoraTabCtrl::Item* item) override;
 
     // Own operations: colours (0x00BBGGRR, the palette's, else the system's), indents in
     // pixels, element backgrounds. The state says whether the element is selected, under the

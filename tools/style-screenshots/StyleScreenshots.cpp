@@ -1,7 +1,8 @@
 // Writes OUTPUT_DIR/style1.png ... style5.png: a control with the demonstration's eight items
 // (six stripes, two buttons, "Contacts" disabled, "Mail" selected, the mouse over "Tasks") in
 // each ready-made style, painted by the control itself on the headless screen; and
-// style5-dark.png and style5-high-contrast.png, the desktop-following style in those schemes.
+// style5-dark.png and style5-high-contrast.png, the desktop-following style in those schemes;
+// style1-collapsed.png ... style5-collapsed.png, the same pane collapsed to its bar.
 //
 //   style-screenshots OUTPUT_DIR
 
@@ -31,7 +32,7 @@ constexpr int Width = 190;
 constexpr int Height = 400;
 
 bool Shoot(HeadlessBackend& screen, CWnd& frame, PelmoraTabCtrlCustom1& style,
-           const std::string& path) {
+           const std::string& path, bool collapsed) {
     PelmoraTabCtrl ctrl;
     if (!ctrl.Create(&frame, WS_CHILD | WS_VISIBLE, RECT{0, 0, Width, Height}, 100))
         return false;
@@ -52,6 +53,11 @@ bool Shoot(HeadlessBackend& screen, CWnd& frame, PelmoraTabCtrlCustom1& style,
     }
     ctrl.SetStripeCount(6);
     ctrl.Update();
+    if (collapsed) {
+        ctrl.SetCollapsible(true);
+        ctrl.SetCollapsed(true);
+        ctrl.MoveWindow(0, 0, ctrl.GetCollapsedWidth(), Height, TRUE);
+    }
     // The mouse over "Tasks" shows the hover look next to the selected item's.
     const RECT tasks = ctrl.GetItem(3)->rect;
     screen.Pump();
@@ -86,6 +92,7 @@ int main(int argc, char** argv) {
         PelmoraTabCtrlCustom1* style;
         const char* name;
         Appearance appearance;
+        bool collapsed = false;
     };
     const Picture pictures[] = {
         {&style1, "style1", {}},
@@ -95,12 +102,17 @@ int main(int argc, char** argv) {
         {&style5, "style5", {}},
         {&style5, "style5-dark", {ColorScheme::Dark, std::nullopt}},
         {&style5, "style5-high-contrast", {ColorScheme::HighContrast, std::nullopt}},
+        {&style1, "style1-collapsed", {}, true},
+        {&style2, "style2-collapsed", {}, true},
+        {&style3, "style3-collapsed", {}, true},
+        {&style4, "style4-collapsed", {}, true},
+        {&style5, "style5-collapsed", {}, true},
     };
     int failures = 0;
     for (const Picture& picture : pictures) {
         ThemePalette::Use(picture.appearance);
         const std::string path = folder + "/" + picture.name + ".png";
-        if (Shoot(screen, frame, *picture.style, path)) {
+        if (Shoot(screen, frame, *picture.style, path, picture.collapsed)) {
             std::printf("%s\n", path.c_str());
         } else {
             std::fprintf(stderr, "style-screenshots: cannot write %s\n", path.c_str());

@@ -1,0 +1,436 @@
+// A collapsible pane on the headless window system: the narrow bar's layout in every layout,
+// caption position and button alignment with several item sets, the way back to the very same
+// expanded layout, clicks and keys on the bar, the owner's width, the saved flag and the edges
+// (no items, nothing visible, a pane too short for a button, a drag in progress).
+
+#include "tests/control/CtrlWindowHarness.h"
+#include "tests/control/TestProfile.h"
+
+#include "control/PelmoraTabCtrlCollapseNotify.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using ctrltest::CtrlWindowHarness;
+using Ctrl = PelmoraTabCtrl;
+using Hit = PelmoraTabCtrl::HitResult;
+
+// The owner gives the pane the width it asks for, keeping its left edge, and logs it.
+class ResizingOwner : public ctrltest::RecordingOwner, public PelmoraTabCtrlCollapseNotify {
+public:
+    void OnCollapsedChanged(Ctrl* ctrl, bool collapsed, int width) override {
+        calls.push_back("OnCollapsedChanged " + std::to_string(collapsed) + " " + std::to_string(width));
+        if (!resize) return;
+        RECT r{};
+        ::GetWindowRect(ctrl->GetSafeHwnd(), &r);
+        ::MapWindowPoints(nullptr, ::GetParent(ctrl->GetSafeHwnd()), reinterpret_cast<POINT*>(&r), 2);
+        ctrl->MoveWindow(r.left, r.top, width, r.bottom - r.top, TRUE);
+    }
+    bool resize = true;
+};
+
+RECT ClientOf(Ctrl& ctrl) {
+    RECT r{};
+    ctrl.GetClientRect(&r);
+    return r;
+}
+
+bool Overlap(const RECT& a, const RECT& b) {
+    RECT common;
+    return ::IntersectRect(&common, &a, &b) != FALSE;
+}
+
+// The item set: 'S' stripe, 'B' button, 'D' a disabled stripe, 'd' a disabled button, lower
+// 's'/'b' hidden. The control is `height` pixels tall.
+struct ItemSet {
+    const char* letters;
+    int height;
+};
+
+const ItemSet kItemSets[] = {
+    {"SSSSSSBB", 400}, // the demo's mix
+    {"SsDbBd", 400},   // hidden and disabled among them
+    {"", 400},         // no items
+    {"ssbb", 400},     // nothing visible
+    {"SSSSSSSSSSSSSSSSSSSSSSSS", 400}, // more than the bar holds
+    {"SSSB", 60},      // room for the band at most
+    {"SSB", 12},       // too short for even the collapse button
+};
+
+struct Snapshot {
+    std::vector<RECT> items;
+    RECT caption, windows, splitter, menu, stripes, bar, collapse;
+    bool operator==(const Snapshot&) const = default;
+};
+
+
+Snapshot Take(Ctrl& c) {
+    Snapshot s{{}, c.GetCaptionRect(), c.GetWindowsRect(), c.GetSplitterRect(), c.GetMenuButtonRect(),
+               c.GetStripesRect(), c.GetButtonBarRect(), c.GetCollapseButtonRect()};
+    for (int i = 0; i < c.GetItemCount(); ++i) s.items.push_back(c.GetItem(static_cast<unsigned>(i))->rect);
+    return s;
+}
+
+void Arrange(CtrlWindowHarness& h, const ItemSet& set) {
+    int stripes = 0;
+    for (int i = 0; set.letters[i]; ++i) {
+        const char c = set.letters[i];
+        Ctrl::Item* item = h.Item(i);
+        item->inButtonBar = c == 'B' || c == 'b' || c == 'd';
+        item->visible = c != 's' && c != 'b';
+        item->disabled = c == 'D' || c == 'd';
+        if (item->visible && !item->inButtonBar) ++stripes;
+    }
+    h.ctrl.SetStripeCount(stripes);
+    RECT r{};
+    ::GetWindowRect(h.ctrl.GetSafeHwnd(), &r);
+    ::MapWindowPoints(nullptr, h.parent.GetSafeHwnd(), reinterpret_cast<POINT*>(&r), 2);
+    h.ctrl.MoveWindow(r.left, r.top, r.right - r.left, set.height, TRUE);
+    h.ctrl.Update();
+}
+
+// Every layout, caption position (hidden included) and alignment, with every item set: the bar
+// holds the collapse button, the band, the visible items in order and the menu button, none
+// overlapping, nothing outside the client area; the rest overflows; expanding gives back
+// exactly the layout the pane had, with the selected window where it was.
+TEST(CollapsedBar, LaysOutEveryCombinationAndExpandsToTheSameLayout) {
+    for (int layout = 0; layout < 4; ++layout) {
+        for (int caption = 0; caption < 3; ++caption) {
+            for (int align = 0; align < 2; ++align) {
+                for (const ItemSet& set : kItemSets) {
+                    const std::string letters = set.letters;
+                    SCOPED_TRACE("layout " + std::to_string(layout) + " caption " + std::to_string(caption) + " align " +
+                                 std::to_string(align) + " items '" + letters + "' height " + std::to_string(set.height));
+                    CtrlWindowHarness h(static_cast<int>(letters.size()), 0);
+                    ResizingOwner owner;
+                    h.ctrl.SetNotify(&owner);
+                    h.ctrl.SetAbility(&owner);
+                    h.ctrl.SetLayout(static_cast<Ctrl::Layout>(layout));
+                    h.ctrl.SetShowCaption(caption < 2);
+                    h.ctrl.SetCaptionAlign(caption == 1 ? Ctrl::CaptionAlignBottom : Ctrl::CaptionAlignTop);
+                    h.ctrl.SetButtonsAlign(static_cast<Ctrl::ButtonsAlign>(align));
+                    h.ctrl.SetCollapsible(true);
+                    Arrange(h, set);
+                    const Snapshot expanded = Take(h.ctrl);
+                    Ctrl::Item* const selected = h.ctrl.GetSelected();
+
+                    ASSERT_TRUE(h.ctrl.SetCollapsed(true));
+                    EXPECT_FALSE(h.ctrl.SetCollapsed(true));
+                    EXPECT_EQ(owner.calls, std::vector<std::string>{"OnCollapsedChanged 1 30"});
+                    const RECT client = ClientOf(h.ctrl);
+                    EXPECT_EQ(client.right, 30);
+                    EXPECT_EQ(h.ctrl.GetExpandedWidth(), 200);
+                    const RECT inner{1, 1, 29, std::max(1, set.height - 1)};
+
+                    // The column from top to bottom, and where the buttons start and end.
+                    const RECT head = h.ctrl.GetCollapseButtonRect();
+                    const RECT band = h.ctrl.GetBandRect();
+                    const RECT menu = h.ctrl.GetMenuButtonRect();
+                    std::vector<RECT> parts{head, band, menu};
+                    const bool headBelow = caption == 1;
+                    if (set.height >= 1 + 21 + 22 + 22 + 1) {
+                        EXPECT_EQ(head.bottom - head.top, caption < 2 ? 21 : 22);
+                        EXPECT_EQ(headBelow ? head.bottom : head.top, headBelow ? inner.bottom : inner.top);
+                        EXPECT_EQ(menu.bottom - menu.top, 22);
+                        EXPECT_GE(band.bottom - band.top, 22);
+                    }
+                    EXPECT_EQ(band.top, headBelow ? inner.top : head.bottom);
+                    EXPECT_EQ(menu.bottom, headBelow ? head.top : inner.bottom);
+
+                    std::vector<Ctrl::Item*> onBar, overflow;
+                    LONG y = band.bottom;
+                    for (int i = 0; i < h.ctrl.GetItemCount(); ++i) {
+                        Ctrl::Item* item = h.Item(i);
+                        EXPECT_FALSE(::IsWindowVisible(item->wnd)) << "item " << i << "'s window shows";
+                        if (!item->visible) {
+                            EXPECT_EQ(item->rect, expanded.items[static_cast<std::size_t>(i)]) << "hidden item " << i << " moved";
+                            continue;
+                        }
+                        if (::IsRectEmpty(&item->rect)) {
+                            overflow.push_back(item);
+                            continue;
+                        }
+                        EXPECT_TRUE(overflow.empty()) << "item " << i << " is on the bar after one that overflowed";
+                        EXPECT_EQ(item->rect, (RECT{1, y, 29, y + 22})) << "item " << i;
+                        y = item->rect.bottom;
+                        onBar.push_back(item);
+                        parts.push_back(item->rect);
+                        const Hit hit = h.ctrl.HitTest(CtrlWindowHarness::Center(item->rect));
+                        EXPECT_EQ(hit, item->disabled ? Hit() : Hit(item)) << "item " << i;
+                    }
+                    EXPECT_LE(y, menu.top);
+                    EXPECT_EQ(h.ctrl.GetOverflowItems(), overflow);
+                    for (std::size_t a = 0; a < parts.size(); ++a) {
+                        RECT inside{};
+                        if (!::IsRectEmpty(&parts[a])) {
+                            EXPECT_TRUE(::IntersectRect(&inside, &parts[a], &inner) && inside == parts[a]) << "part " << a;
+                        }
+                        for (std::size_t b = a + 1; b < parts.size(); ++b)
+                            EXPECT_FALSE(Overlap(parts[a], parts[b])) << "parts " << a << " and " << b;
+                    }
+                    EXPECT_TRUE(h.ctrl.GetStripesRect().right == h.ctrl.GetStripesRect().left);
+                    EXPECT_TRUE(::IsRectEmpty(&h.ctrl.GetSplitterRect()));
+                    EXPECT_EQ(h.ctrl.GetSelected(), selected);
+
+                    owner.calls.clear();
+                    ASSERT_TRUE(h.ctrl.SetCollapsed(false));
+                    EXPECT_EQ(owner.calls, std::vector<std::string>{"OnCollapsedChanged 0 200"});
+                    EXPECT_TRUE(Take(h.ctrl) == expanded);
+                    EXPECT_EQ(h.ctrl.GetSelected(), selected);
+                    if (selected) {
+                        EXPECT_TRUE(::IsWindowVisible(selected->wnd));
+                    }
+                }
+            }
+        }
+    }
+}
+
+// The collapse button's place in the expanded pane: at the caption's end toward the content,
+// or without a caption at the button bar's end toward the content; the caption or the bar
+// give it its room, and a click there collapses.
+TEST(CollapseButton, SitsTowardTheContentAndCollapsesOnAClick) {
+    struct Case {
+        bool caption;
+        Ctrl::CollapseEdge edge;
+        RECT button;
+    };
+    // Caption 1 ... 22 high, bar 378 ... 400 (control 200 x 400, border 1, menu button 22 wide).
+    const Case cases[] = {
+        {true, Ctrl::CollapseToLeft, {178, 1, 199, 22}},
+        {true, Ctrl::CollapseToRight, {1, 1, 22, 22}},
+        {false, Ctrl::CollapseToLeft, {155, 377, 177, 399}},
+        {false, Ctrl::CollapseToRight, {1, 377, 23, 399}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.caption ? "caption" : "no caption") + (c.edge == Ctrl::CollapseToLeft ? " left" : " right"));
+        CtrlWindowHarness h;
+        ResizingOwner owner;
+        h.ctrl.SetNotify(&owner);
+        h.ctrl.SetAbility(&owner);
+        h.ctrl.SetShowCaption(c.caption);
+        const RECT before = c.caption ? h.ctrl.GetCaptionRect() : h.ctrl.GetButtonBarRect();
+        h.ctrl.SetCollapsible(true);
+        h.ctrl.SetCollapseEdge(c.edge);
+        h.ctrl.Update();
+        EXPECT_EQ(h.ctrl.GetCollapseButtonRect(), c.button);
+        RECT host = c.caption ? h.ctrl.GetCaptionRect() : h.ctrl.GetButtonBarRect();
+        RECT joined{};
+        ::UnionRect(&joined, &host, &c.button);
+        EXPECT_EQ(joined, before) << "the caption or bar and the button share the old room";
+        EXPECT_FALSE(Overlap(host, c.button));
+        EXPECT_EQ(h.ctrl.HitTest(CtrlWindowHarness::Center(c.button)), Ctrl::HitCollapseButton);
+
+        h.Click(CtrlWindowHarness::Center(c.button));
+        EXPECT_TRUE(h.ctrl.IsCollapsed());
+        EXPECT_EQ(owner.calls, std::vector<std::string>{"OnCollapsedChanged 1 30"});
+        h.Click(CtrlWindowHarness::Center(h.ctrl.GetCollapseButtonRect()));
+        EXPECT_FALSE(h.ctrl.IsCollapsed());
+        EXPECT_EQ(ClientOf(h.ctrl).right, 200);
+    }
+}
+
+// Without collapsing nothing answers for the collapse button or the band, and asking to
+// collapse changes nothing.
+TEST(CollapseButton, IsNowhereWhileCollapsingIsOff) {
+    CtrlWindowHarness h;
+    const Snapshot before = Take(h.ctrl);
+    EXPECT_FALSE(h.ctrl.SetCollapsed(true));
+    EXPECT_FALSE(h.ctrl.IsCollapsed());
+    EXPECT_TRUE(::IsRectEmpty(&h.ctrl.GetCollapseButtonRect()));
+    for (int x = 0; x < 200; x += 7)
+        for (int y = 0; y < 400; y += 7) {
+            const Hit hit = h.ctrl.HitTest(POINT{x, y});
+            ASSERT_NE(hit, Ctrl::HitCollapseButton);
+            ASSERT_NE(hit, Ctrl::HitBand);
+        }
+    h.ctrl.Update();
+    EXPECT_TRUE(Take(h.ctrl) == before);
+    // Switching it on and off again leaves the very same layout.
+    h.ctrl.SetCollapsible(true);
+    h.ctrl.Update();
+    h.ctrl.SetCollapsible(false);
+    h.ctrl.Update();
+    EXPECT_TRUE(Take(h.ctrl) == before);
+}
+
+// A bar button selects through the owner as a stripe does; the selected, a refused and a
+// disabled item change nothing; the item's window stays hidden while collapsed and shows
+// where it belongs once expanded.
+TEST(CollapsedBar, ClicksSelectThroughTheOwner) {
+    CtrlWindowHarness h;
+    ResizingOwner owner;
+    h.ctrl.SetNotify(&owner);
+    h.ctrl.SetAbility(&owner);
+    h.ctrl.SetCollapsible(true);
+    h.Item(4)->disabled = true;
+    owner.refuse = {"Item 2"};
+    h.ctrl.Update();
+    ASSERT_TRUE(h.ctrl.SetCollapsed(true));
+    owner.calls.clear();
+    const auto click = [&](int i) { h.Click(CtrlWindowHarness::Center(h.Item(i)->rect)); };
+    click(3);
+    EXPECT_EQ(owner.calls, (std::vector<std::string>{"CanSelect Item 3", "OnSelect Item 3"}));
+    EXPECT_EQ(h.SelectedText(), "Item 3");
+    EXPECT_FALSE(::IsWindowVisible(h.Item(3)->wnd));
+    owner.calls.clear();
+    click(3);
+    click(2);
+    click(4);
+    EXPECT_EQ(owner.calls, std::vector<std::string>{"CanSelect Item 2"});
+    EXPECT_EQ(h.SelectedText(), "Item 3");
+    h.Click(CtrlWindowHarness::Center(h.ctrl.GetBandRect()));
+    EXPECT_EQ(h.SelectedText(), "Item 3");
+
+    ASSERT_TRUE(h.ctrl.SetCollapsed(false));
+    EXPECT_TRUE(::IsWindowVisible(h.Item(3)->wnd));
+    RECT placed{};
+    ::GetWindowRect(h.Item(3)->wnd, &placed);
+    ::MapWindowPoints(nullptr, h.ctrl.GetSafeHwnd(), reinterpret_cast<POINT*>(&placed), 2);
+    EXPECT_EQ(placed, h.ctrl.GetWindowsRect());
+}
+
+// The keyboard on the bar: Ctrl+Space collapses and expands, the arrows walk the column from
+// the collapse button down to the menu button, Enter selects the focused button.
+TEST(CollapsedBar, KeyboardWalksTheColumnAndToggles) {
+    CtrlWindowHarness h(4, 4);
+    ResizingOwner owner;
+    h.ctrl.SetNotify(&owner);
+    h.ctrl.SetAbility(&owner);
+    h.ctrl.SetCollapsible(true);
+    h.ctrl.Update();
+    h.ctrl.SetFocus();
+    h.screen->KeyDown(VK_CONTROL);
+    h.screen->Key(VK_SPACE);
+    h.screen->KeyUp(VK_CONTROL);
+    ASSERT_TRUE(h.ctrl.IsCollapsed());
+    const auto name = [&](Hit e) -> std::string {
+        if (e == Ctrl::HitCollapseButton) return "collapse";
+        if (e == Ctrl::HitBand) return "band";
+        if (e == Ctrl::HitMenuButton) return "menu";
+        return e.GetItem() ? e.GetItem()->text : "-";
+    };
+    std::vector<std::string> walk;
+    h.screen->Key(VK_HOME);
+    walk.push_back(name(h.ctrl.GetFocusElement()));
+    for (int k = 0; k < 7; ++k) {
+        h.screen->Key(VK_DOWN);
+        walk.push_back(name(h.ctrl.GetFocusElement()));
+    }
+    EXPECT_EQ(walk, (std::vector<std::string>{"collapse", "band", "Item 0", "Item 1", "Item 2", "Item 3", "menu", "menu"}));
+    h.screen->Key(VK_UP);
+    h.screen->Key(VK_UP);
+    owner.calls.clear();
+    h.screen->Key(VK_RETURN);
+    EXPECT_EQ(owner.calls, (std::vector<std::string>{"CanSelect Item 2", "OnSelect Item 2"}));
+    EXPECT_EQ(::GetFocus(), h.ctrl.GetSafeHwnd());
+    h.screen->Key(VK_HOME);
+    h.screen->Key(VK_SPACE);
+    EXPECT_FALSE(h.ctrl.IsCollapsed());
+}
+
+// A splitter drag in progress ends when the pane collapses: the capture goes, and moving on
+// changes nothing.
+TEST(CollapsedBar, CollapsingEndsASplitterDrag) {
+    CtrlWindowHarness h;
+    ResizingOwner owner;
+    h.ctrl.SetNotify(&owner);
+    h.ctrl.SetAbility(&owner);
+    h.ctrl.SetCollapsible(true);
+    h.ctrl.Update();
+    h.MoveTo(CtrlWindowHarness::Center(h.ctrl.GetSplitterRect()));
+    h.LeftDown();
+    ASSERT_EQ(h.ctrl.GetPushed(), Ctrl::HitSplitter);
+    ASSERT_TRUE(h.ctrl.SetCollapsed(true));
+    EXPECT_NE(::GetCapture(), h.ctrl.GetSafeHwnd());
+    EXPECT_EQ(h.ctrl.GetPushed(), Hit());
+    h.MoveTo(POINT{10, 20});
+    h.LeftUp();
+    EXPECT_EQ(h.ctrl.GetStripeCount(), 6);
+    EXPECT_EQ(h.ctrl.GetItemCount(), 8);
+}
+
+// The owner that does not resize still gets a bar laid out in the width the pane has.
+TEST(CollapsedBar, WithoutAResizeTheBarFillsThePane) {
+    CtrlWindowHarness h;
+    ResizingOwner owner;
+    owner.resize = false;
+    h.ctrl.SetNotify(&owner);
+    h.ctrl.SetAbility(&owner);
+    h.ctrl.SetCollapsible(true);
+    ASSERT_TRUE(h.ctrl.SetCollapsed(true));
+    EXPECT_EQ(h.Item(0)->rect.right, 199);
+    EXPECT_EQ(owner.calls, std::vector<std::string>{"OnCollapsedChanged 1 30"});
+}
+
+// The flag is an entry of its own beside the arrangement: the arrangement's bytes are the
+// same collapsed or not; a missing or unknown value means expanded; a pane that cannot
+// collapse neither writes nor reads it.
+TEST(CollapsedState, IsItsOwnEntryBesideTheArrangement) {
+    ctrltest::TestProfile profile;
+    CtrlWindowHarness h;
+    ResizingOwner owner;
+    h.ctrl.SetNotify(&owner);
+    h.ctrl.SetAbility(&owner);
+    ASSERT_TRUE(h.ctrl.SaveState(&profile.app));
+    const auto plain = profile.Read();
+    EXPECT_EQ(profile.app.GetProfileString("PelmoraTabCtrl", "Collapsed", "none"), "none");
+
+    h.ctrl.SetCollapsible(true);
+    ASSERT_TRUE(h.ctrl.SetCollapsed(true));
+    ASSERT_TRUE(h.ctrl.SaveState(&profile.app));
+    EXPECT_EQ(profile.Read(), plain);
+    EXPECT_EQ(profile.app.GetProfileString("PelmoraTabCtrl", "Collapsed"), "1");
+
+    struct Case {
+        const char* entry; // null: no entry
+        bool collapsible;
+        bool collapsed;
+    };
+    const Case cases[] = {
+        {"1", true, true}, {"0", true, false}, {nullptr, true, false}, {"2", true, false},
+        {"yes", true, false}, {"-1", true, false}, {"1", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry ? c.entry : "(none)");
+        profile.app.WriteProfileString("PelmoraTabCtrl", "Collapsed", c.entry);
+        CtrlWindowHarness other;
+        other.ctrl.SetCollapsible(c.collapsible);
+        EXPECT_TRUE(other.ctrl.LoadState(&profile.app));
+        EXPECT_EQ(other.ctrl.IsCollapsed(), c.collapsed);
+        EXPECT_EQ(other.ctrl.GetItemCount(), 8);
+    }
+    // An arrangement that does not fit leaves the flag unapplied too.
+    profile.app.WriteProfileString("PelmoraTabCtrl", "Collapsed", "1");
+    CtrlWindowHarness fewer(3, 3);
+    fewer.ctrl.SetCollapsible(true);
+    EXPECT_FALSE(fewer.ctrl.LoadState(&profile.app));
+    EXPECT_FALSE(fewer.ctrl.IsCollapsed());
+}
+
+// Deleting every item while collapsed, and adding new ones, leaves a bar that holds exactly
+// the new items.
+TEST(CollapsedBar, SurvivesTheItemsGoingAndComing) {
+    CtrlWindowHarness h;
+    h.ctrl.SetCollapsible(true);
+    ASSERT_TRUE(h.ctrl.SetCollapsed(true));
+    h.ctrl.DeleteAllItems();
+    h.ctrl.Update();
+    EXPECT_EQ(h.ctrl.GetSelected(), nullptr);
+    EXPECT_EQ(h.ctrl.HitTest(CtrlWindowHarness::Center(h.ctrl.GetBandRect())), Ctrl::HitBand);
+    h.Click(CtrlWindowHarness::Center(h.ctrl.GetBandRect()));
+    h.ctrl.AddItem(h.windows[0]->GetSafeHwnd(), "Again", 0, 0);
+    h.ctrl.Update();
+    EXPECT_EQ(h.ctrl.GetSelected(), h.Item(0));
+    EXPECT_FALSE(::IsWindowVisible(h.Item(0)->wnd));
+    EXPECT_FALSE(::IsRectEmpty(&h.Item(0)->rect));
+    ASSERT_TRUE(h.ctrl.SetCollapsed(false));
+    EXPECT_TRUE(::IsWindowVisible(h.Item(0)->wnd));
+}
+
+} // namespace
