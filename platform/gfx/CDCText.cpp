@@ -41,9 +41,9 @@ bool CDC::State::DrawCoverage(const gfx::ShapedText& shaped, const RECT& box, bo
     const POINT layoutAt{Extend(at.x, raster.origin.x), Extend(at.y, raster.origin.y)};
     const RECT bounds = coverage->Bounds(layoutAt);
     if (!IntersectRect(&limit, &limit, &bounds)) return true;
+    if (!gfx::SurfaceHasPixels(surface)) return false;
     cairo_surface_flush(surface);
     unsigned char* data = cairo_image_surface_get_data(surface);
-    if (!data) return false; // a finished surface
     const int stride = cairo_image_surface_get_stride(surface);
     raster.ForEachVisibleRect([&](const RECT& visible) {
         RECT part{};

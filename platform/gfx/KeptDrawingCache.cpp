@@ -93,9 +93,7 @@ bool InsidePixels(cairo_surface_t* surface, const RECT& r) {
         cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE)
         return false;
     const cairo_format_t format = cairo_image_surface_get_format(surface);
-    // A finished surface has no pixels left.
-    if ((format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) || !cairo_image_surface_get_data(surface))
-        return false;
+    if ((format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) || !SurfaceHasPixels(surface)) return false;
     const RECT bounds{0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)};
     RECT inside{};
     return IntersectRect(&inside, &r, &bounds) && EqualRect(&inside, &r);

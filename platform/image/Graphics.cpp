@@ -49,7 +49,6 @@ RECT InkOf(cairo_surface_t* source, std::uint64_t serial, const RECT& r) {
 
     cairo_surface_flush(source);
     const unsigned char* data = cairo_image_surface_get_data(source);
-    if (!data) return RECT{}; // a finished surface shows nothing
     const int stride = cairo_image_surface_get_stride(source);
     RECT ink{r.right, r.bottom, r.left, r.top};
     for (LONG y = r.top; y < r.bottom; ++y) {
@@ -70,16 +69,16 @@ RECT InkOf(cairo_surface_t* source, std::uint64_t serial, const RECT& r) {
 // Composites the premultiplied pixels of `source` over the part `area` of `target` (both pixel
 // surfaces, `area` inside the target, its pixel (x, y) taking the source's (x - at.x, y - at.y)),
 // as cairo's OVER does with an unscaled picture: each byte s + d (255 - sa) / 255, rounded and
-// saturated as pixman does, the unused byte of a surface without alpha included. False when
-// either surface has no pixels (finished).
+// saturated as pixman does, the unused byte of a surface without alpha included. False (nothing
+// written) when either has no pixels (finished).
 bool CompositeOver(cairo_surface_t* target, const RECT& area, cairo_surface_t* source, POINT at) {
+    if (!gfx::SurfaceHasPixels(target) || !gfx::SurfaceHasPixels(source)) return false;
     cairo_surface_flush(target);
     cairo_surface_flush(source);
     unsigned char* to = cairo_image_surface_get_data(target);
     const int toStride = cairo_image_surface_get_stride(target);
     const unsigned char* from = cairo_image_surface_get_data(source);
     const int fromStride = cairo_image_surface_get_stride(source);
-    if (!to || !from) return false; // a finished surface
     const auto multiply = [](std::uint32_t a, std::uint32_t b) {
         const std::uint32_t t = a * b + 0x80;
         return ((t >> 8) + t) >> 8;
