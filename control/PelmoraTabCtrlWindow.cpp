@@ -26,8 +26,9 @@ constexpr int LargeImagesDisabledId = 201;
 constexpr int SmallImagesId = 202;
 constexpr int SmallImagesDisabledId = 203;
 constexpr int SplitterCursorId = 204;
-// The same strips drawn at twice the pixels, for desktops at scale 1.5 and above.
-constexpr int DoubledIdOffset = 5; // 205-208 pair with 200-203
+// The same strips drawn at twice and three times the pixels, for desktops at scales above 1.
+constexpr int DoubledIdOffset = 5;  // 205-208 pair with 200-203
+constexpr int TripledIdOffset = 10; // 210-213 pair with 200-203
 constexpr int DoubledSplitterCursorId = 209;
 constexpr int LargeImageWidth = 24;
 constexpr int SmallImageWidth = 16;
@@ -58,12 +59,12 @@ bool LoadStrips(PelmoraTabCtrl& ctrl, StripPair strips, int normalId, int disabl
     strips.disabled.reset();
     bool ok = ctrl.LoadImageFromResource(normalId, strips.normal);
     ok = ctrl.LoadImageFromResource(disabledId, strips.disabled) && ok;
-    // A doubled strip is optional: without it the strip itself is drawn stretched.
-    for (auto [strip, id] : {std::pair{strips.normal.get(), normalId}, std::pair{strips.disabled.get(), disabledId}}) {
-        std::unique_ptr<Gdiplus::Bitmap> doubled;
-        if (strip && ctrl.LoadImageFromResource(id + DoubledIdOffset, doubled))
-            strip->SetDoubled(std::move(doubled));
-    }
+    // The finer strips are optional: without them the strip itself is drawn stretched.
+    for (auto [strip, id] : {std::pair{strips.normal.get(), normalId}, std::pair{strips.disabled.get(), disabledId}})
+        for (auto [factor, offset] : {std::pair{2, DoubledIdOffset}, std::pair{3, TripledIdOffset}}) {
+            std::unique_ptr<Gdiplus::Bitmap> finer;
+            if (strip && ctrl.LoadImageFromResource(id + offset, finer)) strip->SetFiner(factor, std::move(finer));
+        }
     Gdiplus::Bitmap* taken = strips.normal ? strips.normal.get() : strips.disabled.get();
     if (!taken) {
         strips.width = 0;

@@ -85,6 +85,7 @@ long long Edge(double v, double scale) { return static_cast<long long>(std::floo
 // The logical line k in [first, last] whose device span [Edge(k), Edge(k + 1)) holds device
 // position `pos`; the last line also holds whatever lies past its span.
 long long LineAt(long long pos, long long first, long long last, double scale) {
+    if (scale == 1.0) return std::clamp(pos, first, last);
     long long k = static_cast<long long>(std::floor((static_cast<double>(pos) + 0.5) / scale));
     while (k > first && Edge(static_cast<double>(k), scale) > pos) --k;
     while (k < last && Edge(static_cast<double>(k + 1), scale) <= pos) ++k;
@@ -94,7 +95,8 @@ long long LineAt(long long pos, long long first, long long last, double scale) {
 // An ARGB32 copy of a DC rectangle (DC coordinates of `source`): opaque pixels, with
 // the key colour (if any) and everything outside the source surface left transparent.
 SurfacePtr CopySourceRect(cairo_surface_t* surface, POINT origin, const RECT& r, COLORREF key, bool keyed) {
-    if (!IsPixelSurface(surface) || IsRectEmpty(&r)) return nullptr;
+    // A failed (finished) surface has no pixels left to read.
+    if (!IsPixelSurface(surface) || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS || IsRectEmpty(&r)) return nullptr;
     if (!BitmapData::SizeAllowed(ClampToInt(Width(r)), ClampToInt(Height(r)))) return nullptr;
     // At a device scale the copy keeps every device pixel and the same scale.
     const double scale = SurfaceScale(surface);
@@ -269,7 +271,9 @@ void RasterTarget::ForEachPart(const Pixels& pixels, const RECT& area, F&& f) {
 // Callers bracket their drawing with save/restore; one that leaves another clip behind is
 // caught by the clip's extents at the next primitive.
 cairo_t* RasterTarget::Cairo() {
-    if (!m_target) return nullptr;
+    // A surface in error takes no drawing; a context on it would only fail, and cairo keeps
+    // what is set on a failed context (its source) for good.
+    if (!m_target || cairo_surface_status(m_target.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
     if (!m_cr) {
         m_clipApplied = false;
         m_cr.reset(cairo_create(m_target.get()));
@@ -374,13 +378,15 @@ void RasterTarget::FillLines(const RECT& r, bool vertical, LineColours& colours)
                 const long long k0 = LineAt(begin, first, last, scale);
                 const long long k1 = LineAt(end - 1, first, last, scale);
                 colours.Get(k0 - originPos, lineColours, static_cast<long>(k1 - k0 + 1));
+                // Where the line after `k` starts on the device.
+                const auto nextStart = [&](long long k) {
+                    if (k >= last) return std::numeric_limits<long long>::max();
+                    return scale == 1.0 ? k + 1 : Edge(static_cast<double>(k + 1), scale);
+                };
                 long long k = k0;
-                long long next = k < last ? Edge(static_cast<double>(k + 1), scale) : std::numeric_limits<long long>::max();
+                long long next = nextStart(k);
                 for (LONG pos = begin; pos < end; ++pos) {
-                    while (pos >= next) {
-                        ++k;
-                        next = k < last ? Edge(static_cast<double>(k + 1), scale) : std::numeric_limits<long long>::max();
-                    }
+                    while (pos >= next) next = nextStart(++k);
                     const std::uint32_t pixel = 0xFF000000u | lineColours[k - k0];
                     if (vertical)
                         FillPixels(pixels.data, pixels.stride, RECT{part.left, pos, part.right, pos + 1}, pixel);
@@ -494,6 +500,8 @@ void RasterTarget::Copy(const RECT& dest, cairo_surface_t* from, POINT shift) {
         });
         return;
     }
+    // A failed surface has nothing to give; cairo would keep the pattern made of it for good.
+    if (cairo_surface_status(from) != CAIRO_STATUS_SUCCESS) return;
     // The source rectangle, in surface coordinates of `from`.
     RECT src = dest;
     OffsetRect(&src, -shift.x, -shift.y);

@@ -308,18 +308,21 @@ cairo_surface_t* Bitmap::DrawingSurface() {
     return m_surface.get();
 }
 
-Status Bitmap::SetDoubled(std::unique_ptr<Bitmap> doubled) {
-    if (doubled && (!Valid() || doubled->m_width != 2 * m_width || doubled->m_height != 2 * m_height))
+Status Bitmap::SetFiner(int factor, std::unique_ptr<Bitmap> finer) {
+    if (factor != 2 && factor != 3) return SetStatus(InvalidParameter);
+    if (finer && (!Valid() || finer->m_width != factor * m_width || finer->m_height != factor * m_height))
         return SetStatus(InvalidParameter);
-    m_doubled = std::move(doubled);
+    m_finer[factor - 2] = std::move(finer);
     return Ok;
 }
 
-cairo_surface_t* Bitmap::DoubledDrawingSurface() {
-    if (!m_doubled) return nullptr;
-    cairo_surface_t* s = m_doubled->DrawingSurface();
+cairo_surface_t* Bitmap::FinerDrawingSurface(int factor) {
+    if (factor != 2 && factor != 3) return nullptr;
+    Bitmap* finer = m_finer[factor - 2].get();
+    if (!finer) return nullptr;
+    cairo_surface_t* s = finer->DrawingSurface();
     // Only ever drawn through this bitmap, so its surface can carry the scale for good.
-    if (s) cairo_surface_set_device_scale(s, 2.0, 2.0);
+    if (s) cairo_surface_set_device_scale(s, factor, factor);
     return s;
 }
 

@@ -50,16 +50,20 @@ public:
     Status GetPixel(INT x, INT y, Color* color);
     Status SetPixel(INT x, INT y, const Color& color);
 
-    // Gives the bitmap a picture of the same image drawn at twice the pixels (exactly twice
-    // its width and height), which Graphics draws instead on surfaces of scale 1.5 and above.
-    // The size, the pixels, locking and Clone stay this bitmap's own. A doubled picture of
-    // another size is refused (InvalidParameter); null removes it.
-    Status SetDoubled(std::unique_ptr<Bitmap> doubled);
-    bool HasDoubled() const { return m_doubled != nullptr; }
+    // Gives the bitmap a picture of the same image drawn at `factor` (2 or 3) times the
+    // pixels (exactly that many times its width and height). Graphics draws, on a surface of
+    // scale s, the picture of the smallest factor at least s (reduced with a smooth filter
+    // when s lies between), else the finest it has. The size, the pixels, locking and Clone
+    // stay this bitmap's own. A picture of another size or factor is refused
+    // (InvalidParameter); null removes it.
+    Status SetFiner(int factor, std::unique_ptr<Bitmap> finer);
+    Status SetDoubled(std::unique_ptr<Bitmap> doubled) { return SetFiner(2, std::move(doubled)); }
+    bool HasDoubled() const { return m_finer[0] != nullptr; }
+    bool HasFiner(int factor) const { return (factor == 2 || factor == 3) && m_finer[factor - 2] != nullptr; }
 
 private:
     cairo_surface_t* DrawingSurface() override;
-    cairo_surface_t* DoubledDrawingSurface() override;
+    cairo_surface_t* FinerDrawingSurface(int factor) override;
     std::uint64_t DrawingSerial() const override { return m_surfaceSerial; }
     bool Valid() const { return m_width > 0; }
     void DecodeBytes(std::span<const BYTE> bytes);
@@ -71,7 +75,7 @@ private:
     IStream* m_stream = nullptr;
     gfx::SurfacePtr m_surface;
     std::uint64_t m_surfaceSerial = 0;
-    std::unique_ptr<Bitmap> m_doubled;
+    std::unique_ptr<Bitmap> m_finer[2];  // at twice and three times the pixels
 
     struct Lock {
         bool active = false;

@@ -127,10 +127,19 @@ Status Graphics::DrawImage(Image* image, INT x, INT y, INT srcx, INT srcy, INT s
     if (!dc) return SetStatus(InvalidParameter);
     cairo_surface_t* source = image->DrawingSurface();
     if (!source) return SetStatus(InvalidParameter);
-    // On a surface of 1.5 device pixels per logical one and more, a picture drawn at twice the
-    // pixels is sharper than this one stretched; at 2 it lands one to one on the device pixels.
-    if (gfx::SurfaceScale(dc->GetTargetSurface()) >= 1.5)
-        if (cairo_surface_t* doubled = image->DoubledDrawingSurface()) source = doubled;
+    // Above one device pixel per logical one, the picture drawn at the next larger whole
+    // factor is reduced (sharper than this one enlarged), else the finest one there is is
+    // enlarged; at a whole factor it lands one to one on the device pixels.
+    const double scale = gfx::SurfaceScale(dc->GetTargetSurface());
+    int factor = 1;
+    if (scale > 1.0) {
+        for (int f = std::min(3, static_cast<int>(std::ceil(scale))); f <= 3 && factor == 1; ++f)
+            if (cairo_surface_t* finer = image->FinerDrawingSurface(f)) source = finer, factor = f;
+        for (int f = 3; f >= 2 && factor == 1; --f)
+            if (cairo_surface_t* finer = image->FinerDrawingSurface(f)) source = finer, factor = f;
+    }
+    // One to one, pixels are copied as they are; otherwise they are filtered.
+    const bool exact = scale == static_cast<double>(factor);
 
     // Only the part of the source rectangle that lies inside the image is drawn, at the
     // place it would have had in the whole rectangle.
@@ -148,7 +157,7 @@ Status Graphics::DrawImage(Image* image, INT x, INT y, INT srcx, INT srcy, INT s
         if (!cr) return false; // a DC without a surface shows nothing
         cairo_save(cr);
         cairo_set_source_surface(cr, source, dx - static_cast<double>(left), dy - static_cast<double>(top));
-        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+        cairo_pattern_set_filter(cairo_get_source(cr), exact ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
         cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
         cairo_rectangle(cr, dx, dy, static_cast<double>(right - left), static_cast<double>(bottom - top));
         cairo_fill(cr);

@@ -38,9 +38,9 @@ private:
     // The pixels premultiplied for cairo, kept until the pixels change; null when the
     // image holds no pixels.
     virtual cairo_surface_t* DrawingSurface() = 0;
-    // The same picture at twice the pixels, with cairo's device scale 2 so that it covers
-    // the same logical rectangle; null when the image has none.
-    virtual cairo_surface_t* DoubledDrawingSurface() { return nullptr; }
+    // The same picture drawn at `factor` (2 or 3) times the pixels, with that device scale
+    // in cairo so that it covers the same logical rectangle; null when the image has none.
+    virtual cairo_surface_t* FinerDrawingSurface(int /*factor*/) { return nullptr; }
     // A number for the pixels DrawingSurface gave last, never given to other pixels.
     virtual std::uint64_t DrawingSerial() const = 0;
 

@@ -7,7 +7,13 @@
 #include "styles/PelmoraTabCtrlCustom2.h"
 #include "styles/PelmoraTabCtrlCustom3.h"
 #include "styles/PelmoraTabCtrlCustom4.h"
+#include "styles/PelmoraTabCtrlCustom5.h"
 
+#include "platform/core/AppearanceChange.h"
+#include "platform/gfx/SysColors.h"
+#include "platform/gfx/ThemePalette.h"
+
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -18,7 +24,7 @@ namespace {
 using namespace demo_ids;
 using Lines = std::vector<std::string>;
 
-// Which of the four styles draws the control; all three faces must be the same object.
+// Which of the five styles draws the control; all three faces must be the same object.
 int InstalledStyle(PelmoraTabCtrl& c) {
     auto* draw = dynamic_cast<PelmoraTabCtrlCustom1*>(c.GetDraw());
     if (!draw || dynamic_cast<PelmoraTabCtrlCustom1*>(c.GetRecalc()) != draw ||
@@ -29,6 +35,7 @@ int InstalledStyle(PelmoraTabCtrl& c) {
     if (t == typeid(PelmoraTabCtrlCustom2)) return 2;
     if (t == typeid(PelmoraTabCtrlCustom3)) return 3;
     if (t == typeid(PelmoraTabCtrlCustom4)) return 4;
+    if (t == typeid(PelmoraTabCtrlCustom5)) return 5;
     return 0;
 }
 
@@ -247,6 +254,7 @@ TEST_F(MainDialogTest, EveryOptionControlChangesItsOption) {
         {kStyle1, "style 1 caption top layout 0 right border splitter text separators menu hideempty"},
         {kStyle3, "style 3 caption top layout 0 right border splitter text separators menu hideempty"},
         {kStyle4, "style 4 caption top layout 0 right border splitter text separators menu hideempty"},
+        {kStyle5, "style 5 caption top layout 0 right border splitter text separators menu hideempty"},
         {kStyle2, kDefaultOptions},
         {kCaptionHidden, "style 2 nocaption top layout 0 right border splitter text separators menu hideempty"},
         {kCaptionBottom, "style 2 caption bottom layout 0 right border splitter text separators menu hideempty"},
@@ -394,3 +402,81 @@ TEST_F(MainDialogTest, ArrangementSurvivesARestartOptionsDoNot) {
 }
 
 } // namespace
+
+namespace {
+
+// The pixel of `r` (client points of `hwnd`) that contrasts most with `background`.
+double MostContrast(HeadlessBackend& screen, HWND hwnd, const RECT& r, COLORREF background) {
+    double most = 1.0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            most = std::max(most, ThemePalette::Contrast(screen.Pixel(hwnd, POINT{x, y}), background));
+    return most;
+}
+
+TEST_F(MainDialogTest, TheDialogChangesSchemeWhileItRunsAndItsTextStaysReadable) {
+    struct BackToLight {
+        ~BackToLight() { ResetSysColors(); }
+    } backToLight;
+    struct Scheme {
+        const char* name;
+        Appearance appearance;
+        double text;
+    };
+    const Scheme schemes[] = {
+        {"dark", {ColorScheme::Dark, std::nullopt}, 4.5},
+        {"high contrast", {ColorScheme::HighContrast, std::nullopt}, 7.0},
+        {"dark with an accent", {ColorScheme::Dark, RGB(0xE0, 0x1B, 0x24)}, 4.5},
+    };
+    std::vector<Step> steps;
+    std::vector<COLORREF> light;
+    // The option column's first labels and boxes, every pixel, in light.
+    steps.push_back([&] {
+        const HWND hwnd = MainDialog()->GetSafeHwnd();
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 200; ++x) light.push_back(screen->Pixel(hwnd, POINT{x, y}));
+    });
+    for (const Scheme& s : schemes) {
+        steps.push_back([&] { AppearanceChange::Apply(s.appearance); });
+        steps.push_back([&] {
+            SCOPED_TRACE(s.name);
+            const HWND hwnd = MainDialog()->GetSafeHwnd();
+            const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
+            EXPECT_EQ(screen->Pixel(hwnd, POINT{2, 2}), face);
+            // Each option control's text on the dialog's face.
+            for (int id : {kStyle1, kCaptionTop, kLayout0, kAlignLeft, kShowBorder, kShowButtonText}) {
+                CWnd* control = MainDialog()->GetDlgItem(id);
+                ASSERT_NE(control, nullptr);
+                RECT r{};
+                control->GetWindowRect(&r);
+                MainDialog()->ScreenToClient(&r);
+                // The text lies right of the box.
+                const RECT text{r.left + 16, r.top, r.right, r.bottom};
+                EXPECT_GE(MostContrast(*screen, hwnd, text, face), s.text) << id;
+            }
+            // The list view of the selected item: its rows' text on the list's background.
+            const HWND list = Ctrl().GetSelected()->wnd;
+            ASSERT_NE(list, nullptr);
+            RECT lr{};
+            ::GetClientRect(list, &lr);
+            const COLORREF window = screen->Pixel(list, POINT{lr.right - 3, lr.bottom - 3});
+            EXPECT_EQ(window, ::GetSysColor(COLOR_WINDOW));
+            double most = 1.0;
+            for (int y = 20; y < 70; ++y)
+                for (int x = 2; x < 90; ++x)
+                    most = std::max(most, ThemePalette::Contrast(screen->Pixel(list, POINT{x, y}), window));
+            EXPECT_GE(most, s.text);
+        });
+    }
+    steps.push_back([&] { AppearanceChange::Apply(Appearance{}); });
+    steps.push_back([&] {
+        const HWND hwnd = MainDialog()->GetSafeHwnd();
+        std::size_t i = 0, differ = 0;
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 200; ++x) differ += screen->Pixel(hwnd, POINT{x, y}) != light[i++] ? 1 : 0;
+        EXPECT_EQ(differ, 0u) << "back in light the dialog is as it was";
+    });
+    Run(steps);
+}
+
+}  // namespace

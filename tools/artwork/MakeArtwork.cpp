@@ -6,7 +6,8 @@
 // strip-small.png (112 x 16, RGBA), strip-small-disabled.png (112 x 16, palette) and
 // splitter-cursor.png (32 x 32, two colours on transparent), and the four strips again at twice
 // the pixels for desktops at scale 2 (strip-large@2x.png 336 x 48 and so on) with
-// splitter-cursor@2x.png (64 x 64).
+// splitter-cursor@2x.png (64 x 64), and at three times for desktops at scale 3
+// (strip-large@3x.png 504 x 72 and so on).
 //
 // Every picture is drawn for its own size on the pixel grid (no scaling), with one palette
 // and light coming from the top left, so the icons stay crisp at 1:1.
@@ -266,8 +267,8 @@ using Painter = void (*)(cairo_t*, int);
 const Painter kPictures[] = {envelope, calendar, contactCard, clipboard, stickyNote, folder, shortcut};
 constexpr int kPictureCount = 7;
 
-// `scale` 2 draws the same shapes at twice the pixels: the pixel boxes become 2 x 2 blocks and
-// the lines, curves and diagonals are drawn smooth at the finer grid.
+// `scale` 2 or 3 draws the same shapes at that many times the pixels: the pixel boxes become
+// 2 x 2 (3 x 3) blocks and the lines, curves and diagonals are drawn smooth at the finer grid.
 Surface drawStrip(int size, int scale = 1) {
     Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size * kPictureCount * scale, size * scale));
     Context cr(cairo_create(surface.get()));
@@ -463,6 +464,8 @@ int main(int argc, char** argv) {
     const Surface small = drawStrip(16);
     const Surface large2x = drawStrip(24, 2);
     const Surface small2x = drawStrip(16, 2);
+    const Surface large3x = drawStrip(24, 3);
+    const Surface small3x = drawStrip(16, 3);
     const Surface cursor = drawCursor();
     const Surface cursor2x = drawCursor(2);
     const bool ok = writeRgba(dir + "/strip-large.png", large.get()) &&
@@ -474,7 +477,11 @@ int main(int argc, char** argv) {
                     writeDisabled(dir + "/strip-large-disabled@2x.png", large2x.get()) &&
                     writeRgba(dir + "/strip-small@2x.png", small2x.get()) &&
                     writeDisabled(dir + "/strip-small-disabled@2x.png", small2x.get()) &&
-                    writeRgba(dir + "/splitter-cursor@2x.png", cursor2x.get());
+                    writeRgba(dir + "/splitter-cursor@2x.png", cursor2x.get()) &&
+                    writeRgba(dir + "/strip-large@3x.png", large3x.get()) &&
+                    writeDisabled(dir + "/strip-large-disabled@3x.png", large3x.get()) &&
+                    writeRgba(dir + "/strip-small@3x.png", small3x.get()) &&
+                    writeDisabled(dir + "/strip-small-disabled@3x.png", small3x.get());
     if (!ok) {
         std::fprintf(stderr, "make-artwork: could not write the images into %s\n", dir.c_str());
         return 1;

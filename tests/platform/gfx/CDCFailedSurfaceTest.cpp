@@ -1,5 +1,5 @@
-// Surfaces that failed: one cairo could not make (too large), and one that failed after a DC
-// was drawing on it. Every drawing call returns without effect and keeps nothing behind; the
+// Surfaces that failed: one cairo could not make (too large), and one that went into an error
+// state after a DC was drawing on it. Every drawing call returns without effect and keeps nothing behind; the
 // sanitizer build's leak check runs over these paths.
 
 #include "platform/gfx/CBitmap.h"
@@ -69,23 +69,24 @@ TEST(CDCFailedSurface, ASurfaceTooLargeToMakeIsRefusedAndDrawingOnTheDcDoesNothi
     EXPECT_FALSE(bitmap.CreateCompatibleBitmap(&source, 40000, 40000));
 }
 
-TEST(CDCFailedSurface, ASurfaceThatFailsWhileDrawnOnStopsTheDrawingAndHoldsNothing) {
+TEST(CDCFailedSurface, ASurfaceThatFailsUnderItsDcTakesNoDrawingAndIsNoSource) {
     for (const double scale : {1.0, 1.5, 2.0}) {
         SCOPED_TRACE(scale);
-        gfx::SurfacePtr surface = gfx::CreateScaledSurface(CAIRO_FORMAT_ARGB32, 40, 12, scale);
-        gfx::SurfacePtr other = gfx::CreateScaledSurface(CAIRO_FORMAT_RGB24, 40, 12, scale);
-        CDC dc, source;
-        ASSERT_TRUE(dc.AttachToSurface(surface.get(), POINT{}, {RECT{0, 0, 40, 12}}));
-        ASSERT_TRUE(source.AttachToSurface(other.get(), POINT{}, {RECT{0, 0, 40, 12}}));
-        DrawEverything(dc, source);
-        // Both surfaces fail (as a finished surface does) with the DCs still on them.
-        cairo_surface_finish(surface.get());
-        cairo_surface_finish(other.get());
-        DrawEverything(dc, source);
-        DrawEverything(source, dc);
+        gfx::SurfacePtr failing = gfx::CreateScaledSurface(CAIRO_FORMAT_ARGB32, 40, 12, scale);
+        gfx::SurfacePtr healthy = gfx::CreateScaledSurface(CAIRO_FORMAT_RGB24, 40, 12, scale);
+        CDC dc, other;
+        ASSERT_TRUE(dc.AttachToSurface(failing.get(), POINT{}, {RECT{0, 0, 40, 12}}));
+        ASSERT_TRUE(other.AttachToSurface(healthy.get(), POINT{}, {RECT{0, 0, 40, 12}}));
+        // The surface goes into an error state with the DC on it (cairo fails a surface for
+        // good when given a resolution of 0).
+        cairo_surface_set_fallback_resolution(failing.get(), 0, 0);
+        ASSERT_NE(cairo_surface_status(failing.get()), CAIRO_STATUS_SUCCESS);
+        EXPECT_EQ(dc.GetCairoContext(), nullptr);
+        DrawEverything(dc, other);
+        // The healthy DC copies from the failed one (through cairo too: the formats differ).
+        DrawEverything(other, dc);
         EXPECT_EQ(dc.GetPixel(3, 3), CLR_INVALID);
-        dc.Detach();
-        source.Detach();
+        EXPECT_NE(other.GetPixel(3, 3), CLR_INVALID);
     }
 }
 

@@ -251,33 +251,61 @@ TEST_F(GraphicsTest, APictureCompositedDirectlyIsCairosOwnBytes) {
 
 namespace {
 
-// A bitmap with a picture at twice the pixels draws that one, one to one, on surfaces at 1.5
-// and above, and its own pixels at scale 1; a doubled picture of the wrong size is refused.
-TEST_F(GraphicsTest, ADoubledPictureIsDrawnOnScaledSurfacesOnly) {
+// A bitmap with pictures at two and three times the pixels draws, on a surface of scale s,
+// the one of the smallest factor at least s: one to one at a whole factor, reduced smoothly
+// between (never its own pixels enlarged); its own pixels at scale 1. A finer picture of the
+// wrong size or factor is refused.
+TEST_F(GraphicsTest, FinerPicturesAreDrawnOnScaledSurfaces) {
     auto strip = Strip();  // 4 x 2, cell 0 red on the left
     auto doubled = std::make_unique<Bitmap>(8, 4);
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 8; ++x) doubled->SetPixel(x, y, (x + y) % 2 ? Color(255, 0, 0, 255) : Color(255, 0, 255, 0));
     EXPECT_EQ(strip->SetDoubled(std::make_unique<Bitmap>(8, 5)), InvalidParameter);
     EXPECT_EQ(strip->GetLastStatus(), InvalidParameter);
+    EXPECT_EQ(strip->SetFiner(4, std::make_unique<Bitmap>(16, 8)), InvalidParameter);
+    EXPECT_EQ(strip->SetFiner(3, std::make_unique<Bitmap>(8, 4)), InvalidParameter);
     EXPECT_FALSE(strip->HasDoubled());
     ASSERT_EQ(strip->SetDoubled(std::move(doubled)), Ok);
     EXPECT_EQ(strip->GetWidth(), 4u);
 
-    struct Case {
+    auto draw = [&](double scale) {
+        gfx::SurfacePtr scaled = gfx::CreateScaledSurface(CAIRO_FORMAT_ARGB32, 8, 6, scale);
+        CDC target;
+        EXPECT_TRUE(target.AttachToSurface(scaled.get(), POINT{}, {RECT{0, 0, 8, 6}}));
+        Graphics g(target.GetSafeHdc());
+        EXPECT_EQ(g.DrawImage(strip.get(), 2, 2, 0, 0, 2, 2, UnitPixel), Ok);
+        return scaled;
+    };
+    // Premultiplied: the strip's half-transparent blue is 0x80.
+    struct Exact {
         double scale;
         std::uint32_t first, second;  // the device pixels at the cell's top left and right of it
-                                      // (premultiplied: the strip's half-transparent blue is 0x80)
-    } cases[] = {{1.0, 0xFF0000, 0x000080}, {1.5, 0x00FF00, 0x0000FF}, {2.0, 0x00FF00, 0x0000FF}};
-    for (const Case& c : cases) {
-        gfx::SurfacePtr scaled = gfx::CreateScaledSurface(CAIRO_FORMAT_ARGB32, 6, 4, c.scale);
-        CDC target;
-        ASSERT_TRUE(target.AttachToSurface(scaled.get(), POINT{}, {RECT{0, 0, 6, 4}}));
-        Graphics g(target.GetSafeHdc());
-        ASSERT_EQ(g.DrawImage(strip.get(), 2, 2, 0, 0, 2, 2, UnitPixel), Ok);
+    } exact[] = {{1.0, 0xFF0000, 0x000080}, {2.0, 0x00FF00, 0x0000FF}};
+    for (const Exact& c : exact) {
+        const gfx::SurfacePtr s = draw(c.scale);
         const int x = static_cast<int>(2 * c.scale), y = static_cast<int>(2 * c.scale);
-        EXPECT_EQ(pixels::Rgb(scaled.get(), x, y), c.first) << c.scale;
-        EXPECT_EQ(pixels::Rgb(scaled.get(), x + 1, y), c.second) << c.scale;
+        EXPECT_EQ(pixels::Rgb(s.get(), x, y), c.first) << c.scale;
+        EXPECT_EQ(pixels::Rgb(s.get(), x + 1, y), c.second) << c.scale;
+    }
+    // Between 1 and 2 the doubled checkerboard is reduced: inside the cell green and blue mix;
+    // the strip's own red, enlarged, would show.
+    for (double scale : {1.25, 1.5}) {
+        const gfx::SurfacePtr s = draw(scale);
+        const std::uint32_t px = pixels::Rgb(s.get(), static_cast<int>(2.5 * scale), static_cast<int>(2.5 * scale));
+        EXPECT_EQ(px >> 16, 0u) << scale << ": no red";
+        EXPECT_GT((px >> 8) & 0xFF, 0x30u) << scale;
+        EXPECT_GT(px & 0xFF, 0x30u) << scale;
+    }
+    // At 3 a picture at three times the pixels lands one to one; at 2.5 it is reduced.
+    auto tripled = std::make_unique<Bitmap>(12, 6);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 12; ++x) tripled->SetPixel(x, y, Color(255, 0x20, 0x40, 0x60));
+    ASSERT_EQ(strip->SetFiner(3, std::move(tripled)), Ok);
+    EXPECT_TRUE(strip->HasFiner(3));
+    for (double scale : {3.0, 2.5}) {
+        const gfx::SurfacePtr s = draw(scale);
+        EXPECT_EQ(pixels::Rgb(s.get(), static_cast<int>(2.5 * scale), static_cast<int>(2.5 * scale)), 0x204060u)
+            << scale;
     }
 }
 
