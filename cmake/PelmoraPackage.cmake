@@ -1,28 +1,83 @@
-# The libraries as a package other programs build against:
-#   find_package(PelmoraTabCtrl CONFIG REQUIRED)  ->  PelmoraTabCtrl::platform, ::control, ::styles
-#   (and each platform layer, ::core, ::gfx, ..., which ::platform gathers)
+# The library other programs build against, and its installation:
+#   libpelmora-tabctrl: every layer's objects (the platform, the control, the styles) in one
+#   library, shared with the SONAME libpelmora-tabctrl.so.<PELMORA_SOVERSION> by default or a
+#   static archive with -DPELMORA_SHARED=OFF, carrying the control's default pictures.
+#   find_package(PelmoraTabCtrl CONFIG REQUIRED)  ->  PelmoraTabCtrl::tabctrl, the library; the
+#   layer names PelmoraTabCtrl::platform, ::control, ::styles, ::core, ::gfx, ... all name it
 #   pkg-config --cflags --libs pelmora-tabctrl
 # plus PelmoraTabCtrl::rescc and pelmora_add_resources() for embedding a program's resources.
 # Inside this tree the same PelmoraTabCtrl:: names are aliases, so the example builds unchanged
-# in both places.
+# in both places and links the library as a program outside does.
+#
+# The layers' own static archives (pelmora_core, ...) stay inside the tree, for the tests and
+# benchmarks that reach the internals the shared library hides.
 include(CMakePackageConfigHelpers)
+
+# The SONAME's number: raised with every change of the binary interface that breaks programs
+# built before it (tools/abi/check-abi.sh tells).
+set(PELMORA_SOVERSION 0)
 
 set(PELMORA_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/pelmora)
 set(PELMORA_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/PelmoraTabCtrl)
 
-# Every layer is exported (PelmoraTabCtrl::core, ::gfx, ...), since the umbrella targets link them.
-set(pelmora_package_targets)
-set(pelmora_package_libs)
-foreach(layer styles control platform ${PELMORA_PLATFORM_LAYERS}) # link order: users before bases
+set(pelmora_objects)
+set(pelmora_layer_names)
+foreach(layer styles control platform ${PELMORA_PLATFORM_LAYERS})
     if(TARGET pelmora_${layer})
-        add_library(PelmoraTabCtrl::${layer} ALIAS pelmora_${layer})
-        set_target_properties(pelmora_${layer} PROPERTIES EXPORT_NAME ${layer})
-        list(APPEND pelmora_package_targets pelmora_${layer})
+        list(APPEND pelmora_layer_names ${layer})
         get_target_property(kind pelmora_${layer} TYPE)
         if(kind STREQUAL "STATIC_LIBRARY")
-            string(APPEND pelmora_package_libs " -lpelmora_${layer}")
+            list(APPEND pelmora_objects $<TARGET_OBJECTS:pelmora_${layer}>)
         endif()
     endif()
+endforeach()
+
+if(PELMORA_SHARED)
+    add_library(pelmora_tabctrl SHARED ${pelmora_objects})
+else()
+    add_library(pelmora_tabctrl STATIC ${pelmora_objects})
+endif()
+add_library(PelmoraTabCtrl::tabctrl ALIAS pelmora_tabctrl)
+set_target_properties(pelmora_tabctrl PROPERTIES
+    OUTPUT_NAME pelmora-tabctrl
+    EXPORT_NAME tabctrl
+    VERSION ${PROJECT_VERSION}
+    SOVERSION ${PELMORA_SOVERSION})
+target_include_directories(pelmora_tabctrl PUBLIC
+    $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
+    $<BUILD_INTERFACE:${PELMORA_GENERATED_INCLUDE_DIR}>
+    $<INSTALL_INTERFACE:${PELMORA_INSTALL_INCLUDEDIR}>)
+target_compile_features(pelmora_tabctrl PUBLIC cxx_std_20)
+# The public headers include cairo's and Pango's; the rest is the library's own business
+# (a static archive's users link it too, which CMake and pkg-config see to).
+target_link_libraries(pelmora_tabctrl PUBLIC PkgConfig::CAIRO PkgConfig::PANGO
+                                      PRIVATE PkgConfig::PNG)
+if(PELMORA_WITH_SDL_BACKEND)
+    target_link_libraries(pelmora_tabctrl PRIVATE PkgConfig::SDL2)
+endif()
+if(PELMORA_WITH_ATK_BRIDGE)
+    target_link_libraries(pelmora_tabctrl PRIVATE PkgConfig::ATK_BRIDGE)
+endif()
+# The library's own calls of its exported functions are bound inside it at link time
+# (-Bsymbolic-functions): two thirds fewer symbol lookups when a program starts.
+if(PELMORA_SHARED)
+    target_link_options(pelmora_tabctrl PRIVATE
+        -Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/pelmora-tabctrl.map -Wl,-Bsymbolic-functions)
+    set_property(TARGET pelmora_tabctrl APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/pelmora-tabctrl.map)
+    # An undefined symbol fails the link of the library, not of the first program using it.
+    if(NOT PELMORA_SANITIZE)
+        target_link_options(pelmora_tabctrl PRIVATE -Wl,--no-undefined)
+    endif()
+endif()
+
+# The layer names, each the whole library, for programs written against the layers.
+set(pelmora_package_targets pelmora_tabctrl)
+foreach(layer IN LISTS pelmora_layer_names)
+    add_library(pelmora_package_${layer} INTERFACE)
+    target_link_libraries(pelmora_package_${layer} INTERFACE pelmora_tabctrl)
+    set_target_properties(pelmora_package_${layer} PROPERTIES EXPORT_NAME ${layer})
+    add_library(PelmoraTabCtrl::${layer} ALIAS pelmora_package_${layer})
+    list(APPEND pelmora_package_targets pelmora_package_${layer})
 endforeach()
 if(TARGET pelmora-rescc)
     add_executable(PelmoraTabCtrl::rescc ALIAS pelmora-rescc)
@@ -32,13 +87,14 @@ endif()
 
 install(TARGETS ${pelmora_package_targets}
     EXPORT PelmoraTabCtrlTargets
+    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
-    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
-    INCLUDES DESTINATION ${PELMORA_INSTALL_INCLUDEDIR})
+    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # Headers keep their folders, so "platform/core/CWnd.h" reads the same inside and outside the
-# tree. Everything a program may include is installed; of the control only its public header
-# (its implementation record, PelmoraTabCtrlPrivate.h, and its helpers stay behind).
+# tree. Everything a program may include is installed; of the control only its public headers,
+# the control and the optional drawing interface of its collapse button (its implementation
+# record, PelmoraTabCtrlPrivate.h, and its helpers stay behind).
 set(pelmora_header_folders platform/base platform/core platform/gfx platform/image platform/res platform/app
                            platform/widgets platform/backend/headless styles)
 foreach(folder IN LISTS pelmora_header_folders)
@@ -58,6 +114,7 @@ if(PELMORA_WITH_ATK_BRIDGE)
     install(FILES ${PROJECT_SOURCE_DIR}/platform/atk/AtkBridge.h DESTINATION ${PELMORA_INSTALL_INCLUDEDIR}/platform/atk)
 endif()
 install(FILES ${PROJECT_SOURCE_DIR}/control/PelmoraTabCtrl.h
+              ${PROJECT_SOURCE_DIR}/control/PelmoraTabCtrlCollapseDraw.h
         DESTINATION ${PELMORA_INSTALL_INCLUDEDIR}/control)
 install(FILES ${PELMORA_GENERATED_INCLUDE_DIR}/PelmoraVersion.h
         DESTINATION ${PELMORA_INSTALL_INCLUDEDIR})
@@ -79,15 +136,22 @@ install(FILES
     DESTINATION ${PELMORA_INSTALL_CMAKEDIR})
 
 # pkg-config: the prefix is found from the .pc file's own place, so the installed tree can be
-# moved as a whole.
-set(PELMORA_PC_REQUIRES "cairo pangocairo pango fontconfig libpng")
+# moved as a whole. The public headers need cairo's and Pango's flags; the other libraries
+# only the link of the static archive needs.
+set(PELMORA_PC_REQUIRES "cairo pangocairo pango fontconfig")
+set(PELMORA_PC_REQUIRES_PRIVATE "libpng")
 if(PELMORA_WITH_SDL_BACKEND)
-    string(APPEND PELMORA_PC_REQUIRES " sdl2")
+    string(APPEND PELMORA_PC_REQUIRES_PRIVATE " sdl2")
 endif()
 if(PELMORA_WITH_ATK_BRIDGE)
-    string(APPEND PELMORA_PC_REQUIRES " atk atk-bridge-2.0 gio-2.0")
+    string(APPEND PELMORA_PC_REQUIRES_PRIVATE " atk atk-bridge-2.0 gio-2.0")
 endif()
-string(STRIP "${pelmora_package_libs}" PELMORA_PC_LIBS)
+# A static archive's users link those too, as the shared libraries they are: named under
+# Requires, so plain --libs gives them (--static would ask for every library's own archive).
+if(NOT PELMORA_SHARED)
+    string(APPEND PELMORA_PC_REQUIRES " ${PELMORA_PC_REQUIRES_PRIVATE}")
+    set(PELMORA_PC_REQUIRES_PRIVATE "")
+endif()
 file(RELATIVE_PATH PELMORA_PC_TO_PREFIX
      ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig ${CMAKE_INSTALL_PREFIX})
 string(REGEX REPLACE "/$" "" PELMORA_PC_TO_PREFIX "${PELMORA_PC_TO_PREFIX}")

@@ -4,6 +4,7 @@
 // a menu button, stacked in one of four orders. Looks, metrics, tooltips and the
 // owner's policy plug in through the five nested interfaces below.
 
+#include "platform/base/Export.h"
 #include "platform/base/BaseTypes.h"
 #include "platform/base/CRect.h"
 #include "platform/core/CWnd.h"
@@ -26,7 +27,7 @@ namespace Gdiplus {
 class Bitmap;
 }
 
-class PelmoraTabCtrl : public CWnd {
+class PELMORA_API PelmoraTabCtrl : public CWnd {
 public:
     // One pane item. The record belongs to the control; an Item* stays valid until
     // DeleteAllItems. The owner may write `visible` and `disabled` directly; the
@@ -287,6 +288,9 @@ public:
     bool SetStripeFont(const LOGFONT* logFont);
     bool SetButtonFont(const LOGFONT* logFont);
 
+    // The cursor and the strips below come from the program's resources; a program without
+    // resources of its own gets the library's, which hold the same pictures and cursor.
+    //
     // The splitter's cursor from the program's cursor resource 204; false when it cannot be
     // loaded, and the splitter then shows the standard sizing cursor. Cursor resource 209, when
     // present, is the same cursor at twice the pixels, shown on desktops at scale 1.5 and above.

@@ -2,6 +2,7 @@
 // An optional extension of a pane's Draw object: the parts of the collapse button and of
 // the collapsed bar.
 
+#include "platform/base/Export.h"
 #include "control/PelmoraTabCtrl.h"
 
 #include <string>
@@ -13,7 +14,7 @@ class CDC;
 // from this class, it paints the collapse button and the collapsed bar; otherwise the pane
 // paints plain ones in the system colours. Every call is clipped to its rectangle; the pane
 // selects the caption font for the band and the button font for the bar's buttons.
-class PelmoraTabCtrlCollapseDraw {
+class PELMORA_API PelmoraTabCtrlCollapseDraw {
 public:
     // The bar behind everything else while collapsed; `rect` is the client area inside the
     // border.

@@ -21,6 +21,10 @@
 
 class CWindowDC;
 class AccessibleNode;
+
+// The library's own resources: the default image strips and splitter cursor (resources
+// 200-213), compiled in from control/res by pelmora-rescc.
+HINSTANCE PelmoraTabCtrlResourceModule();
 class PelmoraTabCtrlAccessible;
 
 // Final: the control deletes it as itself, and IRecalc, an interface for styles, has no

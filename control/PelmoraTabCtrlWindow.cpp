@@ -47,6 +47,12 @@ bool ReplaceFontFrom(CFont& field, CFont* font) {
     return ReplaceFont(field, &description);
 }
 
+// The program's resources when it has any, else the library's own.
+HINSTANCE PictureModule() {
+    HINSTANCE module = AfxGetResourceHandle();
+    return module ? module : PelmoraTabCtrlResourceModule();
+}
+
 struct StripPair {
     std::unique_ptr<Gdiplus::Bitmap>& normal;
     std::unique_ptr<Gdiplus::Bitmap>& disabled;
@@ -113,13 +119,11 @@ bool PelmoraTabCtrl::SetButtonFont(const LOGFONT* logFont) { return ReplaceFont(
 
 bool PelmoraTabCtrl::LoadSplitterCursor() {
     Private& p = *priv_;
-    HINSTANCE module = AfxGetResourceHandle();
+    HINSTANCE module = PictureModule();
     if (p.splitterCursor) {
         ::DestroyCursor(p.splitterCursor);
         p.splitterCursor = nullptr;
     }
-    // Without resources the splitter shows the system sizing cursor.
-    if (!module) return true;
     p.splitterCursor = ::LoadCursor(module, MAKEINTRESOURCE(SplitterCursorId));
     if (!p.splitterCursor) return false;
     // Optional, like the doubled strips: without it a desktop at 2 shows the cursor stretched.
@@ -173,8 +177,7 @@ bool PelmoraTabCtrl::SetSmallImages(std::unique_ptr<Gdiplus::Bitmap> normal,
 
 bool PelmoraTabCtrl::LoadImageFromResource(int id, std::unique_ptr<Gdiplus::Bitmap>& bitmap) {
     bitmap.reset();
-    HINSTANCE module = AfxGetResourceHandle();
-    if (!module) return false;
+    HINSTANCE module = PictureModule();
     HRSRC res = ::FindResource(module, MAKEINTRESOURCE(id), "PNG");
     if (!res) return false;
     HGLOBAL loaded = ::LoadResource(module, res);

@@ -3,10 +3,11 @@
 // a key colour, made once per glyph and key colour (a few at most) and released at program
 // exit, so that a repaint copies it instead of building it from the pattern brush.
 
+#include "platform/base/Export.h"
 #include "platform/gfx/CBitmap.h"
 #include "platform/gfx/CDC.h"
 
-class MenuButtonGlyphImage {
+class PELMORA_API MenuButtonGlyphImage {
 public:
     // How many colourings are kept; the least recently used goes first.
     static constexpr int Capacity = 8;

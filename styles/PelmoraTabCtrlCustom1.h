@@ -8,13 +8,14 @@
 
 #include "styles/PelmoraTabCtrlPalette.h"
 
+#include "platform/base/Export.h"
 #include "control/PelmoraTabCtrl.h"
 #include "control/PelmoraTabCtrlCollapseDraw.h"
 #include "platform/gfx/Gdi.h"
 
 #include <string>
 
-class PelmoraTabCtrlCustom1 : public PelmoraTabCtrl::ToolTip,
+class PELMORA_API PelmoraTabCtrlCustom1 : public PelmoraTabCtrl::ToolTip,
                               public PelmoraTabCtrl::Draw,
                               public PelmoraTabCtrl::MoveDraw,
                               public PelmoraTabCtrlCollapseDraw,

@@ -1,9 +1,10 @@
 #pragma once
 // Style 2: a light grey scheme with orange highlights and flat element backgrounds.
 
+#include "platform/base/Export.h"
 #include "styles/PelmoraTabCtrlCustom1.h"
 
-class PelmoraTabCtrlCustom2 : public PelmoraTabCtrlCustom1 {
+class PELMORA_API PelmoraTabCtrlCustom2 : public PelmoraTabCtrlCustom1 {
 public:
     PelmoraTabCtrlCustom2();
 };

@@ -2,9 +2,10 @@
 // Style 3: a light scheme whose element backgrounds are vertical gradients, with a grey
 // gradient splitter carrying embossed grip dots.
 
+#include "platform/base/Export.h"
 #include "styles/PelmoraTabCtrlCustom1.h"
 
-class PelmoraTabCtrlCustom3 : public PelmoraTabCtrlCustom1 {
+class PELMORA_API PelmoraTabCtrlCustom3 : public PelmoraTabCtrlCustom1 {
 public:
     PelmoraTabCtrlCustom3();
 

@@ -4,9 +4,10 @@
 // (which marks the selected item) while the program runs. Hover and pressed looks tint the
 // face towards the accent; in high contrast they also get a frame in the hot-light colour.
 
+#include "platform/base/Export.h"
 #include "styles/PelmoraTabCtrlCustom1.h"
 
-class PelmoraTabCtrlCustom5 : public PelmoraTabCtrlCustom1 {
+class PELMORA_API PelmoraTabCtrlCustom5 : public PelmoraTabCtrlCustom1 {
 public:
     // The background an element shows: the face, tinted towards the accent when hot or held,
     // the accent when selected (darker or lighter, away from its text, when hot or held as

@@ -3,10 +3,11 @@
 // previously selected pen is put back when it ends. The pens themselves are made once per
 // colour (the few most recently used are kept, released at program exit), not per use.
 
+#include "platform/base/Export.h"
 #include "platform/gfx/CDC.h"
 #include "platform/gfx/CPen.h"
 
-class ScopedSolidPen {
+class PELMORA_API ScopedSolidPen {
 public:
     // How many pens, one per colour, are kept.
     static constexpr int KeptPens = 16;

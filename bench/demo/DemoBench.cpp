@@ -10,6 +10,9 @@
 // over five seconds; it should sleep in its loop. Baseline: the X server's own CPU time
 // over the same seconds. Skipped when Xvfb is not installed.
 //
+// StartUpSharedBesideStatic: the same start-up of the program as installed, on the shared
+// library, beside the same program linked to the static archives (the baseline), in turns.
+//
 // StartUpOnTheBus and IdleCpuOnTheBus: the same on a private X display with a private
 // session bus, so that the accessibility bridge starts (the bus answers): exec to exit of a
 // script that closes the dialog, with the bridge beside the same run with NO_AT_BRIDGE=1
@@ -44,6 +47,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 const char* DemoPath() { return PELMORA_DEMO_PATH; }
+const char* StaticDemoPath() { return PELMORA_DEMO_STATIC_PATH; }
 
 // Starts `argv` with `extraEnv` added to the environment, output to /dev/null; -1 on failure.
 pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv = {},
@@ -129,6 +133,21 @@ void BM_DemoStartUp(benchmark::State& state) {
                "the demo did not start and end cleanly");
 }
 BENCHMARK(BM_DemoStartUp)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+void BM_DemoStartUpSharedBesideStatic(benchmark::State& state) {
+    ScratchFolder folder;
+    const std::string script = (folder.Path() / "close.txt").string();
+    std::ofstream(script) << "close\n";
+    auto startUp = [&](const char* program) {
+        return std::vector<std::string>{program, "--headless", "--profile", folder.Path().string(), "--script", script};
+    };
+    const std::vector<std::string> shared = startUp(DemoPath());
+    const std::vector<std::string> linkedStatic = startUp(StaticDemoPath());
+
+    TimePaired(state, [&] { return RunToExit(shared); }, [&] { return RunToExit(linkedStatic); },
+               "a demo did not start and end cleanly");
+}
+BENCHMARK(BM_DemoStartUpSharedBesideStatic)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
 // User plus system CPU time of a process in seconds, from /proc; negative when gone.
 double CpuSeconds(pid_t pid) {

@@ -2,6 +2,7 @@
 // The application object: its name, the per-user profile, and the start-up entry.
 // A program defines exactly one (usually a static object); AfxWinMain runs it.
 
+#include "platform/base/Export.h"
 #include "platform/app/ProfileStore.h"
 #include "platform/base/BaseTypes.h"
 
@@ -10,7 +11,7 @@
 
 class CWnd;
 
-class CWinApp {
+class PELMORA_API CWinApp {
 public:
     // Without a name the executable's file name is used.
     explicit CWinApp(LPCTSTR appName = nullptr);
@@ -72,8 +73,8 @@ private:
 };
 
 // The one application object, or null when the program has none.
-CWinApp* AfxGetApp();
+PELMORA_API CWinApp* AfxGetApp();
 
 // The program's start: records the command line, runs InitInstance, then Run or
 // ExitInstance, and returns the exit code. Returns 1 without an application object.
-int AfxWinMain(int argc, char** argv);
+PELMORA_API int AfxWinMain(int argc, char** argv);

@@ -8,12 +8,13 @@
 // splice, so time and memory stay linear in the size of the file whatever it holds
 // (a file of millions of blank lines costs no more than one long line).
 
+#include "platform/base/Export.h"
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
-class IniDocument {
+class PELMORA_API IniDocument {
 public:
     IniDocument() = default;
     // Any bytes are accepted; what is not a header or an entry is carried along.

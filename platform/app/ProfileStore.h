@@ -27,6 +27,7 @@
 // target), and a link to nothing makes writes fail. A refused or failed save writes
 // nothing and says why on stderr, once per reason, every outside name quoted.
 
+#include "platform/base/Export.h"
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -34,7 +35,7 @@
 #include <string_view>
 #include <vector>
 
-class ProfileStore {
+class PELMORA_API ProfileStore {
 public:
     // The steps of a save, for injecting failures in tests.
     enum class SaveStep { CreateFolder, CreateTemp, Write, Sync, Close, Rename, SyncFolder };

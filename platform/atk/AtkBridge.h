@@ -13,11 +13,12 @@
 // the accessibility bus answers; otherwise nothing changes and nothing is printed. NO_AT_BRIDGE=1
 // keeps it off, as for other toolkits. The headless backend never touches GLib.
 
+#include "platform/base/Export.h"
 #include "platform/core/Backend.h"
 
 #include <memory>
 
-class AtkBridge {
+class PELMORA_API AtkBridge {
 public:
     // The bridge on `backend` (which must outlive it), or null when there is no bus to
     // reach, the backend cannot be woken, or the bridge does not start.

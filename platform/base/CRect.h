@@ -1,10 +1,11 @@
 #pragma once
 // Thin class forms of RECT, POINT and SIZE, convertible both ways.
 
+#include "platform/base/Export.h"
 #include "platform/base/Geometry.h"
 
 // A point; (0, 0) by default.
-class CPoint : public POINT {
+class PELMORA_API CPoint : public POINT {
 public:
     CPoint() = default;
     // From its coordinates or from a POINT.
@@ -15,7 +16,7 @@ public:
 };
 
 // A width and a height; 0 x 0 by default.
-class CSize : public SIZE {
+class PELMORA_API CSize : public SIZE {
 public:
     CSize() = default;
     // From the width and height or from a SIZE.
@@ -25,7 +26,7 @@ public:
 
 // A rectangle: left and top inside, right and bottom just outside; empty by default.
 
-class CRect : public RECT {
+class PELMORA_API CRect : public RECT {
 public:
     CRect() = default;
     // From its edges, from a RECT, or from its top-left corner and its size.

@@ -4,10 +4,11 @@
 // backslash) as \xNN, so nothing in a message can drive the terminal. Unlike a script's
 // word it is never cut short: a path is of no use to its reader without its end.
 
+#include "platform/base/Export.h"
 #include <string>
 #include <string_view>
 
-class QuotedText {
+class PELMORA_API QuotedText {
 public:
     static std::string Of(std::string_view text) {
         static constexpr char hex[] = "0123456789ABCDEF";

@@ -10,13 +10,14 @@
 // something may have changed; while no sink is installed every call returns at once, so a
 // program without the bus pays nothing.
 
+#include "platform/base/Export.h"
 #include "platform/core/AccessibleEventSink.h"
 #include "platform/core/AccessibleNode.h"
 
 #include <string>
 #include <vector>
 
-class Accessibility {
+class PELMORA_API Accessibility {
 public:
     // One sink at a time; null removes it (and forgets every seen node).
     static void SetSink(AccessibleEventSink* sink);

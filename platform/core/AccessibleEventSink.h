@@ -3,12 +3,13 @@
 // record it). Accessibility works out each event from what changed since the sink last saw a
 // node, so a sink only hears of nodes it has looked at. A null parent is the application.
 
+#include "platform/base/Export.h"
 #include "platform/core/AccessibleNode.h"
 
 #include <cstddef>
 #include <string>
 
-class AccessibleEventSink {
+class PELMORA_API AccessibleEventSink {
 public:
     virtual void NameChanged(AccessibleNode* node) = 0;
     virtual void DescriptionChanged(AccessibleNode* node) = 0;

@@ -8,6 +8,7 @@
 // A node belongs to whoever made it (the window system, a control). Its destructor tells
 // Accessibility, which reports it gone before the memory goes.
 
+#include "platform/base/Export.h"
 #include "platform/base/BaseTypes.h"
 #include "platform/base/Geometry.h"
 
@@ -77,7 +78,7 @@ struct AccessibleRelation {
     std::vector<class AccessibleNode*> targets;
 };
 
-class AccessibleNode {
+class PELMORA_API AccessibleNode {
 public:
     AccessibleNode() = default;
     virtual ~AccessibleNode();

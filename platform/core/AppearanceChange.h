@@ -4,9 +4,10 @@
 // children gets WM_SYSCOLORCHANGE (controls that keep colours drop them there) and is
 // painted anew, frames included.
 
+#include "platform/base/Export.h"
 #include "platform/gfx/Appearance.h"
 
-class AppearanceChange {
+class PELMORA_API AppearanceChange {
 public:
     // Nothing happens when `appearance` is the one in use.
     static void Apply(const Appearance& appearance);

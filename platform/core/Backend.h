@@ -6,6 +6,7 @@
 // top-level windows' pixel buffers, reports input in screen coordinates, tells the time and
 // the pointer position, and waits for input.
 
+#include "platform/base/Export.h"
 #include "platform/base/BaseTypes.h"
 #include "platform/base/Geometry.h"
 
@@ -57,7 +58,7 @@ struct CursorShape {
 };
 
 // Where a backend delivers input; the window system implements it. All points are screen points.
-class InputSink {
+class PELMORA_API InputSink {
 public:
     // The pointer moved to `screen`; a button went down or up there.
     virtual void MouseMoved(POINT screen) = 0;
@@ -85,7 +86,7 @@ protected:
 
 // Work another thread asks the main thread to do: the accessibility bus's main loop waits
 // for its connections on a thread of its own and has the main thread handle what arrived.
-class WakeHandler {
+class PELMORA_API WakeHandler {
 public:
     // On the main thread, soon after Backend::Wake was called on any thread.
     virtual void Woken() = 0;
@@ -96,7 +97,7 @@ protected:
     ~WakeHandler() = default;
 };
 
-class Backend {
+class PELMORA_API Backend {
 public:
     virtual ~Backend() = default;
 
@@ -159,5 +160,5 @@ public:
 // The backend the window system uses; installing one replaces the previous one (which must
 // have no top-level windows left). Until one is installed a null backend is used: it shows
 // nothing, keeps the real clock and never delivers input.
-void SetBackend(Backend* backend);
-Backend& GetBackend();
+PELMORA_API void SetBackend(Backend* backend);
+PELMORA_API Backend& GetBackend();

@@ -1,10 +1,11 @@
 #pragma once
 // A DC on a window's client area for drawing outside WM_PAINT.
 
+#include "platform/base/Export.h"
 #include "platform/core/CWnd.h"
 #include "platform/gfx/CDC.h"
 
-class CClientDC : public CDC {
+class PELMORA_API CClientDC : public CDC {
 public:
     // Releases the DC when the object ends.
     explicit CClientDC(CWnd* wnd);

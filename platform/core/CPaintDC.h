@@ -1,10 +1,11 @@
 #pragma once
 // A DC for answering WM_PAINT: BeginPaint on construction, EndPaint on destruction.
 
+#include "platform/base/Export.h"
 #include "platform/core/CWnd.h"
 #include "platform/gfx/CDC.h"
 
-class CPaintDC : public CDC {
+class PELMORA_API CPaintDC : public CDC {
 public:
     // Only while `wnd` handles WM_PAINT.
     explicit CPaintDC(CWnd* wnd);

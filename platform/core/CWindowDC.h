@@ -2,10 +2,11 @@
 // A DC on a whole window, frame included; for no window, a DC of the whole screen that is
 // used for measuring text.
 
+#include "platform/base/Export.h"
 #include "platform/core/CWnd.h"
 #include "platform/gfx/CDC.h"
 
-class CWindowDC : public CDC {
+class PELMORA_API CWindowDC : public CDC {
 public:
     // `wnd` null: the screen. Releases the DC when the object ends.
     explicit CWindowDC(CWnd* wnd);

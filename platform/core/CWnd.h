@@ -8,6 +8,7 @@
 // destructor destroys a window that still exists. Calls on a CWnd without a window fail
 // harmlessly.
 
+#include "platform/base/Export.h"
 #include "platform/base/BaseTypes.h"
 #include "platform/base/CRect.h"
 #include "platform/core/Messages.h"
@@ -18,7 +19,7 @@
 class CDC;
 class CMenu;
 
-class CWnd {
+class PELMORA_API CWnd {
 public:
     CWnd();
     virtual ~CWnd();

@@ -2,12 +2,13 @@
 // Cursors: the shared system shapes and cursors made from images, all checked on use so a
 // destroyed or made-up handle fails quietly. Platform-internal; programs use WindowApi.h.
 
+#include "platform/base/Export.h"
 #include "platform/core/Backend.h"
 
 #include <memory>
 #include <vector>
 
-class CursorRegistry {
+class PELMORA_API CursorRegistry {
 public:
     static CursorRegistry& Instance();
     HCURSOR System(CursorShape::System shape);

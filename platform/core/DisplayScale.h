@@ -4,11 +4,12 @@
 // Xft.dpi over 96, in steps of a quarter (1, 1.25, 1.5, 2 ...), else 1. Every layout
 // figure stays in logical pixels; only buffers and pointer positions meet the factor.
 
+#include "platform/base/Export.h"
 #include <optional>
 #include <string>
 #include <string_view>
 
-class DisplayScale {
+class PELMORA_API DisplayScale {
 public:
     static constexpr double kMin = 0.5;
     static constexpr double kMax = 8.0;

@@ -3,6 +3,7 @@
 // then input, then paints, then due timers, as on the desktop systems this mimics; a loop
 // with nothing to do waits in the backend until input arrives or the next timer is due.
 
+#include "platform/base/Export.h"
 #include "platform/base/BaseTypes.h"
 #include "platform/core/Messages.h"
 
@@ -13,7 +14,7 @@
 #include <optional>
 #include <vector>
 
-class MessageLoop {
+class PELMORA_API MessageLoop {
 public:
     static MessageLoop& Instance();
 

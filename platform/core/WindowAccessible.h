@@ -5,9 +5,10 @@
 // system makes one for each window that does not answer WM_GETOBJECT itself; standard
 // controls derive their own nodes from it.
 
+#include "platform/base/Export.h"
 #include "platform/core/AccessibleNode.h"
 
-class WindowAccessible : public AccessibleNode {
+class PELMORA_API WindowAccessible : public AccessibleNode {
 public:
     explicit WindowAccessible(HWND hwnd) : hwnd_(hwnd) {}
 

@@ -3,6 +3,7 @@
 // null one) is never dereferenced: every call on it fails with the usual failure value
 // (FALSE, 0, null) and does nothing.
 
+#include "platform/base/Export.h"
 #include "platform/base/BaseTypes.h"
 #include "platform/base/Geometry.h"
 #include "platform/core/Messages.h"
@@ -10,23 +11,23 @@
 #include <cstdint>
 
 // --- Classes ---
-ATOM RegisterClass(const WNDCLASS* wc);
+PELMORA_API ATOM RegisterClass(const WNDCLASS* wc);
 // A class whose windows are C++ objects: `factory` makes the object for every window created
 // with the class name; the window system owns it and deletes it after WM_NCDESTROY.
 class CWnd;
-ATOM RegisterClassWithFactory(const WNDCLASS* wc, CWnd* (*factory)());
-BOOL UnregisterClass(LPCSTR className, HINSTANCE instance);
-BOOL GetClassInfo(HINSTANCE instance, LPCSTR className, WNDCLASS* out);
+PELMORA_API ATOM RegisterClassWithFactory(const WNDCLASS* wc, CWnd* (*factory)());
+PELMORA_API BOOL UnregisterClass(LPCSTR className, HINSTANCE instance);
+PELMORA_API BOOL GetClassInfo(HINSTANCE instance, LPCSTR className, WNDCLASS* out);
 // Registers (or reuses) an anonymous class with these attributes and returns its name.
-LPCSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor = nullptr, HBRUSH background = nullptr,
+PELMORA_API LPCSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor = nullptr, HBRUSH background = nullptr,
                            HICON icon = nullptr);
-DWORD GetClassLong(HWND hwnd, int index);
-DWORD SetClassLong(HWND hwnd, int index, LONG value);
-ULONG_PTR GetClassLongPtr(HWND hwnd, int index);
-int GetClassName(HWND hwnd, LPSTR buffer, int size);
+PELMORA_API DWORD GetClassLong(HWND hwnd, int index);
+PELMORA_API DWORD SetClassLong(HWND hwnd, int index, LONG value);
+PELMORA_API ULONG_PTR GetClassLongPtr(HWND hwnd, int index);
+PELMORA_API int GetClassName(HWND hwnd, LPSTR buffer, int size);
 
 // --- Creation and destruction ---
-HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
+PELMORA_API HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
                     int width, int height, HWND parent, HMENU menuOrId, HINSTANCE instance,
                     void* param);
 inline HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
@@ -34,114 +35,114 @@ inline HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x
     return CreateWindowEx(0, className, windowName, style, x, y, width, height, parent, menuOrId,
                           instance, param);
 }
-BOOL DestroyWindow(HWND hwnd);
-BOOL IsWindow(HWND hwnd);
-LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+PELMORA_API BOOL DestroyWindow(HWND hwnd);
+PELMORA_API BOOL IsWindow(HWND hwnd);
+PELMORA_API LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+PELMORA_API LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // --- Tree ---
-HWND GetParent(HWND hwnd);
-HWND GetAncestor(HWND hwnd, UINT flags);
-HWND GetWindow(HWND hwnd, UINT relation);
-HWND GetDlgItem(HWND parent, int id);
-int GetDlgCtrlID(HWND hwnd);
-BOOL IsChild(HWND parent, HWND hwnd);
-HWND GetDesktopWindow();
+PELMORA_API HWND GetParent(HWND hwnd);
+PELMORA_API HWND GetAncestor(HWND hwnd, UINT flags);
+PELMORA_API HWND GetWindow(HWND hwnd, UINT relation);
+PELMORA_API HWND GetDlgItem(HWND parent, int id);
+PELMORA_API int GetDlgCtrlID(HWND hwnd);
+PELMORA_API BOOL IsChild(HWND parent, HWND hwnd);
+PELMORA_API HWND GetDesktopWindow();
 // The deepest visible window under a screen point (disabled windows included).
-HWND WindowFromPoint(POINT screenPoint);
+PELMORA_API HWND WindowFromPoint(POINT screenPoint);
 
 // --- Attributes ---
-LONG_PTR GetWindowLongPtr(HWND hwnd, int index);
-LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value);
+PELMORA_API LONG_PTR GetWindowLongPtr(HWND hwnd, int index);
+PELMORA_API LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value);
 inline LONG GetWindowLong(HWND hwnd, int index) { return static_cast<LONG>(GetWindowLongPtr(hwnd, index)); }
 inline LONG SetWindowLong(HWND hwnd, int index, LONG value) {
     return static_cast<LONG>(SetWindowLongPtr(hwnd, index, value));
 }
-BOOL SetWindowText(HWND hwnd, LPCSTR text);
-int GetWindowText(HWND hwnd, LPSTR buffer, int size);
-int GetWindowTextLength(HWND hwnd);
+PELMORA_API BOOL SetWindowText(HWND hwnd, LPCSTR text);
+PELMORA_API int GetWindowText(HWND hwnd, LPSTR buffer, int size);
+PELMORA_API int GetWindowTextLength(HWND hwnd);
 
 // --- Geometry ---
-BOOL GetClientRect(HWND hwnd, RECT* rect);
-BOOL GetWindowRect(HWND hwnd, RECT* rect);
-BOOL ClientToScreen(HWND hwnd, POINT* point);
-BOOL ScreenToClient(HWND hwnd, POINT* point);
+PELMORA_API BOOL GetClientRect(HWND hwnd, RECT* rect);
+PELMORA_API BOOL GetWindowRect(HWND hwnd, RECT* rect);
+PELMORA_API BOOL ClientToScreen(HWND hwnd, POINT* point);
+PELMORA_API BOOL ScreenToClient(HWND hwnd, POINT* point);
 // Converts points from one window's client coordinates to another's (null = the screen).
 // Returns the offset packed as MAKELONG(dx, dy), 0 on failure.
-int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count);
-BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
-BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
-BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle);
+PELMORA_API int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count);
+PELMORA_API BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
+PELMORA_API BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
+PELMORA_API BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle);
 
 // --- State ---
-BOOL ShowWindow(HWND hwnd, int command);
-BOOL IsWindowVisible(HWND hwnd);
-BOOL EnableWindow(HWND hwnd, BOOL enable);
-BOOL IsWindowEnabled(HWND hwnd);
+PELMORA_API BOOL ShowWindow(HWND hwnd, int command);
+PELMORA_API BOOL IsWindowVisible(HWND hwnd);
+PELMORA_API BOOL EnableWindow(HWND hwnd, BOOL enable);
+PELMORA_API BOOL IsWindowEnabled(HWND hwnd);
 
 // --- Painting ---
-BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
-BOOL ValidateRect(HWND hwnd, const RECT* rect);
-BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase);
-BOOL UpdateWindow(HWND hwnd);
-BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN region, UINT flags);
-HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps);
-BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps);
-HDC GetDC(HWND hwnd);
-HDC GetWindowDC(HWND hwnd);
-int ReleaseDC(HWND hwnd, HDC hdc);
+PELMORA_API BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
+PELMORA_API BOOL ValidateRect(HWND hwnd, const RECT* rect);
+PELMORA_API BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase);
+PELMORA_API BOOL UpdateWindow(HWND hwnd);
+PELMORA_API BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN region, UINT flags);
+PELMORA_API HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps);
+PELMORA_API BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps);
+PELMORA_API HDC GetDC(HWND hwnd);
+PELMORA_API HDC GetWindowDC(HWND hwnd);
+PELMORA_API int ReleaseDC(HWND hwnd, HDC hdc);
 
 // --- Messages ---
-LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
-BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+PELMORA_API LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+PELMORA_API BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 // Posts to the application's queue itself (hwnd null in the retrieved MSG).
-BOOL PostThreadMessage(UINT message, WPARAM wParam, LPARAM lParam);
-void PostQuitMessage(int exitCode);
+PELMORA_API BOOL PostThreadMessage(UINT message, WPARAM wParam, LPARAM lParam);
+PELMORA_API void PostQuitMessage(int exitCode);
 // Waits for the next message; FALSE when it is WM_QUIT.
-BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax);
-BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remove);
-BOOL TranslateMessage(const MSG* msg);
-LRESULT DispatchMessage(const MSG* msg);
-DWORD GetMessageTime();
-DWORD GetMessagePos();
+PELMORA_API BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax);
+PELMORA_API BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remove);
+PELMORA_API BOOL TranslateMessage(const MSG* msg);
+PELMORA_API LRESULT DispatchMessage(const MSG* msg);
+PELMORA_API DWORD GetMessageTime();
+PELMORA_API DWORD GetMessagePos();
 // Milliseconds of the window system's clock (virtual in the headless backend).
-DWORD GetTickCount();
-std::uint64_t GetTickCount64();
-UINT GetDoubleClickTime();
+PELMORA_API DWORD GetTickCount();
+PELMORA_API std::uint64_t GetTickCount64();
+PELMORA_API UINT GetDoubleClickTime();
 
 // --- Timers ---
-UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc);
-BOOL KillTimer(HWND hwnd, UINT_PTR id);
+PELMORA_API UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc);
+PELMORA_API BOOL KillTimer(HWND hwnd, UINT_PTR id);
 
 // --- Mouse, keyboard, focus ---
-HWND SetCapture(HWND hwnd);
-BOOL ReleaseCapture();
-HWND GetCapture();
-HWND SetFocus(HWND hwnd);
-HWND GetFocus();
-HWND SetActiveWindow(HWND hwnd);
-HWND GetActiveWindow();
-HWND GetForegroundWindow();
-BOOL SetForegroundWindow(HWND hwnd);
-BOOL GetCursorPos(POINT* point);
-BOOL SetCursorPos(int x, int y);
+PELMORA_API HWND SetCapture(HWND hwnd);
+PELMORA_API BOOL ReleaseCapture();
+PELMORA_API HWND GetCapture();
+PELMORA_API HWND SetFocus(HWND hwnd);
+PELMORA_API HWND GetFocus();
+PELMORA_API HWND SetActiveWindow(HWND hwnd);
+PELMORA_API HWND GetActiveWindow();
+PELMORA_API HWND GetForegroundWindow();
+PELMORA_API BOOL SetForegroundWindow(HWND hwnd);
+PELMORA_API BOOL GetCursorPos(POINT* point);
+PELMORA_API BOOL SetCursorPos(int x, int y);
 // High bit set while the key is down.
-short GetKeyState(int virtualKey);
-short GetAsyncKeyState(int virtualKey);
+PELMORA_API short GetKeyState(int virtualKey);
+PELMORA_API short GetAsyncKeyState(int virtualKey);
 
 // --- Cursors ---
-HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name);
-HCURSOR SetCursor(HCURSOR cursor);
-HCURSOR GetCursor();
-BOOL DestroyCursor(HCURSOR cursor);
+PELMORA_API HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name);
+PELMORA_API HCURSOR SetCursor(HCURSOR cursor);
+PELMORA_API HCURSOR GetCursor();
+PELMORA_API BOOL DestroyCursor(HCURSOR cursor);
 // Gives image cursor `cursor` a copy of `doubled`'s picture (exactly twice its size), shown
 // instead on desktops at scale 1.5 and above; `doubled` itself stays the caller's to destroy.
-BOOL AttachDoubledCursor(HCURSOR cursor, HCURSOR doubled);
+PELMORA_API BOOL AttachDoubledCursor(HCURSOR cursor, HCURSOR doubled);
 // Platform-internal: a cursor from 32-bit straight ARGB pixels (row-major, width * height).
-HCURSOR CreateCursorFromImage(int width, int height, POINT hotSpot, const std::uint32_t* argb);
+PELMORA_API HCURSOR CreateCursorFromImage(int width, int height, POINT hotSpot, const std::uint32_t* argb);
 
 // --- System metrics ---
-int GetSystemMetrics(int index);
+PELMORA_API int GetSystemMetrics(int index);
 
 // --- Message boxes (implemented by the standard controls) ---
-int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+PELMORA_API int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);

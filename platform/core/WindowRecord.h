@@ -1,6 +1,7 @@
 #pragma once
 // What the window system keeps for each window class and window. Platform-internal.
 
+#include "platform/base/Export.h"
 #include "platform/base/BaseTypes.h"
 #include "platform/base/Geometry.h"
 #include "platform/core/AccessibleNode.h"
@@ -25,7 +26,7 @@ struct WindowClassRecord {
     WindowFactory factory = nullptr;
 };
 
-struct CairoSurfaceDeleter {
+struct PELMORA_API CairoSurfaceDeleter {
     void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
 };
 using SurfacePtr = std::unique_ptr<cairo_surface_t, CairoSurfaceDeleter>;

@@ -6,6 +6,7 @@
 // reaches a later window that reuses the slot. A record stays allocated while a message is
 // being dispatched to its window, so a handler may destroy its own window safely.
 
+#include "platform/base/Export.h"
 #include "platform/core/Backend.h"
 #include "platform/core/WindowRecord.h"
 
@@ -19,7 +20,7 @@
 
 class CDC;
 
-class WindowSystem final : public InputSink {
+class PELMORA_API WindowSystem final : public InputSink {
 public:
     static WindowSystem& Instance();
 

@@ -3,12 +3,13 @@
 // underneath, so a new window goes in front in constant time however many siblings it has;
 // a plain list in front-first order would move every sibling for each window made.
 
+#include "platform/base/Export.h"
 #include "platform/base/BaseTypes.h"
 
 #include <cstddef>
 #include <vector>
 
-class ZOrderList {
+class PELMORA_API ZOrderList {
 public:
     using iterator = std::vector<HWND>::reverse_iterator;
     using const_iterator = std::vector<HWND>::const_reverse_iterator;

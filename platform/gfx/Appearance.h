@@ -2,6 +2,7 @@
 // What the desktop asks programs to look like: a light, dark or high-contrast colour scheme,
 // and the accent colour the user picked, if any. Parsed from the words users and desktops use.
 
+#include "platform/base/Export.h"
 #include "platform/base/BaseTypes.h"
 
 #include <optional>
@@ -10,7 +11,7 @@
 
 enum class ColorScheme { Light, Dark, HighContrast };
 
-struct Appearance {
+struct PELMORA_API Appearance {
     ColorScheme scheme = ColorScheme::Light;
     // Selection and focus take it in the light and dark schemes; high contrast keeps its own.
     std::optional<COLORREF> accent;

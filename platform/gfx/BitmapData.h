@@ -3,6 +3,7 @@
 // kept in a cairo RGB24 surface so drawing onto it works directly) or 1 bit per
 // pixel (rows padded to 16 bits, most significant bit leftmost).
 
+#include "platform/base/Export.h"
 #include "platform/gfx/CairoPtr.h"
 #include "platform/gfx/GdiDefs.h"
 #include "platform/gfx/GdiObject.h"
@@ -13,7 +14,7 @@
 
 namespace gfx {
 
-class BitmapData : public GdiObject {
+class PELMORA_API BitmapData : public GdiObject {
 public:
     // The largest side and area accepted; keeps allocations bounded (256 MB) for
     // hostile sizes while leaving room for the largest screens.

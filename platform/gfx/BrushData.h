@@ -2,6 +2,7 @@
 // A brush: a solid colour, nothing (hollow), or a pattern bitmap tiled from the
 // brush origin. The pattern is the brush's own copy of the bitmap it came from.
 
+#include "platform/base/Export.h"
 #include "platform/gfx/BitmapData.h"
 #include "platform/gfx/GdiDefs.h"
 #include "platform/gfx/GdiObject.h"
@@ -10,7 +11,7 @@
 
 namespace gfx {
 
-class BrushData : public GdiObject {
+class PELMORA_API BrushData : public GdiObject {
 public:
     static std::shared_ptr<BrushData> Solid(COLORREF c) {
         auto b = std::make_shared<BrushData>();

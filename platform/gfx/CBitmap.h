@@ -1,13 +1,14 @@
 #pragma once
 // A device bitmap of 1 or 32 bits per pixel (see BitmapData for the layout).
 
+#include "platform/base/Export.h"
 #include "platform/gfx/CGdiObject.h"
 #include "platform/base/CRect.h"
 #include "platform/gfx/GdiDefs.h"
 
 class CDC;
 
-class CBitmap : public CGdiObject {
+class PELMORA_API CBitmap : public CGdiObject {
 public:
     // The wrapper of a live bitmap handle, or null.
     static CBitmap* FromHandle(HBITMAP handle);

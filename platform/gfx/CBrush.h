@@ -3,12 +3,13 @@
 // (a monochrome pattern paints 0 bits in the text colour, 1 bits in the
 // background colour).
 
+#include "platform/base/Export.h"
 #include "platform/gfx/CGdiObject.h"
 #include "platform/gfx/GdiDefs.h"
 
 class CBitmap;
 
-class CBrush : public CGdiObject {
+class PELMORA_API CBrush : public CGdiObject {
 public:
     CBrush() = default;
     // A brush of one colour.

@@ -9,6 +9,7 @@
 // surface is the bitmap selected into it (CreateCompatibleDC), or it measures
 // on the screen surface (AttachToScreen).
 
+#include "platform/base/Export.h"
 #include "platform/base/BaseTypes.h"
 #include "platform/base/CRect.h"
 #include "platform/base/Geometry.h"
@@ -27,7 +28,7 @@ class CGdiObject;
 class CPen;
 class CRgn;
 
-class CDC {
+class PELMORA_API CDC {
 public:
     CDC();
     virtual ~CDC();

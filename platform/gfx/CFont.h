@@ -2,10 +2,11 @@
 // A font made from a LOGFONT. The face name goes through fontconfig, so a face
 // that is not installed falls back to a real one.
 
+#include "platform/base/Export.h"
 #include "platform/gfx/CGdiObject.h"
 #include "platform/gfx/GdiDefs.h"
 
-class CFont : public CGdiObject {
+class PELMORA_API CFont : public CGdiObject {
 public:
     // The wrapper of a live font handle, or null.
     static CFont* FromHandle(HFONT handle);

@@ -3,13 +3,14 @@
 // handle; a wrapper made by FromHandle for a handle it does not own only
 // borrows it and lives as long as the handle.
 
+#include "platform/base/Export.h"
 #include "platform/base/BaseTypes.h"
 
 namespace gfx {
 class GdiHandleTable;
 }
 
-class CGdiObject {
+class PELMORA_API CGdiObject {
 public:
     CGdiObject() = default;
     virtual ~CGdiObject();

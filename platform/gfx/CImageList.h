@@ -1,6 +1,7 @@
 #pragma once
 // An image list: equal-sized images with masks, drawn at a point.
 
+#include "platform/base/Export.h"
 #include "platform/base/CRect.h"
 #include "platform/gfx/GdiDefs.h"
 #include "platform/gfx/ImageListFunctions.h"
@@ -8,7 +9,7 @@
 class CBitmap;
 class CDC;
 
-class CImageList {
+class PELMORA_API CImageList {
 public:
     CImageList() = default;
     ~CImageList();

@@ -1,10 +1,11 @@
 #pragma once
 // A pen for lines and outlines: PS_SOLID, PS_DOT, PS_DASH or PS_NULL.
 
+#include "platform/base/Export.h"
 #include "platform/gfx/CGdiObject.h"
 #include "platform/gfx/GdiDefs.h"
 
-class CPen : public CGdiObject {
+class PELMORA_API CPen : public CGdiObject {
 public:
     CPen() = default;
     // A pen of style PS_SOLID, PS_DASH, ..., PS_NULL, `width` pixels wide (0 draws 1).

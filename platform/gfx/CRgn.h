@@ -1,10 +1,11 @@
 #pragma once
 // A rectangular region, used as a clip region of a device context.
 
+#include "platform/base/Export.h"
 #include "platform/gfx/CGdiObject.h"
 #include "platform/gfx/GdiDefs.h"
 
-class CRgn : public CGdiObject {
+class PELMORA_API CRgn : public CGdiObject {
 public:
     // The wrapper of a live region handle, or null.
     static CRgn* FromHandle(HRGN handle);

@@ -2,6 +2,7 @@
 // Owning smart pointers for the cairo, Pango and GLib objects the drawing layer
 // keeps. Each releases its object with the library's own unref function.
 
+#include "platform/base/Export.h"
 #include <cairo.h>
 #include <glib-object.h>
 #include <pango/pango.h>
@@ -10,25 +11,25 @@
 
 namespace gfx {
 
-struct CairoSurfaceUnref {
+struct PELMORA_API CairoSurfaceUnref {
     void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
 };
-struct CairoContextUnref {
+struct PELMORA_API CairoContextUnref {
     void operator()(cairo_t* c) const { cairo_destroy(c); }
 };
-struct CairoPatternUnref {
+struct PELMORA_API CairoPatternUnref {
     void operator()(cairo_pattern_t* p) const { cairo_pattern_destroy(p); }
 };
-struct GObjectUnref {
+struct PELMORA_API GObjectUnref {
     void operator()(void* o) const { g_object_unref(o); }
 };
-struct PangoFontDescriptionFree {
+struct PELMORA_API PangoFontDescriptionFree {
     void operator()(PangoFontDescription* d) const { pango_font_description_free(d); }
 };
-struct PangoAttrListUnref {
+struct PELMORA_API PangoAttrListUnref {
     void operator()(PangoAttrList* l) const { pango_attr_list_unref(l); }
 };
-struct PangoFontMetricsUnref {
+struct PELMORA_API PangoFontMetricsUnref {
     void operator()(PangoFontMetrics* m) const { pango_font_metrics_unref(m); }
 };
 

@@ -2,6 +2,7 @@
 // A realised font: the LOGFONT it was made from, the installed family it
 // resolved to, its Pango description and its pixel metrics.
 
+#include "platform/base/Export.h"
 #include "platform/gfx/CairoPtr.h"
 #include "platform/gfx/GdiDefs.h"
 #include "platform/gfx/GdiObject.h"
@@ -11,7 +12,7 @@
 
 namespace gfx {
 
-class FontData : public GdiObject {
+class PELMORA_API FontData : public GdiObject {
 public:
     explicit FontData(const LOGFONT& lf);
 

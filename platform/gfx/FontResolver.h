@@ -3,12 +3,13 @@
 // fontconfig. The faces older desktop programs ask for by default ("Tahoma",
 // "MS Shell Dlg", ...) resolve to the desktop's sans-serif face.
 
+#include "platform/base/Export.h"
 #include <string>
 #include <string_view>
 
 namespace gfx {
 
-class FontResolver {
+class PELMORA_API FontResolver {
 public:
     // The installed family fontconfig picks for `face` (never empty while any font exists).
     static std::string ResolveFamily(std::string_view face);

@@ -3,6 +3,7 @@
 // never a pointer, and keys are never reused: a deleted or made-up handle finds
 // nothing, so every call through it fails quietly.
 
+#include "platform/base/Export.h"
 #include "platform/base/BaseTypes.h"
 #include "platform/gfx/CGdiObject.h"
 #include "platform/gfx/GdiObject.h"
@@ -14,7 +15,7 @@ namespace gfx {
 
 enum class Ownership { Deletable, Stock };
 
-class GdiHandleTable {
+class PELMORA_API GdiHandleTable {
 public:
     static GdiHandleTable& Instance();
 

@@ -3,11 +3,13 @@
 // region). Device contexts hold these by shared pointer, so deleting a handle
 // while its object is still selected somewhere never leaves a dangling object.
 
+#include "platform/base/Export.h"
+
 namespace gfx {
 
 enum class GdiKind { Font, Pen, Brush, Bitmap, Region };
 
-class GdiObject {
+class PELMORA_API GdiObject {
 public:
     explicit GdiObject(GdiKind kind) : m_kind(kind) {}
     virtual ~GdiObject() = default;

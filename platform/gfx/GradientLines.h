@@ -4,13 +4,14 @@
 // integers, which gives the rounded quotient of doubles for every size a rectangle can have;
 // lines asked for one after another are stepped to without a division.
 
+#include "platform/base/Export.h"
 #include "platform/gfx/RasterTarget.h"
 
 #include <cstdint>
 
 namespace gfx {
 
-class GradientLines final : public RasterTarget::LineColours {
+class PELMORA_API GradientLines final : public RasterTarget::LineColours {
 public:
     // Line 0 lies at DC coordinate `firstLine` (for Get).
     GradientLines(const int from[3], const int to[3], long long steps, long long firstLine = 0);

@@ -2,6 +2,7 @@
 // The images of an image list: equal-sized cells, each an ARGB32 surface in
 // which masked-out pixels are fully transparent.
 
+#include "platform/base/Export.h"
 #include "platform/gfx/BitmapData.h"
 #include "platform/gfx/CairoPtr.h"
 #include "platform/gfx/GdiDefs.h"
@@ -11,7 +12,7 @@
 
 namespace gfx {
 
-class ImageListData {
+class PELMORA_API ImageListData {
 public:
     static std::shared_ptr<ImageListData> Create(int cx, int cy, UINT flags);
     std::shared_ptr<ImageListData> Clone() const;

@@ -2,6 +2,7 @@
 // Handle-based image lists. Handles are keys, never pointers: a destroyed or
 // made-up HIMAGELIST makes every call fail quietly.
 
+#include "platform/base/Export.h"
 #include "platform/base/BaseTypes.h"
 #include "platform/base/Geometry.h"
 #include "platform/gfx/GdiDefs.h"
@@ -17,22 +18,22 @@ struct IMAGEINFO {
     RECT rcImage{};  // the cell's size, at (0, 0)
 };
 
-HIMAGELIST ImageList_Create(int cx, int cy, UINT flags, int initial, int grow);
-BOOL ImageList_Destroy(HIMAGELIST list);
-HIMAGELIST ImageList_Duplicate(HIMAGELIST list);
+PELMORA_API HIMAGELIST ImageList_Create(int cx, int cy, UINT flags, int initial, int grow);
+PELMORA_API BOOL ImageList_Destroy(HIMAGELIST list);
+PELMORA_API HIMAGELIST ImageList_Duplicate(HIMAGELIST list);
 // Every pixel of `maskColor` becomes transparent; a wide bitmap gives several images.
-int ImageList_AddMasked(HIMAGELIST list, HBITMAP bitmap, COLORREF maskColor);
+PELMORA_API int ImageList_AddMasked(HIMAGELIST list, HBITMAP bitmap, COLORREF maskColor);
 // With a monochrome `mask`, its 1 bits are transparent.
-int ImageList_Add(HIMAGELIST list, HBITMAP bitmap, HBITMAP mask);
-BOOL ImageList_Remove(HIMAGELIST list, int index);
-int ImageList_GetImageCount(HIMAGELIST list);
-BOOL ImageList_GetIconSize(HIMAGELIST list, int* cx, int* cy);
-BOOL ImageList_GetImageInfo(HIMAGELIST list, int index, IMAGEINFO* info);
-COLORREF ImageList_SetBkColor(HIMAGELIST list, COLORREF color);
-COLORREF ImageList_GetBkColor(HIMAGELIST list);
+PELMORA_API int ImageList_Add(HIMAGELIST list, HBITMAP bitmap, HBITMAP mask);
+PELMORA_API BOOL ImageList_Remove(HIMAGELIST list, int index);
+PELMORA_API int ImageList_GetImageCount(HIMAGELIST list);
+PELMORA_API BOOL ImageList_GetIconSize(HIMAGELIST list, int* cx, int* cy);
+PELMORA_API BOOL ImageList_GetImageInfo(HIMAGELIST list, int index, IMAGEINFO* info);
+PELMORA_API COLORREF ImageList_SetBkColor(HIMAGELIST list, COLORREF color);
+PELMORA_API COLORREF ImageList_GetBkColor(HIMAGELIST list);
 // ILD_NORMAL (background colour where masked, unless it is CLR_NONE), ILD_TRANSPARENT,
 // ILD_MASK (black where the image is, white where masked), ILD_BLEND25/50 (selection tint).
-BOOL ImageList_Draw(HIMAGELIST list, int index, HDC dc, int x, int y, UINT style);
+PELMORA_API BOOL ImageList_Draw(HIMAGELIST list, int index, HDC dc, int x, int y, UINT style);
 
 constexpr UINT ILD_BLEND25 = 0x0002;
 constexpr UINT ILD_BLEND50 = 0x0004;

@@ -9,6 +9,7 @@
 // shown for one paint, say) costs no copies. Bounded in entries and in bytes, least recently
 // used first out.
 
+#include "platform/base/Export.h"
 #include "platform/base/Geometry.h"
 
 #include <cairo.h>
@@ -23,7 +24,7 @@
 
 namespace gfx {
 
-class KeptDrawingCache {
+class PELMORA_API KeptDrawingCache {
 public:
     static constexpr std::size_t kMaxEntries = 256;
     static constexpr std::size_t kMaxBytes = 8u << 20;

@@ -3,6 +3,7 @@
 // line shown as spaces, and (unless DT_NOPREFIX) "&x" turned into x with x
 // underlined and "&&" into "&".
 
+#include "platform/base/Export.h"
 #include "platform/gfx/GdiDefs.h"
 
 #include <string>
@@ -12,7 +13,7 @@
 
 namespace gfx {
 
-class PreparedText {
+class PELMORA_API PreparedText {
 public:
     // The result may point into `text`, which must outlive it.
     static PreparedText From(std::string_view text, UINT format) { return PreparedText(text, format); }

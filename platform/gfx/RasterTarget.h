@@ -10,6 +10,7 @@
 // exactly, and a side one logical pixel long takes ceil(scale) device pixels from its start,
 // so a one-pixel line has one width at a given scale and always covers its logical pixel.
 
+#include "platform/base/Export.h"
 #include "platform/base/Geometry.h"
 #include "platform/gfx/CairoPtr.h"
 
@@ -19,7 +20,7 @@
 
 namespace gfx {
 
-class RasterTarget {
+class PELMORA_API RasterTarget {
 public:
     // The DC's own clip (DC coordinates), kept and restored with its saved states.
     struct Clip {

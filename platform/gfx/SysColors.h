@@ -3,6 +3,7 @@
 // unless ThemePalette::Use chose another). Values are read at every call, so SetSysColors
 // takes effect at once.
 
+#include "platform/base/Export.h"
 #include "platform/base/BaseTypes.h"
 
 constexpr int COLOR_SCROLLBAR = 0;
@@ -42,11 +43,11 @@ constexpr int COLOR_MENUBAR = 30;
 constexpr int COLOR_COUNT = 31;
 
 // 0 for an index outside the table.
-COLORREF GetSysColor(int index);
+PELMORA_API COLORREF GetSysColor(int index);
 // A brush of the colour's value at the time of the call; it belongs to the system
 // (DeleteObject ignores it). Null for an index outside the table.
-HBRUSH GetSysColorBrush(int index);
+PELMORA_API HBRUSH GetSysColorBrush(int index);
 // Changes colours for the rest of the process (tests, themes). Unknown indices are skipped.
-BOOL SetSysColors(int count, const int* indices, const COLORREF* values);
+PELMORA_API BOOL SetSysColors(int count, const int* indices, const COLORREF* values);
 // Back to the default (light) scheme, the drawn widgets' palette with it.
-void ResetSysColors();
+PELMORA_API void ResetSysColors();

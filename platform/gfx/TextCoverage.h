@@ -8,6 +8,7 @@
 // Only a label that is nothing but glyphs on one line at whole-pixel positions has one: an
 // underline, a box for a missing glyph or a colour glyph is drawn by cairo in further steps.
 
+#include "platform/base/Export.h"
 #include "platform/base/Geometry.h"
 #include "platform/gfx/GdiDefs.h"
 
@@ -19,7 +20,7 @@
 
 namespace gfx {
 
-class TextCoverage {
+class PELMORA_API TextCoverage {
 public:
     // The coverage of `layout` (pixel extents `ink`), or null when the layout does not qualify.
     static std::unique_ptr<TextCoverage> Make(PangoLayout* layout, const PangoRectangle& ink);

@@ -7,6 +7,7 @@
 // greyscale antialiasing, slight hinting, hinted metrics) so output does not
 // depend on the desktop's font settings beyond which faces are installed.
 
+#include "platform/base/Export.h"
 #include "platform/gfx/CairoPtr.h"
 #include "platform/gfx/TextCoverage.h"
 
@@ -59,7 +60,7 @@ private:
     mutable bool m_coverageTried = false;
 };
 
-class TextLayoutCache {
+class PELMORA_API TextLayoutCache {
 public:
     static constexpr std::size_t kCapacity = 512;
     // Longer texts (documents rather than labels) are shaped each time, not kept.

@@ -5,12 +5,13 @@
 // default; Use switches every one of them at once (windows are told with WM_SYSCOLORCHANGE
 // by whoever calls it).
 
+#include "platform/base/Export.h"
 #include "platform/base/BaseTypes.h"
 #include "platform/gfx/Appearance.h"
 
 #include <array>
 
-class ThemePalette {
+class PELMORA_API ThemePalette {
 public:
     // Standard controls; indexed by look: normal, hover, pressed, disabled.
     std::array<COLORREF, 4> frame{};

@@ -3,6 +3,7 @@
 // or created blank, with pixel access by locking and a kept premultiplied copy for
 // drawing.
 
+#include "platform/base/Export.h"
 #include "platform/gfx/CairoPtr.h"
 #include "platform/image/Image.h"
 
@@ -16,7 +17,7 @@ class IStream;
 
 namespace Gdiplus {
 
-class Bitmap final : public Image {
+class PELMORA_API Bitmap final : public Image {
 public:
     // Decodes the whole stream from its current position. The bitmap keeps a reference
     // to the stream for its lifetime, so the stream's memory must outlive it.

@@ -2,6 +2,7 @@
 // Plain types of the image library: status codes, pixel formats, rectangles, colours,
 // lock descriptors, and the start-up / shut-down pair every image operation needs.
 
+#include "platform/base/Export.h"
 #include "platform/base/BaseTypes.h"
 
 #include <cstdint>
@@ -60,7 +61,7 @@ enum ImageLockMode : UINT {
     ImageLockModeUserInputBuf = 0x0004,
 };
 
-struct Rect {
+struct PELMORA_API Rect {
     INT X = 0;
     INT Y = 0;
     INT Width = 0;
@@ -69,7 +70,7 @@ struct Rect {
     Rect(INT x, INT y, INT width, INT height) : X(x), Y(y), Width(width), Height(height) {}
 };
 
-class Color {
+class PELMORA_API Color {
 public:
     Color() = default;
     Color(BYTE r, BYTE g, BYTE b) : m_argb(MakeARGB(255, r, g, b)) {}
@@ -116,15 +117,15 @@ struct GdiplusStartupOutput {
 
 // Each successful start-up yields its own non-zero token; the library runs while any
 // token is outstanding. Images cannot be created while it is not running.
-Status GdiplusStartup(ULONG_PTR* token, const GdiplusStartupInput* input,
+PELMORA_API Status GdiplusStartup(ULONG_PTR* token, const GdiplusStartupInput* input,
                       GdiplusStartupOutput* output);
-void GdiplusShutdown(ULONG_PTR token);
-bool IsGdiplusRunning();
+PELMORA_API void GdiplusShutdown(ULONG_PTR token);
+PELMORA_API bool IsGdiplusRunning();
 
 // Test hooks: the next operation of the named kind fails with OutOfMemory.
 enum class Fault { Decode, Clone, LockBits, Create };
-void InjectFault(Fault fault);
-void ClearFaults();
-bool TakeFault(Fault fault);
+PELMORA_API void InjectFault(Fault fault);
+PELMORA_API void ClearFaults();
+PELMORA_API bool TakeFault(Fault fault);
 
 }  // namespace Gdiplus

@@ -1,11 +1,12 @@
 #pragma once
 // Draws images onto a device context.
 
+#include "platform/base/Export.h"
 #include "platform/image/Image.h"
 
 namespace Gdiplus {
 
-class Graphics {
+class PELMORA_API Graphics {
 public:
     // Draws on the device context `hdc` with its current origin and clip.
     explicit Graphics(HDC hdc);

@@ -1,6 +1,7 @@
 #pragma once
 // The common base of drawable images: size and the status of the last operation.
 
+#include "platform/base/Export.h"
 #include "platform/image/GdiplusDefs.h"
 
 #include <cairo.h>
@@ -9,7 +10,7 @@
 
 namespace Gdiplus {
 
-class Image {
+class PELMORA_API Image {
 public:
     virtual ~Image() = default;
     Image(const Image&) = delete;

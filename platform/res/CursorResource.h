@@ -3,6 +3,7 @@
 // their hot spots, each image a device-independent bitmap with a colour (XOR) part and
 // a one-bit transparency (AND) part. Monochrome and 32-bit images are understood.
 
+#include "platform/base/Export.h"
 #include "platform/base/BaseTypes.h"
 #include "platform/base/Geometry.h"
 
@@ -23,11 +24,11 @@ constexpr const char* kCursorResourceType = "CURSOR";
 
 // The first image of a cursor file. Screen-inverting pixels of monochrome cursors
 // come out as opaque black, the usual way to show them without inversion.
-std::optional<CursorImage> ParseCursorFile(std::span<const BYTE> bytes);
+PELMORA_API std::optional<CursorImage> ParseCursorFile(std::span<const BYTE> bytes);
 
 // Writes a one-image monochrome cursor file: alpha below 128 becomes transparent, the
 // rest black or white by brightness. Empty when the image is larger than 256 x 256.
-std::vector<BYTE> WriteMonochromeCursorFile(const CursorImage& image);
+PELMORA_API std::vector<BYTE> WriteMonochromeCursorFile(const CursorImage& image);
 
 // Cursor resource `id` of the resource module `instance`.
-std::optional<CursorImage> LoadCursorResource(HINSTANCE instance, int id);
+PELMORA_API std::optional<CursorImage> LoadCursorResource(HINSTANCE instance, int id);

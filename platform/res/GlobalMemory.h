@@ -2,6 +2,7 @@
 // Movable memory blocks behind handles, as the resource and stream code expects them.
 // Handles are never reused, so a freed handle stays invalid instead of reaching a new block.
 
+#include "platform/base/Export.h"
 #include "platform/base/BaseTypes.h"
 
 #include <cstddef>
@@ -16,23 +17,23 @@ constexpr UINT GMEM_ZEROINIT = 0x0040;
 constexpr UINT GHND = GMEM_MOVEABLE | GMEM_ZEROINIT;
 
 // A new block of `bytes` bytes (zeroed with GMEM_ZEROINIT), or null when out of memory.
-HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes);
+PELMORA_API HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes);
 // Resizes an unlocked block, keeping its leading bytes; null on failure (the block stays as it was).
-HGLOBAL GlobalReAlloc(HGLOBAL mem, SIZE_T bytes, UINT flags);
+PELMORA_API HGLOBAL GlobalReAlloc(HGLOBAL mem, SIZE_T bytes, UINT flags);
 // The block's bytes, valid until the matching GlobalUnlock; null for an unknown handle.
-void* GlobalLock(HGLOBAL mem);
+PELMORA_API void* GlobalLock(HGLOBAL mem);
 // TRUE while the block is still locked after this call.
-BOOL GlobalUnlock(HGLOBAL mem);
+PELMORA_API BOOL GlobalUnlock(HGLOBAL mem);
 // Null on success, the handle itself when it was unknown.
-HGLOBAL GlobalFree(HGLOBAL mem);
+PELMORA_API HGLOBAL GlobalFree(HGLOBAL mem);
 // The block's size in bytes; 0 for an unknown handle.
-SIZE_T GlobalSize(HGLOBAL mem);
+PELMORA_API SIZE_T GlobalSize(HGLOBAL mem);
 
 // Test hooks: the next call of the named kind fails as if memory had run out.
 enum class GlobalMemoryFault { Alloc, Lock, CreateStream };
-void InjectGlobalMemoryFault(GlobalMemoryFault fault);
-void ClearGlobalMemoryFaults();
+PELMORA_API void InjectGlobalMemoryFault(GlobalMemoryFault fault);
+PELMORA_API void ClearGlobalMemoryFaults();
 // Consumes an armed fault of this kind; used by the code paths that honour it.
-bool TakeGlobalMemoryFault(GlobalMemoryFault fault);
+PELMORA_API bool TakeGlobalMemoryFault(GlobalMemoryFault fault);
 // Blocks allocated and not yet freed (lets tests find leaks of blocks).
-std::size_t GlobalLiveBlockCount();
+PELMORA_API std::size_t GlobalLiveBlockCount();

@@ -1,6 +1,7 @@
 #pragma once
 // A stream over a movable global memory block.
 
+#include "platform/base/Export.h"
 #include "platform/res/GlobalMemory.h"
 #include "platform/res/IStream.h"
 
@@ -10,9 +11,9 @@
 // Creates a stream over `mem` (a new empty block when mem is null). With deleteOnRelease
 // the block is freed when the stream's last reference goes; otherwise the caller keeps
 // owning it and must keep it alive as long as the stream is used.
-HRESULT CreateStreamOnHGlobal(HGLOBAL mem, BOOL deleteOnRelease, IStream** stream);
+PELMORA_API HRESULT CreateStreamOnHGlobal(HGLOBAL mem, BOOL deleteOnRelease, IStream** stream);
 
-class HGlobalStream final : public IStream {
+class PELMORA_API HGlobalStream final : public IStream {
 public:
     HGlobalStream(HGLOBAL mem, bool deleteOnRelease);
     HGlobalStream(const HGlobalStream&) = delete;

@@ -3,6 +3,7 @@
 // image decoder reads from. Objects are created by factories and live until the
 // last Release; they are never deleted directly.
 
+#include "platform/base/Export.h"
 #include "platform/base/BaseTypes.h"
 
 #include <cstdint>
@@ -40,7 +41,7 @@ struct STATSTG {
     ULARGE_INTEGER cbSize;
 };
 
-class IStream {
+class PELMORA_API IStream {
 public:
     virtual ULONG AddRef() = 0;
     virtual ULONG Release() = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@ namespace {
 struct Table {
     int key;
     std::span<const ResourceEntry> entries;
+    HINSTANCE module; // the program's (ProgramModule) or a library's
 };
 
 bool SameTypeName(std::string_view a, std::string_view b) {
@@ -33,7 +35,7 @@ bool ParseNumberName(std::string_view s, int* id) {
 char g_moduleTag;
 HINSTANCE ProgramModule() { return reinterpret_cast<HINSTANCE>(&g_moduleTag); }
 
-bool IsProgramModule(HMODULE module) { return !module || module == ProgramModule(); }
+HINSTANCE ModuleOf(HMODULE module) { return module ? module : ProgramModule(); }
 
 }  // namespace
 
@@ -41,6 +43,8 @@ struct ResourceStore::Impl {
     mutable std::mutex mutex;
     std::vector<Table> tables;
     int nextKey = 1;
+    // A library module's handle points at one of these tags; they live with the program.
+    std::vector<std::unique_ptr<char>> moduleTags;
 };
 
 ResourceStore& ResourceStore::Instance() {
@@ -57,8 +61,17 @@ int ResourceStore::Register(std::span<const ResourceEntry> entries) {
     Impl& d = impl();
     std::lock_guard lock(d.mutex);
     const int key = d.nextKey++;
-    d.tables.push_back(Table{key, entries});
+    d.tables.push_back(Table{key, entries, ProgramModule()});
     return key;
+}
+
+HINSTANCE ResourceStore::RegisterModule(std::span<const ResourceEntry> entries) {
+    Impl& d = impl();
+    std::lock_guard lock(d.mutex);
+    d.moduleTags.push_back(std::make_unique<char>());
+    const auto module = reinterpret_cast<HINSTANCE>(d.moduleTags.back().get());
+    d.tables.push_back(Table{d.nextKey++, entries, module});
+    return module;
 }
 
 void ResourceStore::Unregister(int key) {
@@ -68,11 +81,16 @@ void ResourceStore::Unregister(int key) {
 }
 
 const ResourceEntry* ResourceStore::Find(int id, std::string_view type) const {
+    return Find(ProgramModule(), id, type);
+}
+
+const ResourceEntry* ResourceStore::Find(HINSTANCE module, int id, std::string_view type) const {
     Impl& d = impl();
     std::lock_guard lock(d.mutex);
     for (auto t = d.tables.rbegin(); t != d.tables.rend(); ++t)
-        for (const ResourceEntry& e : t->entries)
-            if (e.id == id && e.type && SameTypeName(e.type, type)) return &e;
+        if (t->module == module)
+            for (const ResourceEntry& e : t->entries)
+                if (e.id == id && e.type && SameTypeName(e.type, type)) return &e;
     return nullptr;
 }
 
@@ -85,11 +103,21 @@ bool ResourceStore::Contains(const ResourceEntry* entry) const {
     return false;
 }
 
+bool ResourceStore::Contains(HINSTANCE module, const ResourceEntry* entry) const {
+    Impl& d = impl();
+    std::lock_guard lock(d.mutex);
+    for (const Table& t : d.tables)
+        if (t.module == module)
+            for (const ResourceEntry& e : t.entries)
+                if (&e == entry) return true;
+    return false;
+}
+
 bool ResourceStore::Empty() const {
     Impl& d = impl();
     std::lock_guard lock(d.mutex);
     return std::none_of(d.tables.begin(), d.tables.end(),
-                        [](const Table& t) { return !t.entries.empty(); });
+                        [](const Table& t) { return t.module == ProgramModule() && !t.entries.empty(); });
 }
 
 ResourceRegistration::ResourceRegistration(std::span<const ResourceEntry> entries)
@@ -104,7 +132,7 @@ HINSTANCE AfxGetResourceHandle() {
 HINSTANCE AfxFindResourceHandle(LPCSTR, LPCSTR) { return AfxGetResourceHandle(); }
 
 HRSRC FindResource(HMODULE module, LPCSTR name, LPCSTR type) {
-    if (!IsProgramModule(module) || !name || !type) return nullptr;
+    if (!name || !type) return nullptr;
     int id = 0;
     if (IS_INTRESOURCE(name))
         id = static_cast<int>(reinterpret_cast<std::uintptr_t>(name));
@@ -113,13 +141,13 @@ HRSRC FindResource(HMODULE module, LPCSTR name, LPCSTR type) {
     std::string typeName = IS_INTRESOURCE(type)
                                ? std::string("#").append(std::to_string(reinterpret_cast<std::uintptr_t>(type)))
                                : std::string(type);
-    const ResourceEntry* e = ResourceStore::Instance().Find(id, typeName);
+    const ResourceEntry* e = ResourceStore::Instance().Find(ModuleOf(module), id, typeName);
     return reinterpret_cast<HRSRC>(const_cast<ResourceEntry*>(e));
 }
 
 HGLOBAL LoadResource(HMODULE module, HRSRC resource) {
     auto* e = reinterpret_cast<const ResourceEntry*>(resource);
-    if (!IsProgramModule(module) || !e || !ResourceStore::Instance().Contains(e)) return nullptr;
+    if (!e || !ResourceStore::Instance().Contains(ModuleOf(module), e)) return nullptr;
     return reinterpret_cast<HGLOBAL>(const_cast<ResourceEntry*>(e));
 }
 
@@ -134,6 +162,6 @@ const void* LockResource(HGLOBAL loaded) {
 
 DWORD SizeofResource(HMODULE module, HRSRC resource) {
     auto* e = reinterpret_cast<const ResourceEntry*>(resource);
-    if (!IsProgramModule(module) || !e || !ResourceStore::Instance().Contains(e)) return 0;
+    if (!e || !ResourceStore::Instance().Contains(ModuleOf(module), e)) return 0;
     return static_cast<DWORD>(e->size);
 }

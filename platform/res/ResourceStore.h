@@ -3,6 +3,7 @@
 // "DIALOG", ...), embedded at build time by pelmora_add_resources() or registered by
 // tests. Lookups go through the usual find / load / lock / size calls.
 
+#include "platform/base/Export.h"
 #include "platform/base/BaseTypes.h"
 #include "platform/res/GlobalMemory.h"
 
@@ -30,19 +31,26 @@ struct ResourceEntry {
     std::size_t size = 0;
 };
 
-class ResourceStore {
+class PELMORA_API ResourceStore {
 public:
     static ResourceStore& Instance();
 
-    // Adds a table; later tables shadow earlier ones with the same (id, type).
-    // Returns a key for Unregister.
+    // Adds a table to the program's resources; later tables shadow earlier ones with the same
+    // (id, type). Returns a key for Unregister.
     int Register(std::span<const ResourceEntry> entries);
     void Unregister(int key);
+    // A library's own resources, kept apart from the program's for as long as the program
+    // runs: the returned module handle is what FindResource takes to reach them.
+    HINSTANCE RegisterModule(std::span<const ResourceEntry> entries);
 
+    // In the program's resources (a null or the program's module) or in a library's module.
     // Type names compare without regard to ASCII case, as resource types do.
     const ResourceEntry* Find(int id, std::string_view type) const;
+    const ResourceEntry* Find(HINSTANCE module, int id, std::string_view type) const;
     // True when `entry` belongs to a table that is still registered.
     bool Contains(const ResourceEntry* entry) const;
+    bool Contains(HINSTANCE module, const ResourceEntry* entry) const;
+    // True while the program has no resources (a library's module does not count).
     bool Empty() const;
 
 private:
@@ -53,7 +61,7 @@ private:
 
 // Registers a table for its own lifetime (the generated resource sources hold one of
 // these as a static object; tests hold one on the stack).
-class ResourceRegistration {
+class PELMORA_API ResourceRegistration {
 public:
     explicit ResourceRegistration(std::span<const ResourceEntry> entries);
     ~ResourceRegistration();
@@ -65,15 +73,15 @@ private:
 };
 
 // The module that holds the program's resources, or null while none are registered.
-HINSTANCE AfxGetResourceHandle();
-HINSTANCE AfxFindResourceHandle(LPCSTR name, LPCSTR type);
+PELMORA_API HINSTANCE AfxGetResourceHandle();
+PELMORA_API HINSTANCE AfxFindResourceHandle(LPCSTR name, LPCSTR type);
 
-// `module` is the resource handle (or null for the program itself). `name` is
+// `module` is the resource handle (null for the program itself) or a library's module. `name` is
 // MAKEINTRESOURCE(id) or "#id"; `type` a type name or MAKEINTRESOURCE(number), which
 // matches the type name "#number".
-HRSRC FindResource(HMODULE module, LPCSTR name, LPCSTR type);
+PELMORA_API HRSRC FindResource(HMODULE module, LPCSTR name, LPCSTR type);
 #define FindResourceA FindResource
-HGLOBAL LoadResource(HMODULE module, HRSRC resource);
+PELMORA_API HGLOBAL LoadResource(HMODULE module, HRSRC resource);
 // The resource's bytes (read-only), or null for a handle that names no live resource.
-const void* LockResource(HGLOBAL loaded);
-DWORD SizeofResource(HMODULE module, HRSRC resource);
+PELMORA_API const void* LockResource(HGLOBAL loaded);
+PELMORA_API DWORD SizeofResource(HMODULE module, HRSRC resource);

@@ -3,9 +3,10 @@
 // with its checked state, the default button's state, its label from the dialog's layout
 // and the action "click" (what a click with the mouse does).
 
+#include "platform/base/Export.h"
 #include "platform/core/WindowAccessible.h"
 
-class ButtonAccessible : public WindowAccessible {
+class PELMORA_API ButtonAccessible : public WindowAccessible {
 public:
     explicit ButtonAccessible(HWND hwnd) : WindowAccessible(hwnd) {}
 

@@ -5,12 +5,13 @@
 // toggles an automatic check box, checks an automatic radio button and unchecks
 // the others of its group, then sends WM_COMMAND (BN_CLICKED) to the parent.
 
+#include "platform/base/Export.h"
 #include "platform/core/WindowApi.h"
 #include "platform/widgets/ButtonAccessible.h"
 
 #include <memory>
 
-class ButtonControl {
+class PELMORA_API ButtonControl {
 public:
     static constexpr const char* kClassName = "Button";
     static void RegisterClass();

@@ -2,6 +2,7 @@
 // Paints a button of any kind from what it shows: the kind, its text, whether it
 // is checked, its look (normal, hover, pressed, disabled) and focus.
 
+#include "platform/base/Export.h"
 #include "platform/base/BaseTypes.h"
 #include "platform/base/Geometry.h"
 #include "platform/widgets/WidgetTheme.h"
@@ -11,7 +12,7 @@
 class CDC;
 class CFont;
 
-class ButtonPainter {
+class PELMORA_API ButtonPainter {
 public:
     enum class Kind { Push, DefaultPush, CheckBox, Radio, GroupBox };
     enum class Focus { Without, With };

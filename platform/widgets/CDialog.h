@@ -11,6 +11,7 @@
 // order by its own controls. Alt+letter hands the letter (WM_SYSCHAR) to the first
 // control whose WM_GETDLGCODE answers DLGC_WANTMESSAGE for it.
 
+#include "platform/base/Export.h"
 #include "platform/core/CWnd.h"
 #include "platform/gfx/CFont.h"
 #include "platform/widgets/DialogTemplate.h"
@@ -18,7 +19,7 @@
 
 #include <optional>
 
-class CDialog : public CWnd {
+class PELMORA_API CDialog : public CWnd {
 public:
     // The window class of dialogs, registered by RegisterClass (safe to repeat).
     static constexpr const char* kClassName = "#32770";

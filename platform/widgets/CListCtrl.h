@@ -3,6 +3,7 @@
 // "SysListView32" (ListViewControl), so the object may be created with its window
 // (Create) or take over one made from a dialog template (SubclassDlgItem).
 
+#include "platform/base/Export.h"
 #include "platform/core/CWnd.h"
 #include "platform/widgets/ListViewItem.h"
 
@@ -13,7 +14,7 @@ class CImageList;
 // The list's header: carries the header styles (HDS_HIDDEN) of its list.
 class CHeaderCtrl : public CWnd {};
 
-class CListCtrl : public CWnd {
+class PELMORA_API CListCtrl : public CWnd {
 public:
     CListCtrl() = default;
     ~CListCtrl() override;

@@ -3,13 +3,14 @@
 // its popups reached with GetSubMenu, commands greyed and checked by id or
 // position, and shown with TrackPopupMenu as a modal popup.
 
+#include "platform/base/Export.h"
 #include "platform/base/BaseTypes.h"
 #include "platform/base/Geometry.h"
 #include "platform/widgets/ControlConstants.h"
 
 class CWnd;
 
-class CMenu {
+class PELMORA_API CMenu {
 public:
     CMenu() = default;
     // Destroys the menu it holds, as an owner of the menu would.
@@ -68,16 +69,16 @@ private:
     bool m_borrowed = false;  // made by FromHandle: the registry owns the menu and this object
 };
 
-HMENU LoadMenu(HINSTANCE module, LPCSTR name);
-HMENU CreatePopupMenu();
-HMENU CreateMenu();
-BOOL DestroyMenu(HMENU menu);
-BOOL IsMenu(HMENU menu);
-HMENU GetSubMenu(HMENU menu, int position);
-int GetMenuItemCount(HMENU menu);
-UINT GetMenuItemID(HMENU menu, int position);
-UINT EnableMenuItem(HMENU menu, UINT item, UINT enable);
-UINT CheckMenuItem(HMENU menu, UINT item, UINT check);
-UINT GetMenuState(HMENU menu, UINT item, UINT flags);
-BOOL AppendMenu(HMENU menu, UINT flags, UINT_PTR idOrPopup, LPCSTR text);
-BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* rect);
+PELMORA_API HMENU LoadMenu(HINSTANCE module, LPCSTR name);
+PELMORA_API HMENU CreatePopupMenu();
+PELMORA_API HMENU CreateMenu();
+PELMORA_API BOOL DestroyMenu(HMENU menu);
+PELMORA_API BOOL IsMenu(HMENU menu);
+PELMORA_API HMENU GetSubMenu(HMENU menu, int position);
+PELMORA_API int GetMenuItemCount(HMENU menu);
+PELMORA_API UINT GetMenuItemID(HMENU menu, int position);
+PELMORA_API UINT EnableMenuItem(HMENU menu, UINT item, UINT enable);
+PELMORA_API UINT CheckMenuItem(HMENU menu, UINT item, UINT check);
+PELMORA_API UINT GetMenuState(HMENU menu, UINT item, UINT flags);
+PELMORA_API BOOL AppendMenu(HMENU menu, UINT flags, UINT_PTR idOrPopup, LPCSTR text);
+PELMORA_API BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner, const RECT* rect);

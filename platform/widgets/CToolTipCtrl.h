@@ -4,11 +4,12 @@
 // call is a message to it (TTM_ADDTOOL, TTM_DELTOOL, TTM_GETTOOLCOUNT,
 // TTM_RELAYEVENT, ...). Deleting the object destroys the window.
 
+#include "platform/base/Export.h"
 #include "platform/core/CWnd.h"
 #include "platform/widgets/ControlConstants.h"
 #include "platform/widgets/ToolTipInfo.h"
 
-class CToolTipCtrl : public CWnd {
+class PELMORA_API CToolTipCtrl : public CWnd {
 public:
     CToolTipCtrl() = default;
     ~CToolTipCtrl() override;

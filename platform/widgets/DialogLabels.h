@@ -4,11 +4,12 @@
 // is labelled by the nearest text above the set that overlaps it sideways ("Style:" above
 // "style 1" ... "style 4"). Screen readers speak the label before the control.
 
+#include "platform/base/Export.h"
 #include "platform/base/BaseTypes.h"
 
 #include <vector>
 
-class DialogLabels {
+class PELMORA_API DialogLabels {
 public:
     // The group box or text labelling `control`; null when none does.
     static HWND LabelOf(HWND control);

@@ -3,11 +3,12 @@
 // Tab order over WS_TABSTOP controls, groups bounded by WS_GROUP, and the arrow-key
 // walk within a group. Pure rules; CDialog feeds them its child windows.
 
+#include "platform/base/Export.h"
 #include "platform/base/BaseTypes.h"
 
 #include <span>
 
-class DialogNavigator {
+class PELMORA_API DialogNavigator {
 public:
     enum class Direction { Forward, Backward };
 

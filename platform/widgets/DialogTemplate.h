@@ -20,6 +20,7 @@
 // joined by `|` (see StyleNames for the names). Numbers for positions and sizes lie
 // in -32768..32767, widths and heights are not negative.
 
+#include "platform/base/Export.h"
 #include "platform/base/BaseTypes.h"
 
 #include <optional>
@@ -27,7 +28,7 @@
 #include <string_view>
 #include <vector>
 
-struct DialogTemplate {
+struct PELMORA_API DialogTemplate {
     struct Control {
         int id = -1;
         std::string className;

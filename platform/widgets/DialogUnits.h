@@ -2,11 +2,12 @@
 // Dialog units: a horizontal unit is a quarter of the dialog font's average
 // character width, a vertical unit an eighth of its height.
 
+#include "platform/base/Export.h"
 #include "platform/base/Geometry.h"
 
 #include <string_view>
 
-class DialogUnits {
+class PELMORA_API DialogUnits {
 public:
     DialogUnits() = default;
     DialogUnits(int baseX, int baseY) : baseX_(baseX > 0 ? baseX : 1), baseY_(baseY > 0 ? baseY : 1) {}

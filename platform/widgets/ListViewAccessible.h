@@ -4,6 +4,7 @@
 // check boxes, the checked state and a "toggle" action; selecting a child of the table
 // selects that row as a click would.
 
+#include "platform/base/Export.h"
 #include "platform/core/WindowAccessible.h"
 
 #include <memory>
@@ -11,7 +12,7 @@
 
 class ListViewControl;
 
-class ListViewAccessible : public WindowAccessible {
+class PELMORA_API ListViewAccessible : public WindowAccessible {
 public:
     ListViewAccessible(HWND hwnd, ListViewControl& list);
     ~ListViewAccessible() override;

@@ -6,6 +6,7 @@
 // row's box or Space toggles its check, and a vertical scroll bar and the mouse
 // wheel scroll when rows overflow. Driven by LVM_* messages (CListCtrl sends them).
 
+#include "platform/base/Export.h"
 #include "platform/core/WindowApi.h"
 #include "platform/gfx/ImageListFunctions.h"
 #include "platform/widgets/ListViewAccessible.h"
@@ -19,7 +20,7 @@
 
 class CFont;
 
-class ListViewControl {
+class PELMORA_API ListViewControl {
 public:
     static constexpr const char* kClassName = "SysListView32";
     static constexpr const char* kHeaderClassName = "SysHeader32";

@@ -3,9 +3,10 @@
 // header, the rows, the vertical scroll bar, and within a row its check box, image
 // and text. Pure geometry; the list view supplies the measures.
 
+#include "platform/base/Export.h"
 #include "platform/base/Geometry.h"
 
-class ListViewLayout {
+class PELMORA_API ListViewLayout {
 public:
     enum class Header { Shown, Hidden };
     enum class CheckBoxes { Off, On };

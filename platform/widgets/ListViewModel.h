@@ -2,12 +2,13 @@
 // The rows, columns, selection, focus and scroll position of a report-mode list
 // view, apart from any window: CListCtrl draws and drives it.
 
+#include "platform/base/Export.h"
 #include "platform/base/BaseTypes.h"
 
 #include <string>
 #include <vector>
 
-class ListViewModel {
+class PELMORA_API ListViewModel {
 public:
     enum class Selection { Multiple, Single };
 

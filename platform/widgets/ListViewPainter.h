@@ -2,6 +2,7 @@
 // Paints a report-mode list view: header, rows with check boxes, images and texts,
 // selection, focus cue, grid lines and the vertical scroll bar.
 
+#include "platform/base/Export.h"
 #include "platform/base/BaseTypes.h"
 #include "platform/gfx/ImageListFunctions.h"
 #include "platform/widgets/ListViewLayout.h"
@@ -11,7 +12,7 @@
 class CDC;
 class CFont;
 
-class ListViewPainter {
+class PELMORA_API ListViewPainter {
 public:
     enum class Focus { Without, With };
 

@@ -3,6 +3,7 @@
 // menu items (separators as separators), the highlighted entry selected and focused, greyed
 // commands not sensitive, and "click" on an entry choosing it as a click would.
 
+#include "platform/base/Export.h"
 #include "platform/core/WindowAccessible.h"
 
 #include <memory>
@@ -10,7 +11,7 @@
 
 class PopupMenuWindow;
 
-class MenuAccessible : public WindowAccessible {
+class PELMORA_API MenuAccessible : public WindowAccessible {
 public:
     MenuAccessible(HWND hwnd, PopupMenuWindow& menu);
     ~MenuAccessible() override;

@@ -3,12 +3,13 @@
 // from the entries' kinds and measured text widths; and the keyboard walk over
 // its entries (separators are skipped, greyed commands can be highlighted).
 
+#include "platform/base/Export.h"
 #include "platform/base/Geometry.h"
 
 #include <span>
 #include <vector>
 
-class MenuLayout {
+class PELMORA_API MenuLayout {
 public:
     enum class Kind { Command, Separator, Popup };
     enum class Direction { Down, Up };

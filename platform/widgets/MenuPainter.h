@@ -2,6 +2,7 @@
 // Paints a popup menu window from its entries and layout: frame, highlighted
 // entry, greyed commands, check marks, separators and popup arrows.
 
+#include "platform/base/Export.h"
 #include "platform/widgets/MenuLayout.h"
 
 #include <span>
@@ -10,7 +11,7 @@
 class CDC;
 class CFont;
 
-class MenuPainter {
+class PELMORA_API MenuPainter {
 public:
     struct Entry {
         MenuLayout::Kind kind = MenuLayout::Kind::Command;

@@ -2,6 +2,7 @@
 // The menus behind HMENU handles. A handle is a key that is never reused, so a
 // call through the handle of a destroyed menu fails quietly.
 
+#include "platform/base/Export.h"
 #include "platform/base/BaseTypes.h"
 #include "platform/widgets/MenuTemplate.h"
 
@@ -11,7 +12,7 @@
 
 class CMenu;
 
-class MenuRegistry {
+class PELMORA_API MenuRegistry {
 public:
     struct Item {
         MenuTemplate::Kind kind = MenuTemplate::Kind::Command;

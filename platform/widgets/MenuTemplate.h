@@ -16,6 +16,7 @@
 // The top level holds popups (and may hold commands). Popups nest at most
 // kMaxDepth deep; every popup must be closed.
 
+#include "platform/base/Export.h"
 #include "platform/base/BaseTypes.h"
 
 #include <optional>
@@ -23,7 +24,7 @@
 #include <string_view>
 #include <vector>
 
-struct MenuTemplate {
+struct PELMORA_API MenuTemplate {
     enum class Kind { Command, Separator, Popup };
     struct Entry {
         Kind kind = Kind::Command;

@@ -4,6 +4,7 @@
 // is open; Enter answers with the default button, Escape and the close box with
 // Cancel (OK when there is no Cancel).
 
+#include "platform/base/Export.h"
 #include "platform/widgets/CDialog.h"
 #include "platform/widgets/MessageBoxAccessible.h"
 
@@ -11,7 +12,7 @@
 
 #include <string>
 
-class MessageBoxDialog : public CDialog {
+class PELMORA_API MessageBoxDialog : public CDialog {
 public:
     MessageBoxDialog(HWND owner, std::string text, std::string caption, UINT type);
 
@@ -40,4 +41,4 @@ private:
 
 // Shows a message box owned by the application's main window, with the
 // application's name as caption.
-int AfxMessageBox(LPCTSTR text, UINT type = 0, UINT helpId = 0);
+PELMORA_API int AfxMessageBox(LPCTSTR text, UINT type = 0, UINT helpId = 0);

@@ -3,6 +3,7 @@
 // answer), and observers hear of each one while it is open. Tests use an observer
 // to answer boxes without a user; the program itself never needs one.
 
+#include "platform/base/Export.h"
 #include "platform/base/BaseTypes.h"
 
 #include <functional>
@@ -10,7 +11,7 @@
 #include <string>
 #include <vector>
 
-class MessageBoxLog {
+class PELMORA_API MessageBoxLog {
 public:
     struct Record {
         HWND owner = nullptr;
@@ -40,7 +41,7 @@ private:
 };
 
 // Keeps an observer registered for its own lifetime.
-class ScopedMessageBoxObserver {
+class PELMORA_API ScopedMessageBoxObserver {
 public:
     explicit ScopedMessageBoxObserver(MessageBoxLog::Observer observer)
         : key_(MessageBoxLog::AddObserver(std::move(observer))) {}

@@ -3,9 +3,10 @@
 // dispatches every message (timers and paints go on) until `done` holds. A quit
 // request ends it and is passed on to the loop outside.
 
+#include "platform/base/Export.h"
 #include <functional>
 
-class ModalLoop {
+class PELMORA_API ModalLoop {
 public:
     enum class End { Done, Quit };
     static End Run(const std::function<bool()>& done);

@@ -7,6 +7,7 @@
 // highlighted but not chosen. An entry that holds a popup opens it beside itself
 // when hovered or on Right or Enter; Left or Escape closes it again.
 
+#include "platform/base/Export.h"
 #include "platform/core/CWnd.h"
 #include "platform/widgets/MenuAccessible.h"
 #include "platform/widgets/MenuLayout.h"
@@ -16,7 +17,7 @@
 #include <optional>
 #include <vector>
 
-class PopupMenuWindow : public CWnd {
+class PELMORA_API PopupMenuWindow : public CWnd {
 public:
     static constexpr const char* kClassName = "#32768";
 

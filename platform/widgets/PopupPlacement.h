@@ -1,9 +1,10 @@
 #pragma once
 // Where a popup (menu, tooltip) goes so that it stays on the screen.
 
+#include "platform/base/Export.h"
 #include "platform/base/Geometry.h"
 
-class PopupPlacement {
+class PELMORA_API PopupPlacement {
 public:
     enum class Horizontal { Left, Center, Right };  // the anchor is at the popup's left, centre or right
     enum class Vertical { Top, Center, Bottom };

@@ -2,9 +2,10 @@
 // The parts of a vertical scroll bar: an arrow button at each end, the track
 // between them and the thumb on it, sized by the share of the content shown.
 
+#include "platform/base/Export.h"
 #include "platform/base/Geometry.h"
 
-class ScrollBarGeometry {
+class PELMORA_API ScrollBarGeometry {
 public:
     enum class Part { None, UpArrow, PageUp, Thumb, PageDown, DownArrow };
 

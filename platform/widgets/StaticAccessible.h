@@ -2,9 +2,10 @@
 // A static control on the accessibility bus: a label (naming the controls it labels in the
 // dialog's layout) or, for a painted rectangle, a filler.
 
+#include "platform/base/Export.h"
 #include "platform/core/WindowAccessible.h"
 
-class StaticAccessible : public WindowAccessible {
+class PELMORA_API StaticAccessible : public WindowAccessible {
 public:
     explicit StaticAccessible(HWND hwnd) : WindowAccessible(hwnd) {}
 

@@ -3,12 +3,13 @@
 // right-aligned, wrapped at word boundaries) and filled rectangles such as
 // SS_BLACKRECT. They take no input: the mouse passes through them.
 
+#include "platform/base/Export.h"
 #include "platform/core/WindowApi.h"
 #include "platform/widgets/StaticAccessible.h"
 
 #include <memory>
 
-class StaticControl {
+class PELMORA_API StaticControl {
 public:
     static constexpr const char* kClassName = "Static";
     static void RegisterClass();

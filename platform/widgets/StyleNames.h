@@ -3,12 +3,13 @@
 // (WS_*), extended styles (WS_EX_*), dialog styles (DS_*) and the styles of the
 // standard controls (BS_*, SS_*, LVS_*).
 
+#include "platform/base/Export.h"
 #include "platform/base/BaseTypes.h"
 
 #include <optional>
 #include <string_view>
 
-class StyleNames {
+class PELMORA_API StyleNames {
 public:
     static std::optional<DWORD> Lookup(std::string_view name);
 };

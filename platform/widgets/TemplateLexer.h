@@ -6,6 +6,7 @@
 // A word may be a number (decimal, or hexadecimal with 0x, optionally negative) or
 // a style expression: names and numbers joined by `|`, blanks around `|` allowed.
 
+#include "platform/base/Export.h"
 #include "platform/base/BaseTypes.h"
 
 #include <cstddef>
@@ -14,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-class TemplateLexer {
+class PELMORA_API TemplateLexer {
 public:
     enum class TokenKind { Word, String };
     struct Token {

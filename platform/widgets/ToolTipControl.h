@@ -6,6 +6,7 @@
 // leaving the tool, a button press or the auto-pop delay hide it. Timing runs on
 // the window system's clock and timers, so tests use the virtual clock.
 
+#include "platform/base/Export.h"
 #include "platform/core/WindowApi.h"
 #include "platform/widgets/ToolTipAccessible.h"
 #include "platform/widgets/ToolTipTracker.h"
@@ -14,7 +15,7 @@
 
 #include <string>
 
-class ToolTipControl {
+class PELMORA_API ToolTipControl {
 public:
     static constexpr const char* kClassName = "tooltips_class32";
     static void RegisterClass();

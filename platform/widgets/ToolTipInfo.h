@@ -1,11 +1,12 @@
 #pragma once
 // The tool record tooltip messages carry.
 
+#include "platform/base/Export.h"
 #include "platform/base/Geometry.h"
 
 #include <cstddef>
 
-struct TOOLINFO {
+struct PELMORA_API TOOLINFO {
     UINT cbSize = sizeof(TOOLINFO);
     UINT uFlags = 0;
     HWND hwnd = nullptr;

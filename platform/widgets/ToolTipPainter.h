@@ -2,6 +2,7 @@
 // The tooltip window's look: the size a text needs and how it is painted, with a
 // drop shadow along the right and bottom edges when the window class asks for one.
 
+#include "platform/base/Export.h"
 #include "platform/base/Geometry.h"
 
 #include <string_view>
@@ -9,7 +10,7 @@
 class CDC;
 class CFont;
 
-class ToolTipPainter {
+class PELMORA_API ToolTipPainter {
 public:
     enum class Shadow { Without, With };
 

@@ -16,6 +16,7 @@
 // their tool lists) keeps the phase. Suppressed keeps a tip that was dismissed from coming back while the mouse
 // stays on the same tool.
 
+#include "platform/base/Export.h"
 #include "platform/base/BaseTypes.h"
 #include "platform/base/Geometry.h"
 
@@ -24,7 +25,7 @@
 #include <string>
 #include <vector>
 
-class ToolTipTracker {
+class PELMORA_API ToolTipTracker {
 public:
     enum class Phase { Idle, Waiting, Shown, Suppressed };
     enum class Input { Move, Press, Leave };

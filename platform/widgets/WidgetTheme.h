@@ -5,12 +5,13 @@
 // hover, greyed text and frames for disabled controls; the colours are the current scheme's
 // (ThemePalette: light, dark or high contrast).
 
+#include "platform/base/Export.h"
 #include "platform/base/BaseTypes.h"
 #include "platform/base/Geometry.h"
 
 class CDC;
 
-class WidgetTheme {
+class PELMORA_API WidgetTheme {
 public:
     enum class Look { Normal, Hover, Pressed, Disabled };  // in ThemePalette's order
     enum class Arrow { Up, Down, Left, Right };

@@ -229,16 +229,29 @@ TEST(Lifecycle, StripsMadeByTheProgramNeedACellSize) {
     EXPECT_EQ(ctrl.GetLargeImageWidth(), 0) << "no pictures, no picture size";
 }
 
-TEST(Lifecycle, NoResourceModule) {
+// A program without resources of its own (built with nothing but the compiler flags, say)
+// gets the library's pictures and cursor; once it has resources, only its own count.
+TEST(Lifecycle, WithoutProgramResourcesTheLibrarysOwnServe) {
     ASSERT_EQ(AfxGetResourceHandle(), nullptr);
     CtrlWindowHarness h(0, 0);
-    std::unique_ptr<Gdiplus::Bitmap> bitmap = std::make_unique<Gdiplus::Bitmap>(1, 1);
-    EXPECT_FALSE(h.ctrl.LoadImageFromResource(200, bitmap));
-    EXPECT_EQ(bitmap, nullptr);
-    EXPECT_FALSE(h.ctrl.LoadSmallImages());
-    EXPECT_EQ(h.ctrl.GetSmallImageWidth(), 0);
-    EXPECT_TRUE(h.ctrl.LoadSplitterCursor()) << "no module: the system cursor serves";
-    EXPECT_EQ(h.ctrl.GetSplitterCursor(), nullptr);
+    std::unique_ptr<Gdiplus::Bitmap> bitmap;
+    ASSERT_TRUE(h.ctrl.LoadImageFromResource(200, bitmap));
+    EXPECT_EQ(bitmap->GetWidth(), 168u);
+    EXPECT_TRUE(h.ctrl.LoadLargeImages());
+    ASSERT_NE(h.ctrl.GetLargeImagesDisabled(), nullptr);
+    EXPECT_EQ(h.ctrl.GetLargeImageHeight(), 24);
+    EXPECT_TRUE(h.ctrl.LoadSmallImages());
+    EXPECT_EQ(h.ctrl.GetSmallImageWidth(), 16);
+    EXPECT_EQ(h.ctrl.GetSmallImages()->GetWidth(), 112u);
+    EXPECT_TRUE(h.ctrl.LoadSplitterCursor());
+    EXPECT_NE(h.ctrl.GetSplitterCursor(), nullptr);
+
+    TestResources resources({{200, &Artwork(202)}}); // the small strip as the large one
+    EXPECT_FALSE(h.ctrl.LoadLargeImages()) << "the library's 201 does not fill the program's gap";
+    ASSERT_NE(h.ctrl.GetLargeImages(), nullptr);
+    EXPECT_EQ(h.ctrl.GetLargeImages()->GetWidth(), 112u);
+    EXPECT_EQ(h.ctrl.GetLargeImagesDisabled(), nullptr);
+    EXPECT_FALSE(h.ctrl.LoadSplitterCursor());
 }
 
 TEST(Lifecycle, SplitterCursorFromResourcesAndReload) {

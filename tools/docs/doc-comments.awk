@@ -37,7 +37,7 @@ END {
     while (last + 1 <= NR && is_comment(line[last + 1])) last++
     overview_class = 0
     for (k = last + 1; k <= NR; k++)
-        if (line[k] ~ "^(class|struct)[ \t]+" name "([ \t:{]|$)" && line[k] !~ /;[ \t]*$/) {
+        if (line[k] ~ "^(class|struct)[ \t]+(PELMORA_API[ \t]+)?" name "([ \t:{]|$)" && line[k] !~ /;[ \t]*$/) {
             if (!is_comment(line[k - 1]) && last >= first) overview_class = 1
             break
         }

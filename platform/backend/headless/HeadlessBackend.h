@@ -8,6 +8,7 @@
 // returns), except inside the idle handler, where it is only queued for the loop that
 // is waiting.
 
+#include "platform/base/Export.h"
 #include "platform/core/Backend.h"
 #include "platform/gfx/CairoPtr.h"
 
@@ -16,7 +17,7 @@
 #include <string>
 #include <vector>
 
-class HeadlessBackend : public Backend {
+class PELMORA_API HeadlessBackend : public Backend {
 public:
     // An empty screen of `screen` pixels with the pointer at (0, 0) and the clock stopped;
     // `scale` is the device pixels per logical pixel the screen claims (tests of HiDPI).

@@ -3,6 +3,7 @@
 // can be opened, else the in-memory headless screen, so a program started
 // without a desktop still runs (and can write screenshots).
 
+#include "platform/base/Export.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/core/Backend.h"
 
@@ -31,7 +32,7 @@ struct BackendSelection {
     std::shared_ptr<void> appearance;
 };
 
-class BackendFactory {
+class PELMORA_API BackendFactory {
 public:
     // The backend for `choice`; install it with SetBackend.
     static BackendSelection Create(BackendChoice choice);

@@ -3,6 +3,7 @@
 // that shows the window's pixel buffer, and SDL's input comes back as screen
 // input. The window manager draws captions and frames.
 
+#include "platform/base/Export.h"
 #include "platform/backend/sdl/SdlSession.h"
 #include "platform/core/Backend.h"
 
@@ -11,7 +12,7 @@
 #include <string>
 #include <vector>
 
-class SdlBackend final : public Backend {
+class PELMORA_API SdlBackend final : public Backend {
 public:
     // Null (and `error` set) when there is no display or SDL cannot open it.
     static std::unique_ptr<SdlBackend> Create(std::string* error = nullptr);

@@ -2,6 +2,7 @@
 // Owner of one SDL_Cursor: a system shape or a colour cursor made from our own
 // straight-alpha ARGB pixels with a hot spot.
 
+#include "platform/base/Export.h"
 #include "platform/base/Geometry.h"
 
 #include <cstdint>
@@ -9,7 +10,7 @@
 
 struct SDL_Cursor;
 
-class SdlCursor {
+class PELMORA_API SdlCursor {
 public:
     SdlCursor() = default;
     // `sdlSystemCursor` is one of SDL's SDL_SystemCursor values.

@@ -4,6 +4,7 @@
 // system routes by screen point, so every mouse event is lifted to the screen
 // through the window's current position.
 
+#include "platform/base/Export.h"
 #include "platform/base/Geometry.h"
 
 #include <cstdint>
@@ -34,7 +35,7 @@ enum class SdlInputKind {
 
 enum class SdlMouseButton { None, Left, Middle, Right };
 
-struct SdlInput {
+struct PELMORA_API SdlInput {
     SdlInputKind kind = SdlInputKind::MouseMove;
     std::uint32_t windowId = 0;
     POINT point{};            // screen point for mouse input, window origin for Moved
@@ -46,7 +47,7 @@ struct SdlInput {
     char32_t character = 0;   // Char
 };
 
-class SdlEventTranslator {
+class PELMORA_API SdlEventTranslator {
 public:
     // Screen position of a window's client origin; nullopt for windows not ours.
     using OriginOf = std::function<std::optional<POINT>(std::uint32_t windowId)>;

@@ -3,13 +3,14 @@
 // produces by itself (Enter, Tab, Backspace, Escape), which SDL's text input
 // never reports.
 
+#include "platform/base/Export.h"
 #include "platform/base/BaseTypes.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-class SdlKeyMap {
+class PELMORA_API SdlKeyMap {
 public:
     // 0 for keys we have no code for.
     static UINT VirtualKey(std::int32_t sdlKeycode);

@@ -3,6 +3,7 @@
 // id, the cursors, and the wait for the next event. Everything here runs on
 // the one user-interface thread.
 
+#include "platform/base/Export.h"
 #include "platform/backend/sdl/SdlCursor.h"
 #include "platform/backend/sdl/SdlEventTranslator.h"
 #include "platform/backend/sdl/SdlVideo.h"
@@ -19,7 +20,7 @@
 // The cursor shapes SDL has built in that our system cursors map onto.
 enum class SdlSystemCursor { Arrow, IBeam, Wait, Cross, Hand, SizeNS, SizeWE, SizeNWSE, SizeNESW, SizeAll, No };
 
-class SdlSession {
+class PELMORA_API SdlSession {
 public:
     // Null (and `error` set) when no display can be opened.
     static std::unique_ptr<SdlSession> Open(std::string* error = nullptr);

@@ -2,12 +2,13 @@
 // Owner of one SDL_Surface. Wrap() lends our own pixels to SDL without copying
 // them, so the pixels must outlive the surface.
 
+#include "platform/base/Export.h"
 #include <cstdint>
 #include <memory>
 
 struct SDL_Surface;
 
-class SdlSurface {
+class PELMORA_API SdlSurface {
 public:
     SdlSurface() = default;
     // A 32-bit ARGB view of `pixels` (cairo's ARGB32 layout); empty on failure.

@@ -2,10 +2,11 @@
 // Ownership of SDL's video subsystem: opened once per backend, closed when the
 // backend goes away, so a failed start leaves nothing initialised behind.
 
+#include "platform/base/Export.h"
 #include <memory>
 #include <string>
 
-class SdlVideo {
+class PELMORA_API SdlVideo {
 public:
     // Null when there is no display to talk to; `error` then says why.
     static std::unique_ptr<SdlVideo> Open(std::string* error = nullptr);

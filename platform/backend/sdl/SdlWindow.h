@@ -2,6 +2,7 @@
 // One SDL window standing for one top-level window of ours: it owns the
 // SDL_Window and copies our ARGB pixel buffer onto the window's surface.
 
+#include "platform/base/Export.h"
 #include "platform/base/Geometry.h"
 
 #include <cstdint>
@@ -20,7 +21,7 @@ enum class SdlWindowKind {
 enum class SdlResize { Fixed, Resizable };
 enum class SdlStacking { Normal, Topmost };
 
-class SdlWindow {
+class PELMORA_API SdlWindow {
 public:
     // `clientRect` is in screen coordinates: where the pixels go, frame aside.
     static std::unique_ptr<SdlWindow> Create(SdlWindowKind kind, SdlResize resize,

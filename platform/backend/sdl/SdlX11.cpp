@@ -211,8 +211,12 @@ std::optional<RECT> SdlX11::FrameExtents(SDL_Window* window) {
     request.xclient.format = 32;
     send(d, rootOf(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
     Flush(d);
-    // The window manager answers by setting the property; a short wait, then no answer.
-    for (int attempt = 0; attempt < 20; ++attempt) {
+    // The window manager answers by setting the property, within milliseconds unless the
+    // machine is busy: half a second, then no answer (the window then lands a frame lower).
+    // One that never answered is not waited for long again.
+    static bool everAnswered = true;
+    const int attempts = everAnswered ? 100 : 4;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
         Atom type = 0;
         int format = 0;
         unsigned long count = 0, after = 0;
@@ -227,10 +231,14 @@ std::optional<RECT> SdlX11::FrameExtents(SDL_Window* window) {
                               static_cast<LONG>(v[3])};
             }
             release(data);
-            if (result) return result;
+            if (result) {
+                everAnswered = true;
+                return result;
+            }
         }
         SDL_Delay(5);
     }
+    everAnswered = false;
     return std::nullopt;
 }
 

@@ -14,6 +14,7 @@
 //   comes back would end the program in Xlib's default handler. A focus request
 //   for a window that was unmapped meanwhile is just as harmless.
 
+#include "platform/base/Export.h"
 #include "platform/base/Geometry.h"
 
 #include <optional>
@@ -21,7 +22,7 @@
 
 struct SDL_Window;
 
-class SdlX11 {
+class PELMORA_API SdlX11 {
 public:
     // Nullopt when `window` is not on an X11 display (Wayland, say) or the
     // server does not answer; callers then fall back to SDL's own answer.

@@ -3,12 +3,15 @@
 // compatible bitmap composes at the same scale.
 
 #include "platform/gfx/CBitmap.h"
+#include "platform/gfx/CBrush.h"
 #include "platform/gfx/CPen.h"
 #include "platform/gfx/CDC.h"
 #include "platform/gfx/SurfaceScale.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -86,6 +89,51 @@ TEST(CDCScale, ACompatibleBitmapComposesAtTheScaleAndBlitsBackPixelForPixel) {
     ASSERT_TRUE(dc.BitBlt(0, 0, 8, 4, &memory, 0, 0, SRCCOPY));
     EXPECT_EQ(DeviceRow(window.get(), 3), "....##..........");
     memory.SelectObject(old);
+}
+
+// At every scale, wherever it lies: a one-pixel line (a pen's, a frame's side, a one-pixel
+// fill) is ceil(scale) device pixels wide, and two fills that share an edge meet with no
+// device pixel between them and none painted twice.
+TEST(CDCScale, OnePixelLinesHaveOneWidthAndNeighbouringFillsMeetExactly) {
+    constexpr COLORREF kBlue = RGB(0, 0, 255);
+    for (const double scale : {1.0, 1.25, 1.5, 1.75, 2.0, 2.25, 2.5, 3.0}) {
+        const int width = static_cast<int>(std::ceil(scale - 1e-9));
+        for (int x = 0; x < 9; ++x) {
+            SCOPED_TRACE(testing::Message() << "scale " << scale << ", x " << x);
+            gfx::SurfacePtr surface = gfx::CreateScaledSurface(CAIRO_FORMAT_ARGB32, 16, 8, scale);
+            CDC dc;
+            ASSERT_TRUE(dc.AttachToSurface(surface.get(), POINT{}, {RECT{0, 0, 16, 8}}));
+            dc.FillSolidRect(0, 0, 16, 8, kWhite);
+            CPen pen(PS_SOLID, 1, kRed);
+            CPen* old = dc.SelectObject(&pen);
+            dc.MoveTo(x, 0);
+            dc.LineTo(x, 1);
+            dc.SelectObject(old);
+            CBrush brush(kRed);
+            const RECT frame{x, 1, x + 5, 7};
+            dc.FrameRect(&frame, &brush);
+            const std::string line = DeviceRow(surface.get(), 0);
+            EXPECT_EQ(std::count(line.begin(), line.end(), '#'), width) << line;
+            // The frame's left side, on a device row through the middle of logical row 3.
+            const std::string side = DeviceRow(surface.get(), static_cast<int>(3.5 * scale));
+            EXPECT_EQ(side.find_first_not_of('#', side.find('#')) - side.find('#'), static_cast<std::size_t>(width))
+                << side;
+
+            // Red from 0 to x + 1 and blue from there to 16: every device pixel is one of them.
+            dc.FillSolidRect(0, 0, x + 1, 8, kRed);
+            dc.FillSolidRect(x + 1, 0, 15 - x, 8, kBlue);
+            cairo_surface_flush(surface.get());
+            const int dw = cairo_image_surface_get_width(surface.get());
+            int red = 0, blue = 0;
+            for (int d = 0; d < dw; ++d) {
+                const std::uint32_t p = Device(surface.get(), d, 1);
+                red += p == 0xFF0000u;
+                blue += p == 0x0000FFu;
+            }
+            EXPECT_EQ(red + blue, dw);
+            EXPECT_EQ(red, static_cast<int>(std::floor((x + 1) * scale + 0.5)));
+        }
+    }
 }
 
 }  // namespace

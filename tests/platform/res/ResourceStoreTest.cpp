@@ -94,6 +94,43 @@ TEST(ResourceStore, LaterTablesShadowAndStaleHandlesDie) {
     EXPECT_EQ(LoadResource(nullptr, nullptr), nullptr);
 }
 
+// A library's own resources answer only to its module handle, and the program's only to its
+// own: neither a lookup nor a handle crosses over.
+TEST(ResourceStore, LibraryModulesStayApartFromTheProgram) {
+    static const ResourceEntry library[] = {{200, "PNG", kPng201, sizeof kPng201},
+                                            {7, "DIALOG", kDialog, sizeof kDialog}};
+    const HINSTANCE module = ResourceStore::Instance().RegisterModule(library);
+    ASSERT_NE(module, nullptr);
+    EXPECT_TRUE(ResourceStore::Instance().Empty()) << "a library's module is not the program's";
+    EXPECT_EQ(AfxGetResourceHandle(), nullptr);
+    EXPECT_EQ(FindResource(nullptr, MAKEINTRESOURCE(7), "DIALOG"), nullptr);
+
+    const ResourceEntry program[] = {{200, "PNG", kPng200, sizeof kPng200}};
+    ResourceRegistration reg(program);
+    ASSERT_NE(AfxGetResourceHandle(), module);
+    HRSRC own = FindResource(module, MAKEINTRESOURCE(200), "png");
+    HRSRC programs = FindResource(nullptr, MAKEINTRESOURCE(200), "PNG");
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(programs, nullptr);
+    EXPECT_EQ(SizeofResource(module, own), 2u);
+    EXPECT_EQ(SizeofResource(nullptr, programs), 3u);
+    EXPECT_NE(FindResource(module, "#7", "DIALOG"), nullptr);
+    EXPECT_EQ(FindResource(module, MAKEINTRESOURCE(201), "PNG"), nullptr);
+
+    // A handle is good only with the module it came from.
+    EXPECT_EQ(LoadResource(nullptr, own), nullptr);
+    EXPECT_EQ(SizeofResource(AfxGetResourceHandle(), own), 0u);
+    EXPECT_EQ(LoadResource(module, programs), nullptr);
+    HGLOBAL loaded = LoadResource(module, own);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(static_cast<const BYTE*>(LockResource(loaded))[0], 4);
+
+    static const ResourceEntry second[] = {{200, "PNG", kPng200, sizeof kPng200}};
+    const HINSTANCE other = ResourceStore::Instance().RegisterModule(second);
+    EXPECT_NE(other, module) << "every registration is a module of its own";
+    EXPECT_EQ(LoadResource(other, own), nullptr);
+}
+
 TEST(ResourceStore, IntResourceMacros) {
     EXPECT_TRUE(IS_INTRESOURCE(MAKEINTRESOURCE(204)));
     EXPECT_TRUE(IS_INTRESOURCE(MAKEINTRESOURCE(0xFFFF)));

@@ -6,6 +6,8 @@
 #include "platform/core/CWnd.h"
 #include "platform/core/MessageLoop.h"
 #include "platform/core/WindowApi.h"
+#include "platform/core/WindowSystem.h"
+#include "platform/gfx/SurfaceScale.h"
 #include "platform/gfx/CairoPtr.h"
 #include "support/HeadlessTest.h"
 #include "support/MessageRecorder.h"
@@ -13,6 +15,9 @@
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
 
 
 namespace {
@@ -94,6 +99,53 @@ TEST_F(HeadlessBackendTest, HiddenWindowsAreNotOnTheScreen) {
     const std::string path = folder / "hidden.png";
     ASSERT_TRUE(screen->SaveScreenshot(path));
     EXPECT_EQ(PngPixel(path, 10, 10), RGB(0x3A, 0x6E, 0xA5));
+}
+
+// The screen shows what was presented, not the window's live buffer: a present of a part
+// copies that part (outward to whole device pixels at a fractional scale), and a buffer
+// of another size is shown whole, whatever part the present names.
+TEST_F(HeadlessBackendTest, TheScreenShowsOnlyWhatWasPresented) {
+    const struct {
+        double scale;
+        const char* row; // device pixels 0 to 3 of row 1 after the part's present: Red or Blue
+    } cases[] = {{1.0, "RBRR"}, {1.5, "RBBR"}};
+    for (const auto& c : cases) {
+        const double scale = c.scale;
+        SCOPED_TRACE(scale);
+        auto scaled = std::make_unique<HeadlessBackend>(SIZE{400, 300}, scale);
+        SetBackend(scaled.get());
+        screen = std::move(scaled);
+        ColorWnd wnd(RGB(255, 0, 0));
+        ASSERT_TRUE(wnd.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP | WS_VISIBLE, RECT{10, 10, 50, 30}, nullptr, 0));
+        screen->Pump();
+        const HWND h = wnd.GetSafeHwnd();
+        cairo_surface_t* live = WindowSystem::Instance().Find(h)->surface.get();
+        auto fill = [](cairo_surface_t* surface, double r, double g, double b) {
+            gfx::ContextPtr cr(cairo_create(surface));
+            cairo_set_source_rgb(cr.get(), r, g, b);
+            cairo_paint(cr.get());
+            cairo_surface_flush(surface);
+        };
+        // Drawn without telling anyone: nothing shows.
+        fill(live, 0, 0, 1);
+        EXPECT_EQ(screen->Pixel(h, POINT{2, 2}), RGB(255, 0, 0));
+        // Logical pixel (1, 1) alone: at 1.5 it covers device pixels 1.5 to 3, so 1 and 2 go.
+        screen->PresentChanged(h, live, RECT{1, 1, 2, 2});
+        cairo_surface_t* shown = screen->FindTopLevel(h)->surface;
+        std::string row;
+        for (int x = 0; x < 4; ++x)
+            row += pixels::Colour(shown, x, 1) == RGB(0, 0, 255) ? 'B' : 'R';
+        EXPECT_EQ(row, c.row);
+        EXPECT_EQ(pixels::Colour(shown, 1, 0), RGB(255, 0, 0)) << "the row above";
+        screen->Present(h, live);
+        EXPECT_EQ(screen->Pixel(h, POINT{30, 15}), RGB(0, 0, 255)) << "a whole present";
+        // A buffer of another size: shown whole even for a present of one pixel.
+        gfx::SurfacePtr other = gfx::CreateScaledSurface(CAIRO_FORMAT_ARGB32, 30, 20, scale);
+        fill(other.get(), 0, 1, 0);
+        screen->PresentChanged(h, other.get(), RECT{0, 0, 1, 1});
+        EXPECT_EQ(screen->Pixel(h, POINT{20, 15}), RGB(0, 255, 0));
+        wnd.DestroyWindow();
+    }
 }
 
 TEST_F(HeadlessBackendTest, TypedTextArrivesOneCodePointAtATimeAndBrokenBytesAreReplaced) {
