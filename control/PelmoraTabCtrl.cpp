@@ -3,6 +3,7 @@
 #include "control/PelmoraTabCtrl.h"
 
 #include "control/PelmoraTabCtrlAccessible.h"
+#include "control/PelmoraTabCtrlFlyout.h"
 #include "control/PelmoraTabCtrlPrivate.h"
 
 #include "platform/core/CWindowDC.h"

@@ -555,6 +555,20 @@ public:
     // While collapsed: the visible items that found no room on the bar, in display order.
     std::vector<Item*> GetOverflowItems() const;
 
+    // The flyout: while collapsed, the selected item's window in a popup beside the bar, as
+    // wide as the pane was expanded and as tall as it is, on the side toward the content
+    // unless the screen ends there, and kept on the screen. The window becomes the popup's
+    // child while it shows there and the popup has the keyboard. It closes on a press outside
+    // it and the pane, on Escape in it (the band takes the focus), on a second click on the
+    // band or the selected item's button, when the pane collapses or expands, and when the
+    // item goes or another is selected; the window comes back to the pane hidden. False for
+    // OpenFlyout while expanded or without a selection.
+    bool OpenFlyout();
+    void CloseFlyout();
+    bool IsFlyoutOpen() const;
+    // The popup's window; null while closed.
+    HWND GetFlyoutWindow() const;
+
     // --- Layout ---
 
     // True when the button bar takes room: the menu button is shown, empty bars are not

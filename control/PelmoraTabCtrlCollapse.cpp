@@ -11,6 +11,7 @@
 
 #include "control/PelmoraTabCtrlCollapseDraw.h"
 #include "control/PelmoraTabCtrlCollapseNotify.h"
+#include "control/PelmoraTabCtrlFlyout.h"
 #include "control/PelmoraTabCtrlPrivate.h"
 
 #include "platform/core/WindowApi.h"
@@ -22,6 +23,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <memory>
+#include <new>
 
 namespace {
 
@@ -91,6 +94,7 @@ bool PelmoraTabCtrl::SetCollapsed(bool collapsed) {
     // A drag in progress ends as a capture loss ends it.
     if (self && ::GetCapture() == self) ::ReleaseCapture();
     p.CancelItemDrag();
+    CloseFlyout();
     if (collapsed) {
         RECT window{};
         ::GetWindowRect(self, &window);
@@ -185,7 +189,8 @@ void PelmoraTabCtrl::Private::RecalcCollapsed() {
     if (!old || !old->visible || old->disabled) selected = ctrl->GetFirstSelectableItem();
     const HWND oldWnd = old && old != selected ? old->wnd : nullptr;
     const HWND wnd = selected ? selected->wnd : nullptr;
-    if (wnd && ::IsWindowVisible(wnd)) ::ShowWindow(wnd, SW_HIDE);
+    if (FlyoutOpen() && flyout->Content() != wnd) flyout->Close();
+    if (wnd && ::IsWindowVisible(wnd) && !FlyoutOpen()) ::ShowWindow(wnd, SW_HIDE);
     if (oldWnd && ::IsWindowVisible(oldWnd)) ::ShowWindow(oldWnd, SW_HIDE);
 }
 
@@ -304,7 +309,13 @@ bool PelmoraTabCtrl::Private::ActivateCollapsed(HitResult element) {
         ctrl->SetCollapsed(!collapsed);
         return ::IsWindow(self) != FALSE;
     }
-    if (element == HitBand) return true;
+    if (element == HitBand) {
+        if (FlyoutOpen())
+            ctrl->CloseFlyout();
+        else
+            ctrl->OpenFlyout();
+        return ::IsWindow(self) != FALSE;
+    }
     if (element == HitMenuButton) {
         const std::vector<Item*> overflow = BarItems(false);
         if (overflow.empty()) {
@@ -330,12 +341,16 @@ bool PelmoraTabCtrl::Private::ActivateCollapsed(HitResult element) {
         return ActivateCollapsed(item);
     }
     Item* const item = element.GetItem();
-    if (!item || item == selected) return true;
+    if (!item) return true;
+    // The selected item's button opens and closes as the band does.
+    if (item == selected) return ActivateCollapsed(HitBand);
     const bool allowed = !ability || ability->CanSelect(ctrl, item);
     if (!::IsWindow(self)) return false;
     if (allowed && ctrl->GetItemIndex(item) >= 0) {
         ctrl->SelectItem(item);
         if (selected == item && notify) notify->OnSelect(ctrl);
+        if (!::IsWindow(self)) return false;
+        if (selected == item && ctrl->GetItemIndex(item) >= 0) ctrl->OpenFlyout();
     }
     return ::IsWindow(self) != FALSE;
 }
@@ -367,7 +382,7 @@ HitResult PelmoraTabCtrl::Private::NavigateCollapsed(UINT key) const {
 void PelmoraTabCtrl::Private::AddCollapseToolTips(UINT_PTR next) {
     if (!toolTipCtrl || ::IsRectEmpty(&collapseButtonRect)) return;
     UINT_PTR id = next;
-    if (toolTipCtrl->AddTool(ctrl, collapsed ? "Expand" : "Collapse", &collapseButtonRect, id)) ++id;
+    if (toolTipCtrl->AddTool(ctrl, collapsed ? "Expand (Ctrl+Space)" : "Collapse (Ctrl+Space)", &collapseButtonRect, id)) ++id;
     if (!collapsed) return;
     // Every button on the bar has its item's text: the bar never shows it.
     for (const auto& item : items) {
@@ -376,3 +391,38 @@ void PelmoraTabCtrl::Private::AddCollapseToolTips(UINT_PTR next) {
         if (toolTipCtrl->AddTool(ctrl, item->text.c_str(), &item->rect, id)) ++id;
     }
 }
+
+// --- The flyout ---
+
+bool PelmoraTabCtrl::Private::FlyoutOpen() const { return flyout && flyout->IsOpen(); }
+
+bool PelmoraTabCtrl::OpenFlyout() {
+    Private& p = *priv_;
+    Item* const item = p.selected;
+    if (!p.collapsed || !item || !::IsWindow(item->wnd)) return false;
+    if (p.FlyoutOpen() && p.flyout->Content() == item->wnd) return true;
+    try {
+        if (!p.flyout) p.flyout = std::make_unique<PelmoraTabCtrlFlyout>(*this);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    const int width = p.expandedWidth > 0 ? p.expandedWidth : 4 * GetCollapsedWidth();
+    RECT pane{};
+    ::GetWindowRect(GetSafeHwnd(), &pane);
+    const bool opened = p.flyout->Open(item->wnd, item->text, SIZE{width, pane.bottom - pane.top},
+                                       p.collapseEdge == CollapseToLeft);
+    p.InvalidateElement(HitBand);
+    p.InvalidateElement(item);
+    return opened;
+}
+
+void PelmoraTabCtrl::CloseFlyout() {
+    Private& p = *priv_;
+    if (!p.FlyoutOpen()) return;
+    p.flyout->Close();
+    p.InvalidateElement(HitBand);
+    p.InvalidateElement(p.selected);
+}
+
+bool PelmoraTabCtrl::IsFlyoutOpen() const { return priv_->FlyoutOpen(); }
+HWND PelmoraTabCtrl::GetFlyoutWindow() const { return priv_->FlyoutOpen() ? priv_->flyout->GetSafeHwnd() : nullptr; }

@@ -36,6 +36,8 @@ void PelmoraTabCtrl::DeleteAllItems() {
     Private& p = *priv_;
     p.CancelItemDrag();
     p.itemDrag.item = nullptr;
+    // The flyout gives its window back before the records go.
+    CloseFlyout();
     p.items.clear();
     ++p.itemsSerial;
     p.selected = nullptr;
@@ -97,6 +99,7 @@ void PelmoraTabCtrl::SelectItem(Item* item) {
         ::MoveWindow(item->wnd, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
         ::ShowWindow(item->wnd, SW_SHOW);
     } else {
+        CloseFlyout();
         InvalidateRect(&p.bandRect, FALSE);
     }
     if (p.selected) ::ShowWindow(p.selected->wnd, SW_HIDE);

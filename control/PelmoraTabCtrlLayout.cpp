@@ -83,6 +83,7 @@ void PelmoraTabCtrl::Private::Recalc() {
         return;
     }
     if (focusElement && !CanTakeFocus(focusElement)) focusElement = nullptr;
+    if (FlyoutOpen()) ctrl->CloseFlyout();
     const int stripeCount = ctrl->GetStripeCount();
     const int buttonCount = ctrl->GetButtonCount();
 

@@ -26,6 +26,7 @@ class AccessibleNode;
 // 200-213), compiled in from control/res by pelmora-rescc.
 HINSTANCE PelmoraTabCtrlResourceModule();
 class PelmoraTabCtrlAccessible;
+class PelmoraTabCtrlFlyout;
 
 // Final: the control deletes it as itself, and IRecalc, an interface for styles, has no
 // virtual destructor.
@@ -230,6 +231,9 @@ public:
     // Advanced by every layout, so that a collapse can tell whether the owner's resize laid
     // the pane out already.
     std::uint64_t layoutSerial = 0;
+    // Made at the first opening, kept (closed) afterwards.
+    std::unique_ptr<PelmoraTabCtrlFlyout> flyout;
+    bool FlyoutOpen() const;
 
     // The collapsed bar's layout, in place of the expanded one.
     void RecalcCollapsed();

@@ -36,6 +36,9 @@ int Dialog::OnCreate(LPCREATESTRUCT cs) {
     tabCtrl.SetNotify(this);
     // Stripes and buttons can be dragged to new places (and moved with Alt+Shift+arrows).
     tabCtrl.SetReorder(true);
+    // The pane folds into a bar at its right edge, the options keep their places.
+    tabCtrl.SetCollapsible(true);
+    tabCtrl.SetCollapseEdge(PelmoraTabCtrl::CollapseToRight);
 
     DemoPaneRecipe::ApplyLooks(tabCtrl);
     tabCtrl.LoadSplitterCursor();
@@ -54,6 +57,11 @@ int Dialog::OnCreate(LPCREATESTRUCT cs) {
         tabCtrl.ShowLess();
         tabCtrl.ShowLess();
     }
+    // A pane saved collapsed is laid out expanded first (OnInitDialog), so that it knows the
+    // width its flyout and its expanding take.
+    startCollapsed = tabCtrl.IsCollapsed();
+    if (startCollapsed)
+        tabCtrl.SetCollapsed(false);
     tabCtrl.Update();
     return 0;
 }
@@ -61,6 +69,8 @@ int Dialog::OnCreate(LPCREATESTRUCT cs) {
 BOOL Dialog::OnInitDialog() {
     CDialog::OnInitDialog();
     PlaceControl();
+    if (startCollapsed)
+        tabCtrl.SetCollapsed(true);
     if (CWnd* placeholder = GetDlgItem(kPlaceholder))
         placeholder->ShowWindow(SW_HIDE);
     // Tab order: the options, then the pane (made before the template's controls).
@@ -105,10 +115,13 @@ void Dialog::PlaceControl() {
     ScreenToClient(&p);
     RECT d{};
     GetClientRect(&d);
-    const int left = d.left + p.left;
     const int top = d.top + p.top;
     const int right = d.right - p.top;
     const int bottom = d.bottom - p.top;
+    const int expandedLeft = d.left + p.left;
+    // Collapsed, the bar keeps the pane's right edge.
+    const int left =
+        tabCtrl.IsCollapsed() ? std::max(expandedLeft, right - tabCtrl.GetCollapsedWidth()) : expandedLeft;
     // A minimised dialog has an empty client area; an empty control is the sound answer.
     tabCtrl.MoveWindow(left, top, std::max(0, right - left), std::max(0, bottom - top), TRUE);
 }
@@ -296,6 +309,11 @@ void Dialog::OnRightButtonUp(PelmoraTabCtrl* ctrl, POINT pt) {
     ctrl->ClientToScreen(&pt);
     popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON, pt.x, pt.y, this);
     menu.DestroyMenu();
+}
+
+void Dialog::OnCollapsedChanged(PelmoraTabCtrl*, bool, int) {
+    // The dialog knows its own geometry; the width asked for is the one it gives.
+    PlaceControl();
 }
 
 void Dialog::OnMenuButtonClicked(PelmoraTabCtrl* ctrl, const RECT* rect) {

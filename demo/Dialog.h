@@ -5,6 +5,7 @@
 // to one option of the control, and saves the control's arrangement when it closes.
 
 #include "control/PelmoraTabCtrl.h"
+#include "control/PelmoraTabCtrlCollapseNotify.h"
 #include "platform/widgets/CDialog.h"
 #include "platform/widgets/CListCtrl.h"
 #include "styles/PelmoraTabCtrlCustom1.h"
@@ -15,7 +16,10 @@
 
 #include "demo/ResourceIds.h"
 
-class Dialog : public CDialog, public PelmoraTabCtrl::Ability, public PelmoraTabCtrl::Notify {
+class Dialog : public CDialog,
+               public PelmoraTabCtrl::Ability,
+               public PelmoraTabCtrl::Notify,
+               public PelmoraTabCtrlCollapseNotify {
 public:
     Dialog();
 
@@ -33,6 +37,8 @@ public:
     void OnSelect(PelmoraTabCtrl* ctrl) override;
     void OnRightButtonUp(PelmoraTabCtrl* ctrl, POINT pt) override;
     void OnMenuButtonClicked(PelmoraTabCtrl* ctrl, const RECT* rect) override;
+    // --- PelmoraTabCtrlCollapseNotify: the pane keeps its right edge ---
+    void OnCollapsedChanged(PelmoraTabCtrl* ctrl, bool collapsed, int width) override;
 
 protected:
     int OnCreate(LPCREATESTRUCT cs) override;
@@ -41,6 +47,7 @@ protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
 private:
+    bool startCollapsed = false; // the saved arrangement said collapsed
     // Moves the control to the placeholder's top-left corner, stretched to the
     // dialog's right and bottom edges less the placeholder's top offset.
     void PlaceControl();

@@ -145,7 +145,25 @@ LRESULT MessageLoop::Dispatch(const MSG& msg) {
     return ws.Send(msg.hwnd, msg.message, msg.wParam, msg.lParam);
 }
 
+std::uint64_t MessageLoop::AddWatcher(std::function<bool(const MSG&)> watcher) {
+    watchers_.emplace_back(++nextWatcherId_, std::move(watcher));
+    return nextWatcherId_;
+}
+
+void MessageLoop::RemoveWatcher(std::uint64_t id) {
+    std::erase_if(watchers_, [id](const auto& w) { return w.first == id; });
+}
+
 void MessageLoop::Process(MSG& msg) {
+    if (!watchers_.empty()) {
+        // A copy: a watcher may add or remove watchers.
+        const auto watchers = watchers_;
+        for (const auto& [id, watch] : watchers) {
+            const bool still = std::any_of(watchers_.begin(), watchers_.end(), [id = id](const auto& w) { return w.first == id; });
+            if (still && watch(msg))
+                return;
+        }
+    }
     if (msg.hwnd && msg.message != WM_PAINT && CWnd::WalkPreTranslateTree(nullptr, &msg))
         return;
     Dispatch(msg);
@@ -232,6 +250,7 @@ bool MessageLoop::PumpMessages() {
 void MessageLoop::Reset() {
     posted_.clear();
     tasks_.clear();
+    watchers_.clear();
     timers_.clear();
     quitPending_ = false;
     exitCode_ = 0;

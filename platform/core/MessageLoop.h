@@ -30,6 +30,12 @@ public:
     LRESULT Dispatch(const MSG& msg);
     // Pre-translates (the PreTranslateMessage walk), translates and dispatches.
     void Process(MSG& msg);
+    // A watcher sees every message a loop processes before the PreTranslateMessage walk, in
+    // every loop, modal ones included (how a popup learns of a press outside it); true from
+    // it swallows the message. AddWatcher gives the id RemoveWatcher takes; a watcher may
+    // remove itself or another while it runs.
+    std::uint64_t AddWatcher(std::function<bool(const MSG&)> watcher);
+    void RemoveWatcher(std::uint64_t id);
 
     UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc);
     bool KillTimer(HWND hwnd, UINT_PTR id);
@@ -65,6 +71,8 @@ private:
     bool NextDueTimer(MSG* msg, bool remove);
 
     std::deque<MSG> posted_;
+    std::vector<std::pair<std::uint64_t, std::function<bool(const MSG&)>>> watchers_;
+    std::uint64_t nextWatcherId_ = 0;
     std::map<WPARAM, std::function<void()>> tasks_;
     WPARAM nextTask_ = 0;
     std::vector<Timer> timers_;

@@ -122,6 +122,8 @@ LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPA
 
 // --- Tree ---
 
+HWND SetParent(HWND child, HWND newParent) { return WS().Reparent(child, newParent); }
+
 HWND GetParent(HWND hwnd) {
     const WindowRecord* r = WS().Find(hwnd);
     if (!r)

@@ -42,6 +42,9 @@ PELMORA_API LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM
 
 // --- Tree ---
 PELMORA_API HWND GetParent(HWND hwnd);
+// Moves a child window under another parent; the old parent, null on failure (see
+// WindowSystem::Reparent).
+PELMORA_API HWND SetParent(HWND child, HWND newParent);
 PELMORA_API HWND GetAncestor(HWND hwnd, UINT flags);
 PELMORA_API HWND GetWindow(HWND hwnd, UINT relation);
 PELMORA_API HWND GetDlgItem(HWND parent, int id);

@@ -644,6 +644,36 @@ void WindowSystem::AfterGeometryChange(HWND hwnd, const RECT& oldRect, bool repa
     InvalidateTree(hwnd, true);
 }
 
+HWND WindowSystem::Reparent(HWND hwnd, HWND newParent) {
+    WindowRecord* r = Find(hwnd);
+    WindowRecord* np = Find(newParent);
+    if (!r || !np || r->dead || np->dead || r->destroying || np->destroying || !r->parent)
+        return nullptr;
+    for (HWND above = newParent; above;) {
+        if (above == hwnd)
+            return nullptr;
+        const WindowRecord* ar = Find(above);
+        above = ar ? ar->parent : nullptr;
+    }
+    const HWND old = r->parent;
+    if (old == newParent)
+        return old;
+    const bool shown = (r->style & WS_VISIBLE) != 0;
+    if (shown)
+        ParentExpose(*r, r->rect);
+    Unlink(*r);
+    r->parent = newParent;
+    np->children.push_front(hwnd);
+    TreeChanged();
+    if (shown)
+        InvalidateTree(hwnd, true);
+    if (Accessibility::Active()) {
+        Accessibility::RefreshWindowTree(old);
+        Accessibility::RefreshWindowTree(newParent);
+    }
+    return old;
+}
+
 bool WindowSystem::Show(HWND hwnd, int command) {
     WindowRecord* r = Find(hwnd);
     if (!r)

@@ -61,6 +61,11 @@ public:
     RECT WindowRectOnScreen(const WindowRecord& r) const;
     bool SetPosition(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
     bool Show(HWND hwnd, int command);
+    // Moves child window `hwnd` under `newParent` (in front of its new siblings, at the same
+    // coordinates, now in the new parent's client area); the old parent, or null and nothing
+    // changes for a top-level window, a dead one, or a new parent that is the window itself
+    // or lies below it.
+    HWND Reparent(HWND hwnd, HWND newParent);
     bool IsVisible(HWND hwnd) const; // the window and all its ancestors
     bool Enable(HWND hwnd, bool enable);
     bool IsEnabled(HWND hwnd) const;

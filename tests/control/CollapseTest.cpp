@@ -7,10 +7,12 @@
 #include "tests/control/TestProfile.h"
 
 #include "control/PelmoraTabCtrlCollapseNotify.h"
+#include "control/PelmoraTabCtrlFlyout.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -259,9 +261,9 @@ TEST(CollapseButton, IsNowhereWhileCollapsingIsOff) {
     EXPECT_TRUE(Take(h.ctrl) == before);
 }
 
-// A bar button selects through the owner as a stripe does; the selected, a refused and a
-// disabled item change nothing; the item's window stays hidden while collapsed and shows
-// where it belongs once expanded.
+// A bar button selects through the owner as a stripe does and opens the flyout; a refused and
+// a disabled item change nothing; the item's window shows only in the flyout while collapsed
+// and where it belongs once expanded.
 TEST(CollapsedBar, ClicksSelectThroughTheOwner) {
     CtrlWindowHarness h;
     ResizingOwner owner;
@@ -277,14 +279,22 @@ TEST(CollapsedBar, ClicksSelectThroughTheOwner) {
     click(3);
     EXPECT_EQ(owner.calls, (std::vector<std::string>{"CanSelect Item 3", "OnSelect Item 3"}));
     EXPECT_EQ(h.SelectedText(), "Item 3");
-    EXPECT_FALSE(::IsWindowVisible(h.Item(3)->wnd));
+    ASSERT_TRUE(h.ctrl.IsFlyoutOpen());
+    EXPECT_EQ(::GetParent(h.Item(3)->wnd), h.ctrl.GetFlyoutWindow());
     owner.calls.clear();
-    click(3);
     click(2);
     click(4);
     EXPECT_EQ(owner.calls, std::vector<std::string>{"CanSelect Item 2"});
     EXPECT_EQ(h.SelectedText(), "Item 3");
+    EXPECT_TRUE(h.ctrl.IsFlyoutOpen());
+    // The selected item's button and the band close it again, and open it.
+    click(3);
+    EXPECT_FALSE(h.ctrl.IsFlyoutOpen());
+    EXPECT_FALSE(::IsWindowVisible(h.Item(3)->wnd));
+    EXPECT_EQ(::GetParent(h.Item(3)->wnd), h.ctrl.GetSafeHwnd());
     h.Click(CtrlWindowHarness::Center(h.ctrl.GetBandRect()));
+    EXPECT_TRUE(h.ctrl.IsFlyoutOpen());
+    EXPECT_EQ(owner.calls, std::vector<std::string>{"CanSelect Item 2"});
     EXPECT_EQ(h.SelectedText(), "Item 3");
 
     ASSERT_TRUE(h.ctrl.SetCollapsed(false));
@@ -328,7 +338,16 @@ TEST(CollapsedBar, KeyboardWalksTheColumnAndToggles) {
     owner.calls.clear();
     h.screen->Key(VK_RETURN);
     EXPECT_EQ(owner.calls, (std::vector<std::string>{"CanSelect Item 2", "OnSelect Item 2"}));
+    // The keyboard is in the flyout now; Escape brings it back to the band.
+    ASSERT_TRUE(h.ctrl.IsFlyoutOpen());
+    EXPECT_EQ(::GetFocus(), h.Item(2)->wnd);
+    h.screen->Key(VK_ESCAPE);
+    EXPECT_FALSE(h.ctrl.IsFlyoutOpen());
     EXPECT_EQ(::GetFocus(), h.ctrl.GetSafeHwnd());
+    EXPECT_EQ(h.ctrl.GetFocusElement(), Ctrl::HitBand);
+    h.screen->Key(VK_SPACE);
+    EXPECT_TRUE(h.ctrl.IsFlyoutOpen());
+    h.screen->Key(VK_ESCAPE);
     h.screen->Key(VK_HOME);
     h.screen->Key(VK_SPACE);
     EXPECT_FALSE(h.ctrl.IsCollapsed());
@@ -431,6 +450,103 @@ TEST(CollapsedBar, SurvivesTheItemsGoingAndComing) {
     EXPECT_FALSE(::IsRectEmpty(&h.Item(0)->rect));
     ASSERT_TRUE(h.ctrl.SetCollapsed(false));
     EXPECT_TRUE(::IsWindowVisible(h.Item(0)->wnd));
+}
+
+// The flyout's place: beside the bar toward the content, on the other side where the screen
+// ends, and on the screen whatever the bar's place.
+TEST(Flyout, GoesBesideTheBarAndStaysOnTheScreen) {
+    const RECT screen{0, 0, 1000, 700};
+    struct Case {
+        const char* name;
+        RECT bar;
+        SIZE size;
+        bool towardRight;
+        RECT place;
+    };
+    const Case cases[] = {
+        {"right of the bar", {100, 50, 130, 450}, {200, 400}, true, {130, 50, 330, 450}},
+        {"left of the bar", {500, 50, 530, 450}, {200, 400}, false, {300, 50, 500, 450}},
+        {"at the right edge it turns left", {950, 50, 980, 450}, {200, 400}, true, {750, 50, 950, 450}},
+        {"at the left edge it turns right", {20, 50, 50, 450}, {200, 400}, false, {50, 50, 250, 450}},
+        {"no room either side: onto the screen", {400, 0, 430, 700}, {900, 700}, true, {100, 0, 1000, 700}},
+        {"wider than the screen: its start shows", {400, 0, 430, 700}, {1200, 700}, true, {0, 0, 1200, 700}},
+        {"below the screen's bottom: moved up", {100, 500, 130, 900}, {200, 400}, true, {130, 300, 330, 700}},
+        {"above the screen's top: moved down", {100, -80, 130, 320}, {200, 400}, true, {130, 0, 330, 400}},
+        {"empty size", {100, 50, 130, 450}, {-5, 0}, true, {130, 50, 130, 50}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PelmoraTabCtrlFlyout::Place(c.bar, c.size, c.towardRight, screen), c.place) << c.name;
+}
+
+// Every way the flyout closes gives the window back to the pane, hidden, and leaves no popup;
+// the pane keeps its items and their windows.
+TEST(Flyout, EveryWayOfClosingGivesTheWindowBack) {
+    struct Case {
+        const char* name;
+        std::function<void(CtrlWindowHarness&)> close;
+        bool collapsedAfter;
+    };
+    const Case cases[] = {
+        {"a press outside", [](CtrlWindowHarness& h) { h.Click(POINT{300, 300}); }, true},
+        {"Escape in it", [](CtrlWindowHarness& h) { h.screen->Key(VK_ESCAPE); }, true},
+        {"the band again", [](CtrlWindowHarness& h) { h.Click(CtrlWindowHarness::Center(h.ctrl.GetBandRect())); }, true},
+        {"expanding", [](CtrlWindowHarness& h) { h.Click(CtrlWindowHarness::Center(h.ctrl.GetCollapseButtonRect())); }, false},
+        {"the owner's selection", [](CtrlWindowHarness& h) { h.ctrl.SelectItem(h.Item(5)); }, true},
+        {"the item hidden", [](CtrlWindowHarness& h) { h.Item(3)->visible = false; h.ctrl.Update(); }, true},
+        {"every item deleted", [](CtrlWindowHarness& h) { h.ctrl.DeleteAllItems(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CtrlWindowHarness h;
+        ResizingOwner owner;
+        h.ctrl.SetNotify(&owner);
+        h.ctrl.SetAbility(&owner);
+        h.ctrl.SetCollapsible(true);
+        ASSERT_TRUE(h.ctrl.SetCollapsed(true));
+        const HWND wnd = h.Item(3)->wnd;
+        h.Click(CtrlWindowHarness::Center(h.Item(3)->rect));
+        ASSERT_TRUE(h.ctrl.IsFlyoutOpen());
+        const HWND popup = h.ctrl.GetFlyoutWindow();
+        RECT placed{};
+        ::GetWindowRect(popup, &placed);
+        EXPECT_EQ(placed.left, 50);
+        EXPECT_EQ(placed.right - placed.left, 200);
+        EXPECT_EQ(placed.bottom - placed.top, 400);
+        EXPECT_EQ(::GetParent(wnd), popup);
+        EXPECT_TRUE(::IsWindowVisible(wnd));
+
+        c.close(h);
+        EXPECT_FALSE(h.ctrl.IsFlyoutOpen());
+        EXPECT_FALSE(::IsWindow(popup));
+        ASSERT_TRUE(::IsWindow(wnd));
+        EXPECT_EQ(::GetParent(wnd), h.ctrl.GetSafeHwnd());
+        EXPECT_EQ(h.ctrl.IsCollapsed(), c.collapsedAfter);
+        const bool shownExpanded = !c.collapsedAfter && h.ctrl.GetSelected() && h.ctrl.GetSelected()->wnd == wnd;
+        EXPECT_EQ(::IsWindowVisible(wnd) != FALSE, shownExpanded);
+    }
+}
+
+// The item's window destroyed while the flyout shows it: the flyout closes without touching
+// it, and the pane goes on with its records.
+TEST(Flyout, SurvivesItsWindowBeingDestroyed) {
+    CtrlWindowHarness h;
+    ResizingOwner owner;
+    h.ctrl.SetNotify(&owner);
+    h.ctrl.SetCollapsible(true);
+    ASSERT_TRUE(h.ctrl.SetCollapsed(true));
+    h.Click(CtrlWindowHarness::Center(h.Item(3)->rect));
+    ASSERT_TRUE(h.ctrl.IsFlyoutOpen());
+    h.windows[3]->DestroyWindow();
+    h.Click(POINT{300, 300});
+    EXPECT_FALSE(h.ctrl.IsFlyoutOpen());
+    EXPECT_EQ(h.ctrl.GetItemCount(), 8);
+    // The band opens nothing for a window that is gone.
+    h.Click(CtrlWindowHarness::Center(h.ctrl.GetBandRect()));
+    EXPECT_FALSE(h.ctrl.IsFlyoutOpen());
+    h.Click(CtrlWindowHarness::Center(h.Item(1)->rect));
+    EXPECT_TRUE(h.ctrl.IsFlyoutOpen());
+    ASSERT_TRUE(h.ctrl.SetCollapsed(false));
+    EXPECT_TRUE(::IsWindowVisible(h.Item(1)->wnd));
 }
 
 } // namespace

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 namespace {
 
 class MessageLoopTest : public HeadlessTest {
@@ -48,6 +51,38 @@ TEST_F(MessageLoopTest, APreTranslateThatTakesTheMessageEndsTheWalkAndTheDispatc
     leaf.PostMessage(WM_USER);
     screen->Pump();
     EXPECT_EQ(log.Log({WM_USER}), (Lines{"leaf pre 0x0400", "middle pre 0x0400"}));
+}
+
+// A watcher sees what every loop takes before the PreTranslateMessage walk; one that takes a
+// message ends it there, and one may remove itself while it runs.
+TEST_F(MessageLoopTest, AWatcherSeesMessagesBeforeTheWalkAndMayTakeThem) {
+    std::vector<UINT> seen;
+    bool take = false;
+    std::uint64_t second = 0;
+    const std::uint64_t first = MessageLoop::Instance().AddWatcher([&](const MSG& m) {
+        if (m.message == WM_USER) seen.push_back(m.message);
+        return take && m.message == WM_USER;
+    });
+    second = MessageLoop::Instance().AddWatcher([&](const MSG& m) {
+        if (m.message == WM_USER + 1) MessageLoop::Instance().RemoveWatcher(second);
+        return false;
+    });
+    leaf.PostMessage(WM_USER);
+    screen->Pump();
+    EXPECT_EQ(log.Log({WM_USER}), (Lines{"leaf pre 0x0400", "middle pre 0x0400", "top pre 0x0400", "leaf 0x0400"}));
+    log.Clear();
+    take = true;
+    leaf.PostMessage(WM_USER);
+    leaf.PostMessage(WM_USER + 1);
+    screen->Pump();
+    EXPECT_EQ(log.Log({WM_USER}), Lines{});
+    EXPECT_EQ(seen.size(), 2u);
+    MessageLoop::Instance().RemoveWatcher(first);
+    MessageLoop::Instance().RemoveWatcher(second); // gone already: nothing happens
+    leaf.PostMessage(WM_USER);
+    screen->Pump();
+    EXPECT_EQ(seen.size(), 2u);
+    EXPECT_EQ(log.Log({WM_USER}).back(), "leaf 0x0400");
 }
 
 TEST_F(MessageLoopTest, InputIsOfferedToPreTranslateToo) {

@@ -219,4 +219,42 @@ TEST_F(WindowLifecycleTest, TreeQueriesAndTexts) {
     EXPECT_STREQ(small, "ren");
 }
 
+// A child moved under another parent keeps its coordinates in the new parent's client area
+// and lives and dies with the new parent; moves that would make a cycle, or move a top-level
+// window, are refused and change nothing.
+TEST_F(WindowLifecycleTest, SetParentMovesAChildUnderAnotherWindow) {
+    RecordingWnd one(log, "one"), two(log, "two"), child(log, "child"), grandchild(log, "grandchild");
+    ASSERT_TRUE(one.CreateEx(0, Class(), "1", WS_POPUP | WS_VISIBLE, RECT{0, 0, 200, 200}, nullptr, 0));
+    ASSERT_TRUE(two.CreateEx(0, Class(), "2", WS_POPUP | WS_VISIBLE, RECT{300, 100, 500, 300}, nullptr, 0));
+    ASSERT_TRUE(child.Create(Class(), "c", WS_CHILD | WS_VISIBLE, RECT{10, 20, 60, 70}, &one, 1));
+    ASSERT_TRUE(grandchild.Create(Class(), "g", WS_CHILD | WS_VISIBLE, RECT{1, 1, 5, 5}, &child, 2));
+    const HWND c = child.GetSafeHwnd();
+
+    EXPECT_EQ(::SetParent(c, two.GetSafeHwnd()), one.GetSafeHwnd());
+    EXPECT_EQ(::GetParent(c), two.GetSafeHwnd());
+    EXPECT_FALSE(::IsChild(one.GetSafeHwnd(), c));
+    EXPECT_TRUE(::IsChild(two.GetSafeHwnd(), grandchild.GetSafeHwnd()));
+    RECT r{};
+    ::GetWindowRect(c, &r);
+    EXPECT_EQ(r, (RECT{310, 120, 360, 170}));
+    EXPECT_EQ(::WindowFromPoint(POINT{350, 160}), c);
+
+    // Refused: under itself, under its own child, a top-level window, a dead parent.
+    EXPECT_EQ(::SetParent(c, c), nullptr);
+    EXPECT_EQ(::SetParent(c, grandchild.GetSafeHwnd()), nullptr);
+    EXPECT_EQ(::SetParent(one.GetSafeHwnd(), two.GetSafeHwnd()), nullptr);
+    EXPECT_EQ(::SetParent(c, reinterpret_cast<HWND>(0x7777)), nullptr);
+    EXPECT_EQ(::GetParent(c), two.GetSafeHwnd());
+    EXPECT_EQ(::SetParent(c, two.GetSafeHwnd()), two.GetSafeHwnd());
+
+    // Back again, and the old parent's destruction no longer reaches it.
+    EXPECT_EQ(::SetParent(c, one.GetSafeHwnd()), two.GetSafeHwnd());
+    ASSERT_TRUE(::SetParent(c, two.GetSafeHwnd()));
+    one.DestroyWindow();
+    EXPECT_TRUE(::IsWindow(c));
+    two.DestroyWindow();
+    EXPECT_FALSE(::IsWindow(c));
+    EXPECT_FALSE(::IsWindow(grandchild.GetSafeHwnd()));
+}
+
 }  // namespace
