@@ -14,6 +14,8 @@ ManageDialog::ManageDialog(PelmoraTabCtrl* ctrl) : CDialog(kManageDialog), tabCt
 BOOL ManageDialog::OnInitDialog() {
     CDialog::OnInitDialog();
     list.SubclassDlgItem(kItemList, this);
+    // What a screen reader calls the list (it has no label on the dialog).
+    list.SetWindowText("Items");
     if (!tabCtrl)
         return TRUE;
 
