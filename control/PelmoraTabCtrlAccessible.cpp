@@ -154,7 +154,7 @@ public:
     std::string Name() const override { return Alive() ? WithoutMnemonic(item_->text) : std::string(); }
     // Every tab tells how the items are split, so that a splitter step is heard wherever the
     // focus is (a reader speaks a change of the focused object's description).
-    std::string Description() const override { return Alive() ? Arrangement(pane_.ctrl_) : std::string(); }
+    std::string Description() const override { return Alive() ? pane_.ArrangementText() : std::string(); }
     AccessibleStates States() const override {
         if (!Alive()) return 0;
         const PelmoraTabCtrl::Private& p = *pane_.ctrl_.GetPrivate();
@@ -263,6 +263,8 @@ const std::vector<AccessibleNode*>& PelmoraTabCtrlAccessible::Kept() const {
     if (menuButton_->Shown()) children_.push_back(menuButton_.get());
     // Last, so the places of the others are the same whether the pane can collapse or not.
     if (collapseButton_->Shown()) children_.push_back(collapseButton_.get());
+    // Counting the split walks the items: once a change, not once a tab.
+    arrangement_ = Arrangement(ctrl_);
     indices_.reserve(children_.size());
     for (std::size_t i = 0; i < children_.size(); ++i) indices_.emplace(children_[i], i);
     childrenKept_ = true;
@@ -270,6 +272,11 @@ const std::vector<AccessibleNode*>& PelmoraTabCtrlAccessible::Kept() const {
 }
 
 std::vector<AccessibleNode*> PelmoraTabCtrlAccessible::Children() const { return Kept(); }
+
+const std::string& PelmoraTabCtrlAccessible::ArrangementText() const {
+    Kept();
+    return arrangement_;
+}
 
 std::size_t PelmoraTabCtrlAccessible::ChildCount() const { return Kept().size(); }
 

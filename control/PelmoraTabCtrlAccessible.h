@@ -65,6 +65,8 @@ private:
     // The kept children, made again when out of date.
     const std::vector<AccessibleNode*>& Kept() const;
     bool Holds(const Tab* tab) const;
+    // "5 of 8 items as stripes", kept with the children.
+    const std::string& ArrangementText() const;
     // Gives the control the keyboard focus on `element`; false when it cannot take it.
     bool FocusOn(PelmoraTabCtrl::HitResult element);
 
@@ -77,6 +79,7 @@ private:
     mutable std::vector<std::unique_ptr<Tab>> dropped_;
     mutable std::vector<AccessibleNode*> children_;
     mutable std::unordered_map<const AccessibleNode*, std::size_t> indices_;
+    mutable std::string arrangement_;
     mutable bool childrenKept_ = false;
     mutable bool stale_ = true; // a change the serial does not count (an item hidden, a part shown)
     mutable std::uint64_t serial_ = 0; // the control's itemsSerial the tabs were checked at
