@@ -2,6 +2,7 @@
 
 #include "control/PelmoraTabCtrlPrivate.h"
 
+#include "platform/app/TextDomain.h"
 #include "platform/core/Accessibility.h"
 #include "platform/core/WindowApi.h"
 
@@ -61,8 +62,8 @@ public:
     std::string Name() const override {
         switch (kind_) {
         case Kind::Caption: return WithoutMnemonic(pane_.ctrl_.GetItemText(Priv().selected));
-        case Kind::Splitter: return "Splitter";
-        case Kind::MenuButton: return "Menu";
+        case Kind::Splitter: return TextDomain::Library("Splitter");
+        case Kind::MenuButton: return TextDomain::Library("Menu");
         }
         return {};
     }

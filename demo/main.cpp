@@ -13,6 +13,7 @@
 #include "demo/ScriptFile.h"
 #include "demo/ScriptRunner.h"
 
+#include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -34,6 +35,10 @@ std::string ProgramName(const char* argv0) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Texts in the user's language, and their characters read as such; the numeric category
+    // stays "C", so numbers in files and on the command line read the same everywhere.
+    std::setlocale(LC_MESSAGES, "");
+    std::setlocale(LC_CTYPE, "");
     const std::string name = ProgramName(argc > 0 ? argv[0] : nullptr);
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
 
