@@ -93,8 +93,8 @@ install(TARGETS ${pelmora_package_targets}
 
 # Headers keep their folders, so "platform/core/CWnd.h" reads the same inside and outside the
 # tree. Everything a program may include is installed; of the control only its public headers,
-# the control and the optional drawing interface of its collapse button (its implementation
-# record, PelmoraTabCtrlPrivate.h, and its helpers stay behind).
+# the control and the optional drawing and notification interfaces of its collapse button (its
+# implementation record, PelmoraTabCtrlPrivate.h, and its helpers such as the flyout stay behind).
 set(pelmora_header_folders platform/base platform/core platform/gfx platform/image platform/res platform/app
                            platform/widgets platform/backend/headless styles)
 foreach(folder IN LISTS pelmora_header_folders)
@@ -115,6 +115,7 @@ if(PELMORA_WITH_ATK_BRIDGE)
 endif()
 install(FILES ${PROJECT_SOURCE_DIR}/control/PelmoraTabCtrl.h
               ${PROJECT_SOURCE_DIR}/control/PelmoraTabCtrlCollapseDraw.h
+              ${PROJECT_SOURCE_DIR}/control/PelmoraTabCtrlCollapseNotify.h
         DESTINATION ${PELMORA_INSTALL_INCLUDEDIR}/control)
 install(FILES ${PELMORA_GENERATED_INCLUDE_DIR}/PelmoraVersion.h
         DESTINATION ${PELMORA_INSTALL_INCLUDEDIR})

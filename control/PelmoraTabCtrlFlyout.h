@@ -2,7 +2,6 @@
 // The popup in which a collapsed pane shows its selected item's window beside the bar.
 
 #include "platform/base/BaseTypes.h"
-#include "platform/base/Export.h"
 #include "platform/core/CWnd.h"
 
 #include <cstdint>
@@ -13,7 +12,7 @@ class PelmoraTabCtrl;
 // Borrows the item's window while open (it becomes the popup's child) and gives it back to
 // the pane, hidden, when it closes. It closes itself on a press outside it and outside the
 // pane, and on Escape inside it (the pane's bar takes the focus then).
-class PELMORA_API PelmoraTabCtrlFlyout : public CWnd {
+class PelmoraTabCtrlFlyout : public CWnd {
 public:
     explicit PelmoraTabCtrlFlyout(PelmoraTabCtrl& ctrl);
     ~PelmoraTabCtrlFlyout() override;

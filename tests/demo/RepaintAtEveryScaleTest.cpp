@@ -12,7 +12,8 @@
 
 namespace {
 
-constexpr int kStyles[] = {demo_ids::kStyle1, demo_ids::kStyle2, demo_ids::kStyle3, demo_ids::kStyle4};
+constexpr int kStyles[] = {demo_ids::kStyle1, demo_ids::kStyle2, demo_ids::kStyle3, demo_ids::kStyle4, demo_ids::kStyle5};
+constexpr int kCount = static_cast<int>(std::size(kStyles));
 
 std::string Read(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -35,24 +36,24 @@ TEST_F(RepaintAtEveryScaleTest, EachStyleLooksTheSameWhicheverStyleItFollows) {
         screen = std::make_unique<HeadlessBackend>(SIZE{1280, 800}, scale);
         SetBackend(screen.get());
         // shown[t][u]: style t just after style u; the program starts in style 2.
-        std::string shown[4][4];
+        std::string shown[kCount][kCount];
         std::vector<Step> steps{[&] { shown[1][1] = Pane(); }};
-        for (int t = 0; t < 4; ++t)
-            for (int u = 0; u < 4; ++u) {
+        for (int t = 0; t < kCount; ++t)
+            for (int u = 0; u < kCount; ++u) {
                 if (u == t) continue;
                 steps.push_back([&, u] { ClickControl(kStyles[u]); });
                 steps.push_back([&, t] { ClickControl(kStyles[t]); });
                 steps.push_back([&, t, u] { shown[t][u] = Pane(); });
             }
         Run(std::move(steps));
-        for (int t = 0; t < 4; ++t) {
-            const std::string& first = shown[t][(t + 1) % 4];
+        for (int t = 0; t < kCount; ++t) {
+            const std::string& first = shown[t][(t + 1) % kCount];
             ASSERT_FALSE(first.empty());
-            for (int u = 0; u < 4; ++u) {
+            for (int u = 0; u < kCount; ++u) {
                 if (u == t && t != 1) continue;
                 EXPECT_TRUE(shown[t][u] == first)
                     << "style " << t + 1 << (u == t ? " at the start" : " after style " + std::to_string(u + 1))
-                    << " differs from it after style " << (t + 1) % 4 + 1 << " at scale " << scale;
+                    << " differs from it after style " << (t + 1) % kCount + 1 << " at scale " << scale;
             }
         }
     }
