@@ -39,12 +39,10 @@ TestLocales::TestLocales() : locPath_("LOCPATH", Folder(&error_)) {}
 
 TestLocales::~TestLocales() {
     std::setlocale(LC_MESSAGES, "C");
-    std::setlocale(LC_CTYPE, "C");
 }
 
 bool TestLocales::FromEnvironment() {
     // A program starts in "C" and stays there when the environment names no locale it has.
-    if (!std::setlocale(LC_CTYPE, "")) std::setlocale(LC_CTYPE, "C");
     const char* messages = std::setlocale(LC_MESSAGES, "");
     if (!messages) messages = std::setlocale(LC_MESSAGES, "C");
     return messages && std::string(messages) != "C" && std::string(messages) != "POSIX";

@@ -1,8 +1,8 @@
 #pragma once
 // The locales the translation tests run in, made by localedef into a folder of the test
 // process and used through LOCPATH, so nothing depends on what the machine has generated.
-// While an object lives the messages and character type categories follow the environment
-// as the demo sets them; afterwards both are "C" again.
+// While an object lives the messages category follows the environment as the demo sets it;
+// afterwards it is "C" again.
 
 #include "tests/support/ScopedEnvVar.h"
 
@@ -20,7 +20,7 @@ public:
     bool Ready() const { return error_.empty(); }
     const std::string& Error() const { return error_; }
 
-    // Sets the categories from the environment as it is now (LANGUAGE, LC_ALL, LC_MESSAGES,
+    // Sets the messages category from the environment as it is now (LANGUAGE, LC_ALL, LC_MESSAGES,
     // LANG); true when the messages category took a locale other than "C".
     static bool FromEnvironment();
     // The locale name of a shipped language ("de" gives "de_DE.UTF-8").
