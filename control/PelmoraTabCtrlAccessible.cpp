@@ -38,15 +38,17 @@ std::string Arrangement(const PelmoraTabCtrl& ctrl) {
 // The caption, the splitter and the menu button.
 class PelmoraTabCtrlAccessible::Part : public AccessibleNode {
 public:
-    enum class Kind { Caption, Splitter, MenuButton };
+    enum class Kind { Caption, Splitter, MenuButton, CollapseButton };
     Part(PelmoraTabCtrlAccessible& pane, Kind kind) : pane_(pane), kind_(kind) {}
 
     bool Shown() const {
         const PelmoraTabCtrl::Private& p = Priv();
         switch (kind_) {
-        case Kind::Caption: return p.showCaption && HasArea(p.captionRect);
+        case Kind::Caption: return p.collapsed ? HasArea(p.bandRect) : p.showCaption && HasArea(p.captionRect);
         case Kind::Splitter: return HasArea(p.splitterRect);
-        case Kind::MenuButton: return p.showMenuButton && pane_.ctrl_.IsButtonBarShown() && HasArea(p.menuButtonRect);
+        case Kind::MenuButton:
+            return p.showMenuButton && (p.collapsed || pane_.ctrl_.IsButtonBarShown()) && HasArea(p.menuButtonRect);
+        case Kind::CollapseButton: return p.collapsible && HasArea(p.collapseButtonRect);
         }
         return false;
     }
@@ -55,7 +57,8 @@ public:
         switch (kind_) {
         case Kind::Caption: return AccessibleRole::Label;
         case Kind::Splitter: return AccessibleRole::Separator;
-        case Kind::MenuButton: return AccessibleRole::PushButton;
+        case Kind::MenuButton:
+        case Kind::CollapseButton: return AccessibleRole::PushButton;
         }
         return AccessibleRole::Unknown;
     }
@@ -64,6 +67,7 @@ public:
         case Kind::Caption: return WithoutMnemonic(pane_.ctrl_.GetItemText(Priv().selected));
         case Kind::Splitter: return TextDomain::Library("Splitter");
         case Kind::MenuButton: return TextDomain::Library("Menu");
+        case Kind::CollapseButton: return Priv().collapsed ? TextDomain::Library("Expand") : TextDomain::Library("Collapse");
         }
         return {};
     }
@@ -75,30 +79,33 @@ public:
             s |= AccessibleState::Horizontal;
             if (!Priv().activeSplitter) s &= ~(AccessibleState::Enabled | AccessibleState::Sensitive);
         }
-        if (kind_ == Kind::MenuButton) {
+        if (kind_ == Kind::MenuButton || kind_ == Kind::CollapseButton) {
             s |= AccessibleState::Focusable;
-            if (FocusedElement(pane_.ctrl_) == PelmoraTabCtrl::HitMenuButton) s |= AccessibleState::Focused;
+            if (FocusedElement(pane_.ctrl_) == Element()) s |= AccessibleState::Focused;
         }
         return s;
     }
     RECT ScreenRect() const override {
         const PelmoraTabCtrl::Private& p = Priv();
-        const RECT& r = kind_ == Kind::Caption ? p.captionRect : kind_ == Kind::Splitter ? p.splitterRect : p.menuButtonRect;
+        const RECT& r = kind_ == Kind::Caption          ? (p.collapsed ? p.bandRect : p.captionRect)
+                        : kind_ == Kind::Splitter       ? p.splitterRect
+                        : kind_ == Kind::CollapseButton ? p.collapseButtonRect
+                                                        : p.menuButtonRect;
         return OnScreen(pane_.hwnd_, r);
     }
     AccessibleNode* Parent() const override { return &pane_; }
 
     std::vector<std::string> ActionNames() const override {
-        if (kind_ == Kind::MenuButton) return {"click"};
+        if (kind_ == Kind::MenuButton || kind_ == Kind::CollapseButton) return {"click"};
         return {};
     }
     bool DoAction(std::size_t index) override {
-        if (kind_ != Kind::MenuButton || index != 0 || !Shown()) return false;
-        Priv().Activate(PelmoraTabCtrl::HitMenuButton);
+        if ((kind_ != Kind::MenuButton && kind_ != Kind::CollapseButton) || index != 0 || !Shown()) return false;
+        Priv().Activate(Element());
         return true;
     }
     bool GrabFocus() override {
-        return kind_ == Kind::MenuButton && Shown() && pane_.FocusOn(PelmoraTabCtrl::HitMenuButton);
+        return (kind_ == Kind::MenuButton || kind_ == Kind::CollapseButton) && Shown() && pane_.FocusOn(Element());
     }
 
     std::optional<AccessibleValue> Value() const override {
@@ -126,6 +133,9 @@ public:
 
 private:
     PelmoraTabCtrl::Private& Priv() const { return *pane_.ctrl_.GetPrivate(); }
+    PelmoraTabCtrl::HitResult Element() const {
+        return kind_ == Kind::CollapseButton ? PelmoraTabCtrl::HitCollapseButton : PelmoraTabCtrl::HitMenuButton;
+    }
 
     PelmoraTabCtrlAccessible& pane_;
     Kind kind_;
@@ -143,10 +153,9 @@ public:
 
     AccessibleRole Role() const override { return AccessibleRole::PageTab; }
     std::string Name() const override { return Alive() ? WithoutMnemonic(item_->text) : std::string(); }
-    // The focused tab tells how the items are split, so that a splitter step is heard.
-    std::string Description() const override {
-        return Alive() && Focused() ? Arrangement(pane_.ctrl_) : std::string();
-    }
+    // Every tab tells how the items are split, so that a splitter step is heard wherever the
+    // focus is (a reader speaks a change of the focused object's description).
+    std::string Description() const override { return Alive() ? pane_.ArrangementText() : std::string(); }
     AccessibleStates States() const override {
         if (!Alive()) return 0;
         const PelmoraTabCtrl::Private& p = *pane_.ctrl_.GetPrivate();
@@ -195,7 +204,15 @@ PelmoraTabCtrlAccessible::PelmoraTabCtrlAccessible(PelmoraTabCtrl& ctrl)
     : WindowAccessible(ctrl.GetSafeHwnd()), ctrl_(ctrl),
       caption_(std::make_unique<Part>(*this, Part::Kind::Caption)),
       splitter_(std::make_unique<Part>(*this, Part::Kind::Splitter)),
-      menuButton_(std::make_unique<Part>(*this, Part::Kind::MenuButton)) {}
+      menuButton_(std::make_unique<Part>(*this, Part::Kind::MenuButton)),
+      collapseButton_(std::make_unique<Part>(*this, Part::Kind::CollapseButton)) {}
+
+AccessibleStates PelmoraTabCtrlAccessible::States() const {
+    AccessibleStates s = WindowAccessible::States();
+    const PelmoraTabCtrl::Private& p = *ctrl_.GetPrivate();
+    if (p.collapsible) s |= AccessibleState::Expandable | (p.collapsed ? AccessibleState::Collapsed : AccessibleState::Expanded);
+    return s;
+}
 
 PelmoraTabCtrlAccessible::~PelmoraTabCtrlAccessible() = default;
 
@@ -245,6 +262,10 @@ const std::vector<AccessibleNode*>& PelmoraTabCtrlAccessible::Kept() const {
         if (item->visible) children_.push_back(TabOf(item.get()));
     if (splitter_->Shown()) children_.push_back(splitter_.get());
     if (menuButton_->Shown()) children_.push_back(menuButton_.get());
+    // Last, so the places of the others are the same whether the pane can collapse or not.
+    if (collapseButton_->Shown()) children_.push_back(collapseButton_.get());
+    // Counting the split walks the items: once a change, not once a tab.
+    arrangement_ = Arrangement(ctrl_);
     indices_.reserve(children_.size());
     for (std::size_t i = 0; i < children_.size(); ++i) indices_.emplace(children_[i], i);
     childrenKept_ = true;
@@ -252,6 +273,11 @@ const std::vector<AccessibleNode*>& PelmoraTabCtrlAccessible::Kept() const {
 }
 
 std::vector<AccessibleNode*> PelmoraTabCtrlAccessible::Children() const { return Kept(); }
+
+const std::string& PelmoraTabCtrlAccessible::ArrangementText() const {
+    Kept();
+    return arrangement_;
+}
 
 std::size_t PelmoraTabCtrlAccessible::ChildCount() const { return Kept().size(); }
 
@@ -271,6 +297,7 @@ AccessibleNode* PelmoraTabCtrlAccessible::FocusedPart() {
     if (PelmoraTabCtrl::Item* item = focus.GetItem(); item && ctrl_.GetItemIndex(item) >= 0 && item->visible)
         return TabOf(item);
     if (focus == PelmoraTabCtrl::HitMenuButton) return menuButton_.get();
+    if (focus == PelmoraTabCtrl::HitCollapseButton) return collapseButton_.get();
     return this;
 }
 
@@ -292,6 +319,18 @@ bool PelmoraTabCtrlAccessible::FocusOn(PelmoraTabCtrl::HitResult element) {
     if (!::IsWindow(hwnd) || !::IsWindowEnabled(hwnd) || !::IsWindowVisible(hwnd)) return false;
     if (::GetFocus() != hwnd) ::SetFocus(hwnd);
     return ::GetFocus() == hwnd && ctrl_.SetFocusElement(element);
+}
+
+std::vector<AccessibleRelation> PelmoraTabCtrlAccessible::Relations() const {
+    constexpr std::size_t kMostTabsListed = 256;
+    AccessibleRelation tabs{AccessibleRelationType::ParentOf, {}};
+    for (AccessibleNode* child : Kept())
+        if (child->Role() == AccessibleRole::PageTab) {
+            if (tabs.targets.size() == kMostTabsListed) return {};
+            tabs.targets.push_back(child);
+        }
+    if (tabs.targets.empty()) return {};
+    return {std::move(tabs)};
 }
 
 bool PelmoraTabCtrlAccessible::GrabFocus() { return FocusOn(ctrl_.GetFocusElement()); }

@@ -1,5 +1,7 @@
 #include "demo/ManageDialog.h"
 
+#include "demo/App.h"
+
 #include "demo/ResourceIds.h"
 #include "platform/gfx/SysColors.h"
 #include "platform/widgets/ControlConstants.h"
@@ -14,6 +16,8 @@ ManageDialog::ManageDialog(PelmoraTabCtrl* ctrl) : CDialog(kManageDialog), tabCt
 BOOL ManageDialog::OnInitDialog() {
     CDialog::OnInitDialog();
     list.SubclassDlgItem(kItemList, this);
+    // What a screen reader calls the list (it has no label on the dialog).
+    list.SetWindowText(App::Tr("Items"));
     if (!tabCtrl)
         return TRUE;
 

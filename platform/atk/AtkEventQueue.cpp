@@ -102,6 +102,12 @@ void AtkEventQueue::WindowActivated(AccessibleNode* window, bool active) {
     Queue(active ? Kind::WindowActivated : Kind::WindowDeactivated, AtkObjectRegistry::Instance().For(window));
 }
 
+void AtkEventQueue::Announcement(AccessibleNode* node, const std::string& text) {
+    Event e = Make(Kind::Announcement, Find(node));
+    e.text = text;
+    if (e.object) Push(e);
+}
+
 void AtkEventQueue::NodeGone(AccessibleNode* node) {
     if (AtkObject* object = AtkObjectRegistry::Instance().Detach(node)) {
         Event e = Make(Kind::Defunct, object);
@@ -149,5 +155,8 @@ void AtkEventQueue::Send(const Event& e) {
         }
         break;
     case Kind::Defunct: atk_object_notify_state_change(o, ATK_STATE_DEFUNCT, TRUE); break;
+    case Kind::Announcement:
+        if (g_signal_lookup("announcement", ATK_TYPE_OBJECT) != 0) g_signal_emit_by_name(o, "announcement", e.text.c_str());
+        break;
     }
 }

@@ -9,6 +9,7 @@
 
 #include <atk/atk.h>
 
+#include <string>
 #include <vector>
 
 class AtkEventQueue final : public AccessibleEventSink {
@@ -36,12 +37,14 @@ public:
     // A message box is an alert window: screen readers read it whole when it is created and
     // activated, which the window events already say.
     void Alert(AccessibleNode*) override {}
+    // Sent as ATK's "announcement" where this ATK has it (readers that know it speak it).
+    void Announcement(AccessibleNode* node, const std::string& text) override;
     void NodeGone(AccessibleNode* node) override;
 
 private:
     enum class Kind {
         Name, Description, State, Value, ChildAdded, ChildRemoved, Selection, Focus,
-        WindowActivated, WindowDeactivated, WindowCreated, WindowDestroyed, Defunct,
+        WindowActivated, WindowDeactivated, WindowCreated, WindowDestroyed, Defunct, Announcement,
     };
     struct Event {
         Kind kind = Kind::Name;
@@ -51,6 +54,7 @@ private:
         AtkStateType state = ATK_STATE_INVALID;
         bool on = false;
         bool owned = false;
+        std::string text;
     };
 
     static Event Make(Kind kind, AtkObject* object);

@@ -45,6 +45,7 @@ enum Feature : unsigned {
     kSelection = 1u << 2,
     kTable = 1u << 3,
     kWindow = 1u << 4,
+    kText = 1u << 5,
 };
 
 gpointer g_nodeParentClass = nullptr;
@@ -80,6 +81,8 @@ constexpr std::pair<AccessibleStates, AtkStateType> kStates[] = {
     {AccessibleState::Active, ATK_STATE_ACTIVE},         {AccessibleState::Modal, ATK_STATE_MODAL},
     {AccessibleState::Horizontal, ATK_STATE_HORIZONTAL}, {AccessibleState::Vertical, ATK_STATE_VERTICAL},
     {AccessibleState::Default, ATK_STATE_DEFAULT},
+    {AccessibleState::Expandable, ATK_STATE_EXPANDABLE}, {AccessibleState::Expanded, ATK_STATE_EXPANDED},
+    {AccessibleState::Collapsed, ATK_STATE_COLLAPSED},
 };
 
 AtkRole RoleOf(AccessibleRole role) {
@@ -177,8 +180,13 @@ AtkRelationSet* NodeRefRelationSet(AtkObject* object) {
         std::vector<AtkObject*> targets;
         for (AccessibleNode* t : r.targets) targets.push_back(ObjectFor(t));
         if (targets.empty()) continue;
-        const AtkRelationType type =
-            r.type == AccessibleRelationType::LabelledBy ? ATK_RELATION_LABELLED_BY : ATK_RELATION_LABEL_FOR;
+        AtkRelationType type = ATK_RELATION_NULL;
+        switch (r.type) {
+        case AccessibleRelationType::LabelledBy: type = ATK_RELATION_LABELLED_BY; break;
+        case AccessibleRelationType::LabelFor: type = ATK_RELATION_LABEL_FOR; break;
+        case AccessibleRelationType::MemberOf: type = ATK_RELATION_MEMBER_OF; break;
+        case AccessibleRelationType::ParentOf: type = ATK_RELATION_NODE_PARENT_OF; break;
+        }
         AtkRelation* relation = atk_relation_new(targets.data(), CountOf(targets.size()), type);
         atk_relation_set_add(set, relation);
         g_object_unref(relation);
@@ -494,6 +502,82 @@ void TableInit(gpointer iface, gpointer) {
     t->get_selected_rows = TableSelectedRows;
 }
 
+// --- AtkText, read-only, for labels: offsets count characters; any offset from the bus is
+// brought into the text ---
+
+struct Characters {
+    std::string text;
+    glong count = 0;
+};
+
+Characters TextOf(gpointer object) {
+    AccessibleNode* node = Node(object);
+    Characters c;
+    if (!node) return c;
+    c.text = node->Name();
+    if (!g_utf8_validate(c.text.c_str(), static_cast<gssize>(c.text.size()), nullptr)) c.text.clear();
+    c.count = g_utf8_strlen(c.text.c_str(), static_cast<gssize>(c.text.size()));
+    return c;
+}
+
+glong Within(gint offset, glong count) { return std::clamp<glong>(offset, 0, count); }
+
+gchar* Slice(const Characters& c, glong start, glong end) {
+    start = std::clamp<glong>(start, 0, c.count);
+    end = std::clamp<glong>(end, start, c.count);
+    return g_utf8_substring(c.text.c_str(), start, end);
+}
+
+gchar* TextGetText(AtkText* text, gint start, gint end) {
+    const Characters c = TextOf(text);
+    return Slice(c, Within(start, c.count), end < 0 ? c.count : Within(end, c.count));
+}
+
+gint TextGetCharacterCount(AtkText* text) { return CountOf(static_cast<std::size_t>(TextOf(text).count)); }
+
+gunichar TextGetCharacterAtOffset(AtkText* text, gint offset) {
+    const Characters c = TextOf(text);
+    if (offset < 0 || offset >= c.count) return 0;
+    return g_utf8_get_char(g_utf8_offset_to_pointer(c.text.c_str(), offset));
+}
+
+gint TextGetCaretOffset(AtkText*) { return 0; }
+
+gchar* TextGetStringAtOffset(AtkText* text, gint offset, AtkTextGranularity granularity, gint* startOut, gint* endOut) {
+    const Characters c = TextOf(text);
+    glong start = 0, end = c.count;
+    const glong at = Within(offset, c.count);
+    if (granularity == ATK_TEXT_GRANULARITY_CHAR) {
+        start = at;
+        end = std::min(at + 1, c.count);
+    } else if (granularity == ATK_TEXT_GRANULARITY_WORD) {
+        // The word at the offset with the spaces after it, as toolkits give it.
+        auto space = [&](glong i) {
+            return g_unichar_isspace(g_utf8_get_char(g_utf8_offset_to_pointer(c.text.c_str(), i)));
+        };
+        start = at;
+        while (start > 0 && !space(start - 1)) --start;
+        end = at;
+        while (end < c.count && !space(end)) ++end;
+        while (end < c.count && space(end)) ++end;
+    }
+    if (startOut) *startOut = static_cast<gint>(start);
+    if (endOut) *endOut = static_cast<gint>(end);
+    return Slice(c, start, end);
+}
+
+gint TextGetNSelections(AtkText*) { return 0; }
+
+void TextInit(gpointer iface, gpointer) {
+    auto* t = static_cast<AtkTextIface*>(iface);
+    t->get_text = TextGetText;
+    t->get_character_count = TextGetCharacterCount;
+    t->get_character_at_offset = TextGetCharacterAtOffset;
+    t->get_caret_offset = TextGetCaretOffset;
+    t->get_string_at_offset = TextGetStringAtOffset;
+    t->get_n_selections = TextGetNSelections;
+}
+
 // AtkWindow has only signals (activate, create, deactivate, destroy, ...).
 void WindowInit(gpointer, gpointer) {}
 
@@ -509,7 +593,7 @@ GType NodeBaseType() {
 }
 
 GType NodeType(unsigned features) {
-    static std::vector<GType> types(32, 0);
+    static std::vector<GType> types(64, 0);
     if (features == 0) return NodeBaseType();
     if (types[features] != 0) return types[features];
     const std::string name = "PelmoraAtkNode" + std::to_string(features);
@@ -520,7 +604,7 @@ GType NodeType(unsigned features) {
     const std::pair<unsigned, std::pair<GType, GInterfaceInitFunc>> kInterfaces[] = {
         {kAction, {ATK_TYPE_ACTION, ActionInit}},          {kValue, {ATK_TYPE_VALUE, ValueInit}},
         {kSelection, {ATK_TYPE_SELECTION, SelectionInit}}, {kTable, {ATK_TYPE_TABLE, TableInit}},
-        {kWindow, {ATK_TYPE_WINDOW, WindowInit}},
+        {kWindow, {ATK_TYPE_WINDOW, WindowInit}},         {kText, {ATK_TYPE_TEXT, TextInit}},
     };
     for (const auto& [bit, iface] : kInterfaces) {
         if (!(features & bit)) continue;
@@ -539,6 +623,7 @@ unsigned FeaturesOf(AccessibleNode* node) {
     if (role == AccessibleRole::PageTabList || role == AccessibleRole::Table || role == AccessibleRole::Menu)
         f |= kSelection;
     if (role == AccessibleRole::Table) f |= kTable;
+    if (role == AccessibleRole::Label) f |= kText;
     if (!node->Parent()) f |= kWindow;
     return f;
 }

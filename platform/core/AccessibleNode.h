@@ -60,6 +60,9 @@ enum : std::uint32_t {
     Horizontal = 1u << 12,
     Vertical = 1u << 13,
     Default = 1u << 14, // the default push button
+    Expandable = 1u << 15, // can be collapsed and expanded
+    Expanded = 1u << 16,
+    Collapsed = 1u << 17,
 };
 }
 using AccessibleStates = std::uint32_t;
@@ -71,7 +74,10 @@ struct AccessibleValue {
     double step = 1;
 };
 
-enum class AccessibleRelationType { LabelledBy, LabelFor };
+// MemberOf: the targets are the group the node belongs to (a set of radio buttons), itself
+// among them. ParentOf: the node's logical children, when its children hold other parts too
+// (the pane's page tabs beside its caption and buttons).
+enum class AccessibleRelationType { LabelledBy, LabelFor, MemberOf, ParentOf };
 
 struct AccessibleRelation {
     AccessibleRelationType type = AccessibleRelationType::LabelledBy;

@@ -40,9 +40,14 @@ std::string WindowAccessible::Name() const {
     const WindowRecord* r = WindowSystem::Instance().Find(hwnd_);
     if (!r) return {};
     if (!r->text.empty()) return WithoutMnemonic(r->text);
-    // A page's window goes by its page tab.
-    AccessibleNode* tab = PageTabAbove();
-    return tab ? tab->Name() : std::string();
+    // A page's window goes by its page tab, an owned window without a title (a popup menu)
+    // by its owner.
+    if (AccessibleNode* tab = PageTabAbove()) return tab->Name();
+    WindowSystem& ws = WindowSystem::Instance();
+    if (ws.IsTopLevel(*r) && r->owner && r->owner != hwnd_)
+        if (const WindowRecord* owner = ws.Find(r->owner); owner && !owner->text.empty())
+            return WithoutMnemonic(owner->text);
+    return {};
 }
 
 AccessibleNode* WindowAccessible::PageTabAbove() const {

@@ -362,7 +362,8 @@ int WindowSystem::ReleaseDC(HWND, HDC hdc) {
     if (WindowRecord* root = Find(handed.root))
         MarkChanged(*root, &handed.reach);
     handed.dc->Detach();
-    // A few released DCs of our own are kept for the next paints.
+    // A few released DCs of our own are kept, state and lists' room with them, for the next
+    // paints: the one place device contexts are kept for reuse.
     constexpr std::size_t kSpareDCs = 4;
     if (handed.owned && spareDCs_.size() < kSpareDCs)
         spareDCs_.emplace_back(handed.dc);

@@ -26,33 +26,11 @@ gfx::HandleRegistry<HDC, CDC*>& DcRegistry() {
 
 }  // namespace
 
-// A paint makes and ends several DCs; a state kept from an ended one comes with its lists'
-// room, so none of them allocates. At most a few are kept, and never destroyed, as DCs with
-// static storage may end during exit.
-std::vector<std::unique_ptr<CDC::State>>& CDC::SpareStates() {
-    static auto* spare = new std::vector<std::unique_ptr<State>>();
-    return *spare;
-}
+// A DC owns its state; the window system keeps the DCs it hands out for paints, with their
+// states and the lists' room, so a paint allocates none.
+CDC::CDC() : m_state(std::make_unique<State>()) {}
 
-namespace {
-constexpr std::size_t kSpareStates = 8;
-} // namespace
-
-CDC::CDC() {
-    auto& spare = SpareStates();
-    if (spare.empty()) {
-        m_state = std::make_unique<State>();
-    } else {
-        m_state = std::move(spare.back());
-        spare.pop_back();
-    }
-}
-
-CDC::~CDC() {
-    Detach();
-    auto& spare = SpareStates();
-    if (m_state && spare.size() < kSpareStates && m_state->Small()) spare.push_back(std::move(m_state));
-}
+CDC::~CDC() { UnregisterHandle(); }
 
 CDC* CDC::FromHandle(HDC hdc) {
     CDC* const* dc = DcRegistry().Find(hdc);
@@ -82,7 +60,10 @@ bool CDC::AttachToSurface(cairo_surface_t* surface, POINT origin, const std::vec
 
 void CDC::Detach() {
     UnregisterHandle();
-    if (m_state) m_state->Reset();
+    // Kept DCs keep their lists' room for the next attachment, unless it grew far (a window
+    // with very many children): then the state is made afresh.
+    if (m_state && m_state->Small()) m_state->Reset();
+    else m_state = std::make_unique<State>();
 }
 
 cairo_surface_t* CDC::ScreenSurface() {

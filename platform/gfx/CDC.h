@@ -214,8 +214,6 @@ public:
 
 private:
     struct State;
-    // The states of ended DCs, kept for the next ones made.
-    static std::vector<std::unique_ptr<State>>& SpareStates();
     State& S() const { return *m_state; }
     void RegisterHandle();
     void UnregisterHandle();

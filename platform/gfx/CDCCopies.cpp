@@ -19,7 +19,7 @@ BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int xSource, 
     case PATCOPY: FillWithBrush(dest, S().a.brush.handle); return TRUE;
     default: return FALSE;
     }
-    if (!source || !source->m_hDC || !source->GetTargetSurface()) return FALSE;
+    if (!source || !source->m_hDC || !gfx::SurfaceHasPixels(source->GetTargetSurface())) return FALSE;
     cairo_surface_t* srcSurface = source->GetTargetSurface();
     const POINT so = source->GetSurfaceOrigin();
     // Only the part of the source rectangle that lies on the source surface is copied.
@@ -37,7 +37,8 @@ BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int xSource, 
 }
 
 BOOL CDC::CopyScaled(const RECT& dest, CDC* source, const RECT& src, const COLORREF* key) {
-    if (!m_hDC || !source || IsRectEmpty(&dest) || IsRectEmpty(&src)) return FALSE;
+    if (!m_hDC || !source || IsRectEmpty(&dest) || IsRectEmpty(&src) || !gfx::SurfaceHasPixels(source->GetTargetSurface()))
+        return FALSE;
     return S().raster.KeyedCopy(dest, source->GetTargetSurface(), source->GetSurfaceOrigin(), src, key);
 }
 

@@ -22,6 +22,10 @@
 #include <string_view>
 #include <vector>
 
+namespace gfx {
+struct ShapedText;
+} // namespace gfx
+
 namespace gfx::dc {
 
 inline void SetSource(cairo_t* cr, COLORREF c) {
@@ -116,7 +120,7 @@ struct CDC::State {
     bool memory = false;
     std::vector<Attributes> saved;
 
-    // Whether the lists' room is small enough to keep for another DC.
+    // Whether the lists' room is small enough to keep for the next attachment.
     bool Small() const {
         constexpr std::size_t kRoom = 64;
         return raster.Small(kRoom) && saved.capacity() <= kRoom;
@@ -130,6 +134,12 @@ struct CDC::State {
     }
 
     void ResetSelections();
+
+    // Draws a shaped label from its glyphs' coverage (see TextCoverage) with its layout's origin
+    // at `at`, over its background cell (`cell` at `cellAt`) in OPAQUE mode, clipped to `box`
+    // when `clipped`: cairo's pixels without cairo. False (nothing done) when the label has no
+    // coverage or the target is not a plain pixel surface at scale 1.
+    bool DrawCoverage(const gfx::ShapedText& shaped, const RECT& box, bool clipped, POINT cellAt, POINT at, SIZE cell);
 
     // A memory DC draws on its selected bitmap, all of which is visible.
     bool TargetBitmap();

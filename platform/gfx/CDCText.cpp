@@ -22,6 +22,38 @@ std::string_view CountedText(LPCTSTR text, int count) {
 
 // --- Text ---
 
+bool CDC::State::DrawCoverage(const gfx::ShapedText& shaped, const RECT& box, bool clipped, POINT cellAt, POINT at, SIZE cell) {
+    // The coverage is in logical pixels, which are the surface's own only at scale 1.
+    cairo_surface_t* surface = raster.Surface();
+    if (raster.DirectScale() != 1.0) return false;
+    const gfx::TextCoverage* coverage = shaped.Coverage();
+    if (!coverage) return false;
+    if (a.bkMode == OPAQUE) {
+        RECT filled{cellAt.x, cellAt.y, Extend(cellAt.x, cell.cx), Extend(cellAt.y, cell.cy)};
+        if (!clipped || IntersectRect(&filled, &filled, &box)) raster.Fill(filled, a.bkColor);
+    }
+    RECT limit{0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)};
+    if (clipped) {
+        RECT b = box;
+        OffsetRect(&b, raster.origin.x, raster.origin.y);
+        if (!IntersectRect(&limit, &limit, &b)) return true;
+    }
+    const POINT layoutAt{Extend(at.x, raster.origin.x), Extend(at.y, raster.origin.y)};
+    const RECT bounds = coverage->Bounds(layoutAt);
+    if (!IntersectRect(&limit, &limit, &bounds)) return true;
+    if (!gfx::SurfaceHasPixels(surface)) return false;
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    raster.ForEachVisibleRect([&](const RECT& visible) {
+        RECT part{};
+        if (!IntersectRect(&part, &limit, &visible)) return;
+        coverage->Draw(data, stride, layoutAt, part, a.textColor);
+        cairo_surface_mark_dirty_rectangle(surface, part.left, part.top, part.right - part.left, part.bottom - part.top);
+    });
+    return true;
+}
+
 int CDC::DrawText(LPCTSTR text, int count, LPRECT rect, UINT format) {
     return DrawText(CountedText(text, count), rect, format);
 }
@@ -72,86 +104,81 @@ int CDC::DrawText(std::string_view text, LPRECT rect, UINT format) {
     if (single && (format & DT_VCENTER)) y += static_cast<int>((Height(box) - textHeight) / 2);
     else if (single && (format & DT_BOTTOM)) y = box.bottom - textHeight;
 
+    const auto render = [&] {
+        if (s.DrawCoverage(*shaped, box, !(format & DT_NOCLIP), POINT{x, y}, POINT{x - logical.x, y - logical.y},
+                           SIZE{logical.width, textHeight}))
+            return true;
+        cairo_t* cr = s.raster.Cairo();
+        if (!cr) return false;
+        cairo_save(cr);
+        if (!(format & DT_NOCLIP)) {
+            gfx::RasterTarget::AddRect(cr, box.left, box.top, static_cast<double>(Width(box)), static_cast<double>(Height(box)), false);
+            cairo_clip(cr);
+        }
+        if (s.a.bkMode == OPAQUE && !prepared.text.empty()) {
+            SetSource(cr, s.a.bkColor);
+            AddSnappedRect(cr, x, y, logical.width, textHeight);
+            cairo_fill(cr);
+        }
+        SetSource(cr, s.a.textColor);
+        cairo_move_to(cr, x - logical.x, y - logical.y);
+        pango_cairo_show_layout(cr, shaped->layout.get());
+        cairo_restore(cr);
+        return true;
+    };
     // A label drawn before over the same pixels is copied, not rendered again. Only the
     // pixels around its ink are compared and copied: the rest of the box stays as it is.
-    gfx::KeptDrawingCache::Key key;
-    RECT reach{}, cached{};
-    bool cacheable = !(format & DT_NOCLIP) && !prepared.text.empty() &&
-                     prepared.text.size() <= gfx::TextLayoutCache::kMaxCachedBytes &&
-                     s.raster.KeptBox(box, reach, false);
-    if (cacheable) {
-        // Antialiasing may shade a pixel beside the ink; before it keeps a label the cache checks
-        // that a wider ring around it stayed untouched.
-        constexpr int kInkMargin = 2, kCheckedMargin = 16;
-        const PangoRectangle& ink = shaped->ink;
-        const int inkLeft = x - logical.x + ink.x, inkTop = y - logical.y + ink.y;
-        RECT drawn{inkLeft - kInkMargin, inkTop - kInkMargin, Extend(inkLeft, ink.width) + kInkMargin,
-                   Extend(inkTop, ink.height) + kInkMargin};
-        if (s.a.bkMode == OPAQUE) {
-            const RECT filled{x, y, Extend(x, logical.width), Extend(y, textHeight)};
-            UnionRect(&drawn, &drawn, &filled);
-        }
-        OffsetRect(&drawn, s.raster.origin.x, s.raster.origin.y);
-        RECT checked = drawn;
-        InflateRect(&checked, kCheckedMargin - kInkMargin, kCheckedMargin - kInkMargin);
-        // A label whose ink lies outside what shows (a stripe half under the caption) is kept
-        // over all it could reach, so that it is not drawn again to change nothing.
-        cacheable = IntersectRect(&reach, &reach, &checked) &&
-                    (IntersectRect(&cached, &drawn, &reach) || (cached = reach, true)) &&
-                    static_cast<std::size_t>(cached.right - cached.left) * static_cast<std::size_t>(cached.bottom - cached.top) <=
-                        gfx::KeptDrawingCache::kMaxEntryPixels;
+    RECT reach{};
+    if ((format & DT_NOCLIP) || prepared.text.empty() || prepared.text.size() > gfx::TextLayoutCache::kMaxCachedBytes ||
+        !s.raster.KeptBox(box, reach, false)) {
+        render();
+        return textHeight;
     }
+    // Antialiasing may shade a pixel beside the ink; before it keeps a label the cache checks
+    // that a wider ring around it stayed untouched.
+    constexpr int kInkMargin = 2, kCheckedMargin = 16;
+    const PangoRectangle& ink = shaped->ink;
+    const int inkLeft = x - logical.x + ink.x, inkTop = y - logical.y + ink.y;
+    RECT drawn{inkLeft - kInkMargin, inkTop - kInkMargin, Extend(inkLeft, ink.width) + kInkMargin,
+               Extend(inkTop, ink.height) + kInkMargin};
+    if (s.a.bkMode == OPAQUE) {
+        const RECT filled{x, y, Extend(x, logical.width), Extend(y, textHeight)};
+        UnionRect(&drawn, &drawn, &filled);
+    }
+    OffsetRect(&drawn, s.raster.origin.x, s.raster.origin.y);
+    RECT checked = drawn;
+    InflateRect(&checked, kCheckedMargin - kInkMargin, kCheckedMargin - kInkMargin);
+    // A label whose ink lies outside what shows (a stripe half under the caption) is kept over
+    // all it could reach, so that it is not drawn again to change nothing.
+    RECT kept{};
+    if (!IntersectRect(&reach, &reach, &checked)) {
+        render();
+        return textHeight;
+    }
+    if (!IntersectRect(&kept, &drawn, &reach)) kept = reach;
     // The cache works in the surface's device pixels.
-    const double scale = cacheable ? s.raster.DirectScale() : 0.0;
-    if (cacheable) {
-        reach = gfx::RasterTarget::DeviceRect(reach, scale, false);
-        cached = gfx::RasterTarget::DeviceRect(cached, scale, false);
-        cacheable = IntersectRect(&cached, &cached, &reach) != FALSE;
+    const double scale = s.raster.DirectScale();
+    reach = gfx::RasterTarget::DeviceRect(reach, scale, false);
+    kept = gfx::RasterTarget::DeviceRect(kept, scale, false);
+    using Key = gfx::KeptDrawingCache::TextKey;
+    const double steps = Key::kOriginSteps;
+    const double originX = (static_cast<double>(x - logical.x) + s.raster.origin.x) * scale;
+    const double originY = (static_cast<double>(y - logical.y) + s.raster.origin.y) * scale;
+    const double fx = (originX - kept.left) * steps, fy = (originY - kept.top) * steps;
+    // A label whose origin falls between those steps is not kept.
+    constexpr double kLimit = 1 << 30;
+    if (!IntersectRect(&kept, &kept, &reach) || fx != std::floor(fx) || fy != std::floor(fy) || std::abs(fx) >= kLimit ||
+        std::abs(fy) >= kLimit) {
+        render();
+        return textHeight;
     }
-    if (cacheable) {
-        key.layout = shaped->serial;
-        key.color = s.a.textColor;
-        key.background = s.a.bkMode == OPAQUE ? s.a.bkColor : 0xFFFFFFFFu;
-        const long long originX = static_cast<long long>(x) - logical.x + s.raster.origin.x;
-        const long long originY = static_cast<long long>(y) - logical.y + s.raster.origin.y;
-        if (scale == 1.0) {
-            key.originX = static_cast<int>(originX - cached.left);
-            key.originY = static_cast<int>(originY - cached.top);
-        } else {
-            // Glyphs land on device pixels by where the layout's origin falls inside one: the
-            // origin is kept in 1/4096 device pixels, and a label whose origin falls between
-            // those steps is not kept. The top byte of the colour holds the scale in 16ths.
-            constexpr double kSteps = 4096;
-            const double fx = (static_cast<double>(originX) * scale - cached.left) * kSteps;
-            const double fy = (static_cast<double>(originY) * scale - cached.top) * kSteps;
-            constexpr double kLimit = 1 << 30;
-            cacheable = fx == std::floor(fx) && fy == std::floor(fy) && std::abs(fx) < kLimit && std::abs(fy) < kLimit;
-            key.originX = static_cast<int>(fx);
-            key.originY = static_cast<int>(fy);
-            key.color |= static_cast<std::uint32_t>(std::lround(scale * 16) & 0xFF) << 24;
-        }
-        key.width = cached.right - cached.left;
-        key.height = cached.bottom - cached.top;
-        if (cacheable && gfx::KeptDrawingCache::Instance().Apply(key, s.raster.Surface(), cached, &reach))
-            return textHeight;
-    }
-    cairo_t* cr = s.raster.Cairo();
-    if (!cr) return textHeight;
-    cairo_save(cr);
-    if (!(format & DT_NOCLIP)) {
-        gfx::RasterTarget::AddRect(cr, box.left, box.top, static_cast<double>(Width(box)), static_cast<double>(Height(box)), false);
-        cairo_clip(cr);
-    }
-    if (s.a.bkMode == OPAQUE && !prepared.text.empty()) {
-        SetSource(cr, s.a.bkColor);
-        AddSnappedRect(cr, x, y, logical.width, textHeight);
-        cairo_fill(cr);
-    }
-    SetSource(cr, s.a.textColor);
-    cairo_move_to(cr, x - logical.x, y - logical.y);
-    pango_cairo_show_layout(cr, shaped->layout.get());
-    cairo_restore(cr);
-    if (cacheable) gfx::KeptDrawingCache::Instance().Store(key, s.raster.Surface(), cached);
+    Key key;
+    key.layout = shaped->serial;
+    key.color = s.a.textColor;
+    key.background = s.a.bkMode == OPAQUE ? s.a.bkColor : Key::kTransparent;
+    key.origin = POINT{static_cast<LONG>(fx), static_cast<LONG>(fy)};
+    key.scale = static_cast<int>(std::lround(scale * 16));
+    gfx::KeptDrawingCache::Instance().DrawOrReuse(key, s.raster.Surface(), kept, reach, render);
     return textHeight;
 }
 

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <string>
+#include <unordered_map>
 
 namespace gfx {
 
@@ -17,9 +20,12 @@ constexpr double kMaxEm = 1000.0;
 // The character height used for a LOGFONT that asks for no particular size.
 constexpr double kDefaultEm = 11.0;
 
-std::uint64_t NextSerial() {
-    static std::uint64_t serial = 0;
-    return ++serial;
+// The layout serial of fonts that lay text out as `look` (a description and its decorations)
+// does; one per look, for the program's life (a program uses a few dozen fonts at most).
+std::uint64_t LayoutSerialOf(std::string look) {
+    static auto* serials = new std::unordered_map<std::string, std::uint64_t>();
+    const auto [it, added] = serials->emplace(std::move(look), serials->size() + 1);
+    return it->second;
 }
 
 PangoWeight WeightOf(LONG lfWeight) {
@@ -29,7 +35,7 @@ PangoWeight WeightOf(LONG lfWeight) {
 
 }  // namespace
 
-FontData::FontData(const LOGFONT& lf) : GdiObject(GdiKind::Font), m_logFont(lf), m_serial(NextSerial()) {
+FontData::FontData(const LOGFONT& lf) : GdiObject(GdiKind::Font), m_logFont(lf) {
     m_logFont.lfFaceName[LF_FACESIZE - 1] = '\0';
     std::string_view face(m_logFont.lfFaceName, strnlen(m_logFont.lfFaceName, LF_FACESIZE));
     if (face.empty()) {
@@ -55,6 +61,11 @@ FontData::FontData(const LOGFONT& lf) : GdiObject(GdiKind::Font), m_logFont(lf),
         em = cell100 > 0 ? lf.lfHeight * 100.0 / cell100 : lf.lfHeight;
     }
     Measure(std::clamp(em, kMinEm, kMaxEm));
+    const std::unique_ptr<char, decltype(&g_free)> described(pango_font_description_to_string(m_description.get()), &g_free);
+    std::string look = described ? described.get() : "";
+    look += lf.lfUnderline ? "|u" : "|";
+    look += lf.lfStrikeOut ? "s" : "";
+    m_layoutSerial = LayoutSerialOf(std::move(look));
 }
 
 void FontData::Measure(double emPixels) {

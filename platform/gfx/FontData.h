@@ -19,8 +19,9 @@ public:
     const LOGFONT& LogFont() const { return m_logFont; }
     const std::string& Family() const { return m_family; }
     const PangoFontDescription* Description() const { return m_description.get(); }
-    // Identifies this font in the layout cache; never reused.
-    std::uint64_t Serial() const { return m_serial; }
+    // Identifies how this font lays text out, in the layout cache: fonts whose LOGFONTs come to
+    // the same description and decorations share it, so a text is shaped once for all of them.
+    std::uint64_t LayoutSerial() const { return m_layoutSerial; }
 
     int Ascent() const { return m_ascent; }
     int Descent() const { return m_descent; }
@@ -35,7 +36,7 @@ private:
     LOGFONT m_logFont;
     std::string m_family;
     FontDescriptionPtr m_description;
-    std::uint64_t m_serial;
+    std::uint64_t m_layoutSerial = 0;
     int m_ascent = 0;
     int m_descent = 0;
     int m_aveCharWidth = 0;

@@ -1,5 +1,6 @@
 #include "platform/gfx/KeptDrawingCache.h"
 
+#include "platform/gfx/SurfaceScale.h"
 
 #include <cstring>
 #include <functional>
@@ -59,12 +60,23 @@ bool Holds(const Pixels& surface, const RECT& box, const std::vector<std::uint32
 } // namespace
 
 std::size_t KeptDrawingCache::KeyHash::operator()(const Key& k) const {
-    std::size_t h = std::hash<std::uint64_t>()(k.layout);
-    for (const std::uint64_t v : {std::uint64_t{k.color}, std::uint64_t{k.background}, static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.originX)),
-                                  static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.originY)),
-                                  static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.width)),
-                                  static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.height))})
-        h ^= std::hash<std::uint64_t>()(v) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    std::size_t h = k.what.index();
+    const auto mix = [&h](std::uint64_t v) { h ^= std::hash<std::uint64_t>()(v) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+    const auto point = [](POINT p) {
+        return (std::uint64_t{static_cast<std::uint32_t>(p.x)} << 32) | static_cast<std::uint32_t>(p.y);
+    };
+    if (const auto* text = std::get_if<TextKey>(&k.what)) {
+        mix(text->layout);
+        mix((std::uint64_t{text->color} << 32) | text->background);
+        mix(point(text->origin));
+        mix(static_cast<std::uint32_t>(text->scale));
+    } else {
+        const auto& picture = std::get<PictureKey>(k.what);
+        mix(picture.picture);
+        mix(point(picture.source));
+        mix(point(picture.origin));
+    }
+    mix((std::uint64_t{static_cast<std::uint32_t>(k.width)} << 32) | static_cast<std::uint32_t>(k.height));
     return h;
 }
 
@@ -73,14 +85,55 @@ KeptDrawingCache& KeptDrawingCache::Instance() {
     return cache;
 }
 
-bool KeptDrawingCache::Apply(const Key& key, cairo_surface_t* surface, const RECT& box, const RECT* reach) {
-    m_pending.clear();
-    m_pendingReach.clear();
+namespace {
+
+// Whether `r` (device pixels) lies wholly inside a pixel surface.
+bool InsidePixels(cairo_surface_t* surface, const RECT& r) {
+    if (!surface || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE)
+        return false;
+    const cairo_format_t format = cairo_image_surface_get_format(surface);
+    if ((format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) || !SurfaceHasPixels(surface)) return false;
+    const RECT bounds{0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)};
+    RECT inside{};
+    return IntersectRect(&inside, &r, &bounds) && EqualRect(&inside, &r);
+}
+
+} // namespace
+
+bool KeptDrawingCache::Keeps(cairo_surface_t* surface, const RECT& box) {
+    if (!InsidePixels(surface, box)) return false;
+    const double scale = SurfaceScale(surface);
+    return static_cast<double>(box.right - box.left) * static_cast<double>(box.bottom - box.top) <=
+           static_cast<double>(kMaxEntryPixels) * scale * scale;
+}
+
+void KeptDrawingCache::Run(const Key& key, cairo_surface_t* surface, const RECT& box, const RECT& reach, const Drawing& draw) {
+    RECT held{};
+    // A drawing inside a drawing (none does so today) would find the scratch lists in use.
+    if (m_running || !Keeps(surface, box) || !InsidePixels(surface, reach) || !IntersectRect(&held, &reach, &box) ||
+        !EqualRect(&held, &box)) {
+        draw();
+        return;
+    }
     cairo_surface_flush(surface);
     const Pixels pixels(surface);
     const auto [first, last] = m_index.equal_range(key);
+    if (first == last) {
+        // Asked for the first time: only remembered, so that the next request keeps it.
+        m_entries.push_front(Entry{key, {}, {}});
+        m_index.emplace(key, m_entries.begin());
+        Evict();
+        draw();
+        return;
+    }
+    auto mark = m_entries.end(); // the key's entry that holds no pixels yet, if any
     for (auto it = first; it != last; ++it) {
         Entry& entry = *it->second;
+        if (entry.before.empty()) {
+            mark = it->second;
+            continue;
+        }
         if (!Holds(pixels, box, entry.before)) continue;
         const int w = box.right - box.left, h = box.bottom - box.top;
         for (int y = 0; y < h; ++y)
@@ -88,36 +141,27 @@ bool KeptDrawingCache::Apply(const Key& key, cairo_surface_t* surface, const REC
         cairo_surface_mark_dirty_rectangle(surface, box.left, box.top, w, h);
         m_entries.splice(m_entries.begin(), m_entries, it->second);
         ++m_hits;
-        return true;
+        return;
     }
-    CopyOut(pixels, box, m_pending);
-    if (reach && !EqualRect(reach, &box)) {
-        m_reach = *reach;
-        CopyOut(pixels, m_reach, m_pendingReach);
-    }
-    return false;
-}
-
-void KeptDrawingCache::Store(const Key& key, cairo_surface_t* surface, const RECT& box) {
-    if (m_pending.empty()) return;
+    const bool wider = !EqualRect(&reach, &box);
+    CopyOut(pixels, box, m_before);
+    if (wider) CopyOut(pixels, reach, m_reachBefore);
+    m_running = true;
+    const bool drew = draw();
+    m_running = false;
+    if (!drew) return;
     cairo_surface_flush(surface);
-    const Pixels pixels(surface);
-    if (!m_pendingReach.empty()) {
-        const bool inside = HoldsOutside(pixels, m_reach, box, m_pendingReach);
-        m_pendingReach.clear();
-        if (!inside) {
-            m_pending.clear();
-            return;
-        }
+    if (wider && !HoldsOutside(pixels, reach, box, m_reachBefore)) return;
+    if (mark == m_entries.end()) {
+        m_entries.push_front(Entry{key, {}, {}});
+        m_index.emplace(key, m_entries.begin());
+        mark = m_entries.begin();
+    } else {
+        m_entries.splice(m_entries.begin(), m_entries, mark);
     }
-    Entry entry;
-    entry.key = key;
-    entry.before = std::move(m_pending);
-    m_pending = {};
-    CopyOut(pixels, box, entry.after);
-    m_bytes += (entry.before.size() + entry.after.size()) * sizeof(std::uint32_t);
-    m_entries.push_front(std::move(entry));
-    m_index.emplace(key, m_entries.begin());
+    mark->before = m_before;
+    CopyOut(pixels, box, mark->after);
+    m_bytes += (mark->before.size() + mark->after.size()) * sizeof(std::uint32_t);
     Evict();
 }
 
@@ -138,8 +182,6 @@ void KeptDrawingCache::Evict() {
 void KeptDrawingCache::Clear() {
     m_index.clear();
     m_entries.clear();
-    m_pending.clear();
-    m_pendingReach.clear();
     m_bytes = 0;
 }
 

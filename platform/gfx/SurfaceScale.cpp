@@ -37,4 +37,10 @@ int LogicalHeight(cairo_surface_t* surface) {
     return scale == 1.0 ? h : static_cast<int>(std::floor(h / scale + 1e-9));
 }
 
+bool SurfaceHasPixels(cairo_surface_t* surface) {
+    if (!surface || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return false;
+    cairo_surface_mark_dirty_rectangle(surface, 0, 0, 0, 0);
+    return cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS && cairo_image_surface_get_data(surface);
+}
+
 }  // namespace gfx

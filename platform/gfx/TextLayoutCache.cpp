@@ -15,13 +15,13 @@ struct FontOptionsFree {
 
 // Builds the key into `key`, reusing its storage, so a cache hit allocates nothing: the
 // fields in fixed-width binary, then the text, so no two requests share a key.
-void BuildKey(std::string& key, const FontData& font, const TextRequest& r) {
+void BuildKey(std::string& key, const FontData& font, const TextRequest& r, int width, TextEllipsis ellipsis) {
     const auto put = [&key](auto value) { key.append(reinterpret_cast<const char*>(&value), sizeof value); };
     key.clear();
-    put(font.Serial());
-    put(r.width);
+    put(font.LayoutSerial());
+    put(width);
     put(static_cast<char>(r.wrap));
-    put(static_cast<char>(r.ellipsis));
+    put(static_cast<char>(ellipsis));
     put(static_cast<char>(r.alignment));
     put(r.underlines.size());
     for (const auto& [first, last] : r.underlines) {
@@ -59,7 +59,7 @@ void TextLayoutCache::Clear() {
     m_uncached = ShapedText{};
 }
 
-ShapedText TextLayoutCache::Build(const FontData& font, const TextRequest& r) const {
+ShapedText TextLayoutCache::Build(const FontData& font, const TextRequest& r, int width, TextEllipsis ellipsis) const {
     static std::uint64_t serials = 0;
     ShapedText shaped;
     shaped.serial = ++serials;
@@ -83,12 +83,12 @@ ShapedText TextLayoutCache::Build(const FontData& font, const TextRequest& r) co
     }
     pango_layout_set_attributes(layout, attrs.get());
 
-    if (r.width >= 0 && r.wrap == TextWrap::Words) {
-        pango_layout_set_width(layout, r.width * PANGO_SCALE);
+    if (width >= 0 && r.wrap == TextWrap::Words) {
+        pango_layout_set_width(layout, width * PANGO_SCALE);
         pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
-    } else if (r.width >= 0 && r.ellipsis == TextEllipsis::End) {
+    } else if (width >= 0 && ellipsis == TextEllipsis::End) {
         // With no height limit each paragraph stays on one line and is cut at its end.
-        pango_layout_set_width(layout, r.width * PANGO_SCALE);
+        pango_layout_set_width(layout, width * PANGO_SCALE);
         pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
     }
     pango_layout_set_alignment(layout, r.alignment);
@@ -101,17 +101,29 @@ ShapedText TextLayoutCache::Build(const FontData& font, const TextRequest& r) co
 const ShapedText* TextLayoutCache::Shape(const FontData& font, const TextRequest& request) {
     if (request.text.size() > kMaxCachedBytes) {
         ++m_misses;
-        m_uncached = Build(font, request);
+        m_uncached = Build(font, request, request.width, request.ellipsis);
         return m_uncached.layout ? &m_uncached : nullptr;
     }
-    BuildKey(m_scratchKey, font, request);
+    // A left-aligned text cut at its end that fits its width is laid out exactly as the text
+    // alone: the one shaping serves the measuring and the drawing.
+    if (request.ellipsis == TextEllipsis::End && request.wrap == TextWrap::None && request.alignment == PANGO_ALIGN_LEFT &&
+        request.width >= 0) {
+        const ShapedText* whole = Find(font, request, -1, TextEllipsis::None);
+        if (!whole) return nullptr;
+        if (whole->logical.width <= request.width) return whole;
+    }
+    return Find(font, request, request.width, request.ellipsis);
+}
+
+const ShapedText* TextLayoutCache::Find(const FontData& font, const TextRequest& request, int width, TextEllipsis ellipsis) {
+    BuildKey(m_scratchKey, font, request, width, ellipsis);
     if (const auto it = m_index.find(m_scratchKey); it != m_index.end()) {
         ++m_hits;
         m_entries.splice(m_entries.begin(), m_entries, it->second);
         return &m_entries.front().shaped;
     }
     ++m_misses;
-    ShapedText shaped = Build(font, request);
+    ShapedText shaped = Build(font, request, width, ellipsis);
     if (!shaped.layout) return nullptr;
     m_entries.push_front(Entry{m_scratchKey, std::move(shaped)});
     m_index.emplace(m_entries.front().key, m_entries.begin());

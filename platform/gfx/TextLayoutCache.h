@@ -9,10 +9,12 @@
 
 #include "platform/base/Export.h"
 #include "platform/gfx/CairoPtr.h"
+#include "platform/gfx/TextCoverage.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -42,6 +44,20 @@ struct ShapedText {
     PangoRectangle logical{};  // pixels, relative to the layout origin
     PangoRectangle ink{};      // the pixels the glyphs cover, relative to the layout origin
     int lineCount = 0;
+    // The glyphs' coverage for drawing straight into pixels, made at the second drawing (a
+    // label drawn once is cheaper through cairo alone) and kept with the shaping.
+    const TextCoverage* Coverage() const {
+        if (!m_coverageTried && ++m_drawings >= 2) {
+            m_coverageTried = true;
+            m_coverage = TextCoverage::Make(layout.get(), ink);
+        }
+        return m_coverage.get();
+    }
+
+private:
+    mutable std::unique_ptr<TextCoverage> m_coverage;
+    mutable int m_drawings = 0;
+    mutable bool m_coverageTried = false;
 };
 
 class PELMORA_API TextLayoutCache {
@@ -53,7 +69,8 @@ public:
     static TextLayoutCache& Instance();
 
     PangoContext* Context() const { return m_context.get(); }
-    // The shaped layout for the request; valid until the next call. Null only if Pango fails.
+    // The shaped layout for the request, or one that lays out the same; valid until the next
+    // call. Null only if Pango fails.
     const ShapedText* Shape(const FontData& font, const TextRequest& request);
 
     std::size_t Size() const { return m_entries.size(); }
@@ -63,7 +80,10 @@ public:
 
 private:
     TextLayoutCache();
-    ShapedText Build(const FontData& font, const TextRequest& request) const;
+    // The request laid out at `width` with `ellipsis` in place of its own.
+    ShapedText Build(const FontData& font, const TextRequest& request, int width, TextEllipsis ellipsis) const;
+    // The entry for that, shaped when it is missing.
+    const ShapedText* Find(const FontData& font, const TextRequest& request, int width, TextEllipsis ellipsis);
 
     struct Entry {
         std::string key;

@@ -15,14 +15,10 @@ namespace Gdiplus {
 namespace {
 
 // The surface rectangle a picture drawn at (x, y), w x h (DC coordinates) can change, when the
-// DC's clip is one rectangle of a pixel surface and the rectangle is small enough to keep.
+// DC's clip is one rectangle and the cache can keep what lies there. Worked out in logical
+// pixels, it is the surface's own only at scale 1.
 bool KeptArea(CDC& dc, double x, double y, long long w, long long h, RECT& out) {
-    cairo_surface_t* surface = dc.GetTargetSurface();
-    if (!surface || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE) return false;
-    const cairo_format_t format = cairo_image_surface_get_format(surface);
-    if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) return false;
-    // The kept pixels are the DC's own only at scale 1.
-    if (gfx::SurfaceScale(surface) != 1.0) return false;
+    if (gfx::SurfaceScale(dc.GetTargetSurface()) != 1.0) return false;
     constexpr double kFar = 1 << 22; // beyond any surface
     if (std::abs(x) > kFar || std::abs(y) > kFar || w > kFar || h > kFar) return false;
     RECT clip{};
@@ -32,11 +28,7 @@ bool KeptArea(CDC& dc, double x, double y, long long w, long long h, RECT& out) 
     if (!IntersectRect(&out, &dest, &clip)) return false;
     const POINT origin = dc.GetSurfaceOrigin();
     OffsetRect(&out, origin.x, origin.y);
-    const RECT bounds{0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)};
-    RECT inside{};
-    return IntersectRect(&inside, &out, &bounds) && EqualRect(&inside, &out) &&
-           static_cast<std::size_t>(out.right - out.left) * static_cast<std::size_t>(out.bottom - out.top) <=
-               gfx::KeptDrawingCache::kMaxEntryPixels;
+    return gfx::KeptDrawingCache::Keeps(dc.GetTargetSurface(), out);
 }
 
 // The part of `r` (source pixels, inside the surface) whose pixels are not wholly transparent,
@@ -72,6 +64,40 @@ RECT InkOf(cairo_surface_t* source, std::uint64_t serial, const RECT& r) {
     if (IsRectEmpty(&ink)) ink = RECT{};
     entry = Entry{serial, r, ink};
     return ink;
+}
+
+// Composites the premultiplied pixels of `source` over the part `area` of `target` (both pixel
+// surfaces, `area` inside the target, its pixel (x, y) taking the source's (x - at.x, y - at.y)),
+// as cairo's OVER does with an unscaled picture: each byte s + d (255 - sa) / 255, rounded and
+// saturated as pixman does, the unused byte of a surface without alpha included. False (nothing
+// written) when either has no pixels (finished).
+bool CompositeOver(cairo_surface_t* target, const RECT& area, cairo_surface_t* source, POINT at) {
+    if (!gfx::SurfaceHasPixels(target) || !gfx::SurfaceHasPixels(source)) return false;
+    cairo_surface_flush(target);
+    cairo_surface_flush(source);
+    unsigned char* to = cairo_image_surface_get_data(target);
+    const int toStride = cairo_image_surface_get_stride(target);
+    const unsigned char* from = cairo_image_surface_get_data(source);
+    const int fromStride = cairo_image_surface_get_stride(source);
+    const auto multiply = [](std::uint32_t a, std::uint32_t b) {
+        const std::uint32_t t = a * b + 0x80;
+        return ((t >> 8) + t) >> 8;
+    };
+    for (LONG y = area.top; y < area.bottom; ++y) {
+        auto* d = reinterpret_cast<std::uint32_t*>(to + static_cast<std::ptrdiff_t>(y) * toStride);
+        const auto* s = reinterpret_cast<const std::uint32_t*>(from + static_cast<std::ptrdiff_t>(y - at.y) * fromStride) - at.x;
+        for (LONG x = area.left; x < area.right; ++x) {
+            const std::uint32_t sp = s[x];
+            if (sp == 0) continue;
+            const std::uint32_t dp = d[x], rest = 255 - (sp >> 24);
+            std::uint32_t out = 0;
+            for (int shift = 0; shift < 32; shift += 8)
+                out |= std::min<std::uint32_t>(255, ((sp >> shift) & 0xFF) + multiply((dp >> shift) & 0xFF, rest)) << shift;
+            d[x] = out;
+        }
+    }
+    cairo_surface_mark_dirty_rectangle(target, area.left, area.top, area.right - area.left, area.bottom - area.top);
+    return true;
 }
 
 } // namespace
@@ -126,46 +152,42 @@ Status Graphics::DrawImage(Image* image, INT x, INT y, INT srcx, INT srcy, INT s
 
     const double dx = static_cast<double>(x) + static_cast<double>(left - srcx);
     const double dy = static_cast<double>(y) + static_cast<double>(top - srcy);
+    const auto composite = [&] {
+        cairo_t* cr = dc->GetCairoContext();
+        if (!cr) return false; // a DC without a surface shows nothing
+        cairo_save(cr);
+        cairo_set_source_surface(cr, source, dx - static_cast<double>(left), dy - static_cast<double>(top));
+        cairo_pattern_set_filter(cairo_get_source(cr), exact ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        cairo_rectangle(cr, dx, dy, static_cast<double>(right - left), static_cast<double>(bottom - top));
+        cairo_fill(cr);
+        cairo_restore(cr);
+        return true;
+    };
     // A picture composited before over the same pixels is copied, not composited again.
-    gfx::KeptDrawingCache::Key key;
     RECT kept{};
-    const bool keep = KeptArea(*dc, dx, dy, right - left, bottom - top, kept) &&
-                      cairo_image_surface_get_format(source) == CAIRO_FORMAT_ARGB32;
-    if (keep) {
-        // Only the pixels under the picture's ink can change: they are all that is kept, and
-        // a picture whose ink is out of sight changes nothing at all.
-        const RECT ink = InkOf(source, image->DrawingSerial(),
-                               RECT{static_cast<LONG>(left), static_cast<LONG>(top), static_cast<LONG>(right),
-                                    static_cast<LONG>(bottom)});
-        const POINT at = dc->GetSurfaceOrigin();
-        const RECT shown{static_cast<LONG>(dx) + at.x + (ink.left - static_cast<LONG>(left)),
-                         static_cast<LONG>(dy) + at.y + (ink.top - static_cast<LONG>(top)),
-                         static_cast<LONG>(dx) + at.x + (ink.right - static_cast<LONG>(left)),
-                         static_cast<LONG>(dy) + at.y + (ink.bottom - static_cast<LONG>(top))};
-        if (IsRectEmpty(&ink) || !IntersectRect(&kept, &kept, &shown)) return Ok;
+    if (!KeptArea(*dc, dx, dy, right - left, bottom - top, kept) || cairo_image_surface_get_format(source) != CAIRO_FORMAT_ARGB32) {
+        composite();
+        return Ok;
     }
-    if (keep) {
-        const POINT origin = dc->GetSurfaceOrigin();
-        key.layout = gfx::KeptDrawingCache::kPicture | image->DrawingSerial();
-        key.color = static_cast<std::uint32_t>(left);
-        key.background = static_cast<std::uint32_t>(top);
-        key.originX = static_cast<int>(dx) + origin.x - kept.left;
-        key.originY = static_cast<int>(dy) + origin.y - kept.top;
-        key.width = kept.right - kept.left;
-        key.height = kept.bottom - kept.top;
-        if (gfx::KeptDrawingCache::Instance().Apply(key, dc->GetTargetSurface(), kept)) return Ok;
-    }
-    cairo_t* cr = dc->GetCairoContext();
-    if (!cr) return Ok;  // a DC without a surface shows nothing
-    cairo_save(cr);
-    cairo_set_source_surface(cr, source, dx - static_cast<double>(left),
-                             dy - static_cast<double>(top));
-    cairo_pattern_set_filter(cairo_get_source(cr), exact ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-    cairo_rectangle(cr, dx, dy, static_cast<double>(right - left), static_cast<double>(bottom - top));
-    cairo_fill(cr);
-    cairo_restore(cr);
-    if (keep) gfx::KeptDrawingCache::Instance().Store(key, dc->GetTargetSurface(), kept);
+    // Only the pixels under the picture's ink can change: they are all that is kept, and a
+    // picture whose ink is out of sight changes nothing at all.
+    const RECT ink = InkOf(source, image->DrawingSerial(),
+                           RECT{static_cast<LONG>(left), static_cast<LONG>(top), static_cast<LONG>(right), static_cast<LONG>(bottom)});
+    const POINT at = dc->GetSurfaceOrigin();
+    const LONG placedX = static_cast<LONG>(dx) + at.x - static_cast<LONG>(left);
+    const LONG placedY = static_cast<LONG>(dy) + at.y - static_cast<LONG>(top);
+    const RECT shown{placedX + ink.left, placedY + ink.top, placedX + ink.right, placedY + ink.bottom};
+    if (IsRectEmpty(&ink) || !IntersectRect(&kept, &kept, &shown)) return Ok;
+    gfx::KeptDrawingCache::PictureKey key;
+    key.picture = image->DrawingSerial();
+    key.source = POINT{static_cast<LONG>(left), static_cast<LONG>(top)};
+    key.origin = POINT{placedX + static_cast<LONG>(left) - kept.left, placedY + static_cast<LONG>(top) - kept.top};
+    // Outside its ink a picture changes nothing, so only `kept` is composited, straight into
+    // the pixels.
+    cairo_surface_t* target = dc->GetTargetSurface();
+    const auto compositeKept = [&] { return CompositeOver(target, kept, source, POINT{placedX, placedY}); };
+    gfx::KeptDrawingCache::Instance().DrawOrReuse(key, target, kept, compositeKept);
     return Ok;
 }
 

@@ -48,6 +48,11 @@ bool ButtonAccessible::DoAction(std::size_t index) {
     return true;
 }
 
+bool ButtonAccessible::InGroupPanel() const {
+    AccessibleNode* parent = Role() == AccessibleRole::RadioButton ? Parent() : nullptr;
+    return parent && parent->Role() == AccessibleRole::Panel && parent->Window() == nullptr;
+}
+
 std::vector<AccessibleRelation> ButtonAccessible::Relations() const {
     std::vector<AccessibleRelation> out;
     if (Role() == AccessibleRole::GroupBox) {
@@ -55,9 +60,16 @@ std::vector<AccessibleRelation> ButtonAccessible::Relations() const {
         for (HWND h : DialogLabels::LabelledBy(hwnd_))
             if (AccessibleNode* n = Accessibility::NodeOf(h)) r.targets.push_back(n);
         if (!r.targets.empty()) out.push_back(std::move(r));
-    } else if (HWND label = DialogLabels::LabelOf(hwnd_)) {
+    } else if (HWND label = DialogLabels::LabelOf(hwnd_); label && !InGroupPanel()) {
+        // In a set's panel the label is the panel's: a reader says it once for the set.
         if (AccessibleNode* n = Accessibility::NodeOf(label))
             out.push_back(AccessibleRelation{AccessibleRelationType::LabelledBy, {n}});
+    }
+    if (Role() == AccessibleRole::RadioButton) {
+        AccessibleRelation set{AccessibleRelationType::MemberOf, {}};
+        for (HWND h : DialogLabels::RadioSet(hwnd_))
+            if (AccessibleNode* n = Accessibility::NodeOf(h)) set.targets.push_back(n);
+        if (set.targets.size() > 1) out.push_back(std::move(set));
     }
     return out;
 }

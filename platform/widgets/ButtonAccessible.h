@@ -15,4 +15,8 @@ public:
     std::vector<std::string> ActionNames() const override;
     bool DoAction(std::size_t index) override;
     std::vector<AccessibleRelation> Relations() const override;
+
+private:
+    // A radio button gathered with its set in the dialog's panel.
+    bool InGroupPanel() const;
 };

@@ -7,6 +7,7 @@
 #include "platform/gfx/GdiFunctions.h"
 #include "platform/res/ResourceStore.h"
 #include "platform/widgets/ControlConstants.h"
+#include "platform/widgets/DialogAccessible.h"
 #include "platform/widgets/DialogNavigator.h"
 #include "platform/widgets/ModalLoop.h"
 #include "platform/widgets/StandardControls.h"
@@ -441,6 +442,10 @@ BOOL CDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+    case WM_GETOBJECT:
+        if (lParam != OBJID_CLIENT) break;
+        return reinterpret_cast<LRESULT>(DialogAccessible::Of(*this));
+    case WM_NCDESTROY: DialogAccessible::Forget(*this); break;
     case WM_INITDIALOG: return OnInitDialog();
     case WM_CLOSE:
         // The close box means Cancel.

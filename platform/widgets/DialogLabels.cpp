@@ -104,3 +104,18 @@ std::vector<HWND> DialogLabels::LabelledBy(HWND label) {
         if (s != label && LabelOf(s) == label) out.push_back(s);
     return out;
 }
+
+std::vector<HWND> DialogLabels::RadioSet(HWND radio) {
+    std::vector<HWND> out;
+    if (!::IsWindow(radio) || !IsRadio(radio)) return out;
+    const std::vector<HWND> siblings = Siblings(radio);
+    std::size_t self = 0;
+    while (self < siblings.size() && siblings[self] != radio) ++self;
+    std::size_t first = self;
+    while (first > 0 && !(StyleOf(siblings[first]) & WS_GROUP)) --first;
+    for (std::size_t i = first; i < siblings.size(); ++i) {
+        if (i > first && (StyleOf(siblings[i]) & WS_GROUP)) break;
+        if (IsRadio(siblings[i])) out.push_back(siblings[i]);
+    }
+    return out;
+}

@@ -15,4 +15,7 @@ public:
     static HWND LabelOf(HWND control);
     // The controls `label` labels.
     static std::vector<HWND> LabelledBy(HWND label);
+    // The radio buttons of the set (the WS_GROUP-bounded run) that holds `radio`, in the
+    // dialog's order; empty when `radio` is no radio button.
+    static std::vector<HWND> RadioSet(HWND radio);
 };

@@ -71,6 +71,15 @@ public:
         table_.list_.ToggleCheck(static_cast<int>(index_));
         return true;
     }
+    // The keyboard focus on this row, the selection left as it is (Ctrl with the arrows).
+    bool GrabFocus() override {
+        if (!Data() || !table_.WindowAccessible::GrabFocus()) return false;
+        ListViewControl& list = table_.list_;
+        list.model_.SetFocused(static_cast<int>(index_));
+        list.model_.EnsureVisible(static_cast<int>(index_), list.Layout().VisibleRows());
+        list.Changed();
+        return true;
+    }
 
     const ListViewModel::Row* Data() const { return table_.list_.model_.GetRow(static_cast<int>(index_)); }
     bool CheckBoxes() const { return (table_.list_.exStyle_ & LVS_EX_CHECKBOXES) != 0; }
@@ -109,6 +118,7 @@ AccessibleNode* ListViewAccessible::Cell::Parent() const { return const_cast<Row
 ListViewAccessible::ListViewAccessible(HWND hwnd, ListViewControl& list) : WindowAccessible(hwnd), list_(list) {}
 
 ListViewAccessible::~ListViewAccessible() = default;
+
 
 void ListViewAccessible::MakeRows() const {
     const std::size_t count = static_cast<std::size_t>(list_.model_.GetRowCount());

@@ -429,6 +429,11 @@ LRESULT ListViewControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return reinterpret_cast<LRESULT>(node_.get());
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_SETFOCUS:
+        // The keyboard focus lands on a row, as desktop lists do: the first one shown when
+        // none has had it, so that the focus cue (and a reader) shows where it is.
+        if (model_.GetFocused() < 0 && model_.GetRowCount() > 0) model_.SetFocused(model_.GetTopIndex());
+        Changed();
+        break;
     case WM_KILLFOCUS: Changed(); break;
     case WM_ENABLE: Changed(); break;
     case WM_SETFONT:

@@ -100,6 +100,12 @@ void ListViewPainter::Paint(CDC& dc, const RECT& client, const ListViewModel& mo
         }
         if (focused && i == model.GetFocused()) WidgetTheme::FocusRect(dc, highlight);
     }
+    // An empty list with the focus shows it around the rows area.
+    if (focused && model.GetRowCount() == 0) {
+        RECT cue = rows;
+        InflateRect(&cue, -1, -1);
+        if (!IsRectEmpty(&cue)) WidgetTheme::FocusRect(dc, cue);
+    }
     if (grid) {
         const int rowHeight = layout.RowHeight();
         for (int y = rows.top + rowHeight - 1; y < rows.bottom; y += rowHeight)

@@ -53,6 +53,13 @@ public:
         else owner_.menu_.Choose(index);
         return true;
     }
+    // The highlight, as the arrow keys move it.
+    bool GrabFocus() override {
+        const int index = static_cast<int>(index_);
+        if (!owner_.menu_.layout_ || !owner_.menu_.Selectable(index)) return false;
+        owner_.menu_.Highlight(index);
+        return owner_.menu_.highlighted_ == index;
+    }
 
 private:
     const MenuPainter::Entry& Info() const {
@@ -68,6 +75,7 @@ private:
 MenuAccessible::MenuAccessible(HWND hwnd, PopupMenuWindow& menu) : WindowAccessible(hwnd), menu_(menu) {}
 
 MenuAccessible::~MenuAccessible() = default;
+
 
 void MenuAccessible::MakeEntries() const {
     while (entries_.size() < menu_.entries_.size())

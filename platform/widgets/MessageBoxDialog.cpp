@@ -180,7 +180,7 @@ BOOL MessageBoxDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 LRESULT MessageBoxDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_GETOBJECT && lParam == OBJID_CLIENT) {
-        if (!node_) node_ = std::make_unique<MessageBoxAccessible>(m_hWnd, text_);
+        if (!node_) node_ = std::make_unique<MessageBoxAccessible>(m_hWnd);
         return reinterpret_cast<LRESULT>(node_.get());
     }
     if (message == WM_NCDESTROY) node_.reset();

@@ -231,6 +231,14 @@ TEST_F(AtkBridgeTest, RandomCallsOnEveryEntryPointLeaveTheProgramWhole) {
                 break;
             case 13:
                 if (AtkObject* child = atk_object_ref_accessible_child(o, anyIndex())) g_object_unref(child);
+                if (ATK_IS_TEXT(o)) {
+                    g_free(atk_text_get_text(ATK_TEXT(o), anyInt(), anyInt()));
+                    atk_text_get_character_at_offset(ATK_TEXT(o), anyInt());
+                    gint start = 0, end = 0;
+                    const auto granularity = static_cast<AtkTextGranularity>(std::uniform_int_distribution<int>(-1, 6)(random));
+                    g_free(atk_text_get_string_at_offset(ATK_TEXT(o), anyInt(), granularity, &start, &end));
+                    EXPECT_LE(start, end);
+                }
                 break;
             default: {
                 atk_object_get_name(o);
@@ -335,6 +343,47 @@ TEST_F(AtkBridgeTest, WhileAMenuIsOpenOnlyItsEntriesTakeRequests) {
              EXPECT_EQ(SelectedText(), "Mail");
              EXPECT_TRUE(Checked(kShowBorder));
          }});
+}
+
+// A label's text through the Text interface, as a reader reviews it word by word; offsets
+// out of range are brought into the text.
+TEST_F(AtkBridgeTest, LabelsOfferTheirText) {
+    Run({[&] {
+        Walk walk(Root());
+        AtkObject* label = walk.Find(ATK_ROLE_LABEL, "Layout (from top to bottom):");
+        ASSERT_NE(label, nullptr);
+        ASSERT_TRUE(ATK_IS_TEXT(label));
+        AtkText* text = ATK_TEXT(label);
+        EXPECT_EQ(atk_text_get_character_count(text), 28);
+        const struct {
+            gint start, end;
+            const char* expected;
+        } slices[] = {{0, -1, "Layout (from top to bottom):"},
+                      {7, 12, "(from"},
+                      {20, 1000, "bottom):"},
+                      {28, 28, ""},
+                      {std::numeric_limits<gint>::max(), -1, ""},
+                      // ATK itself refuses these before they reach the label.
+                      {-5, 6, nullptr},
+                      {12, 3, nullptr},
+                      {std::numeric_limits<gint>::min(), 0, nullptr}};
+        for (const auto& c : slices) {
+            gchar* got = atk_text_get_text(text, c.start, c.end);
+            EXPECT_STREQ(got, c.expected) << c.start << ".." << c.end;
+            g_free(got);
+        }
+        EXPECT_EQ(atk_text_get_character_at_offset(text, 7), gunichar('('));
+        EXPECT_EQ(atk_text_get_character_at_offset(text, 28), gunichar(0));
+        gint start = -1, end = -1;
+        gchar* word = atk_text_get_string_at_offset(text, 9, ATK_TEXT_GRANULARITY_WORD, &start, &end);
+        EXPECT_STREQ(word, "(from ");
+        EXPECT_EQ(start, 7);
+        EXPECT_EQ(end, 13);
+        g_free(word);
+        gchar* line = atk_text_get_string_at_offset(text, 99, ATK_TEXT_GRANULARITY_LINE, &start, &end);
+        EXPECT_STREQ(line, "Layout (from top to bottom):");
+        g_free(line);
+    }});
 }
 
 // Points far outside the screen hit nothing, in every coordinate type, and extents never

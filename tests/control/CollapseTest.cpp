@@ -5,7 +5,11 @@
 
 #include "tests/control/CtrlWindowHarness.h"
 #include "tests/control/TestProfile.h"
+#include "tests/support/AccessibleRecorder.h"
 
+#include "platform/core/AccessibleNode.h"
+
+#include "control/PelmoraTabCtrlCollapseDraw.h"
 #include "control/PelmoraTabCtrlCollapseNotify.h"
 #include "control/PelmoraTabCtrlFlyout.h"
 
@@ -547,6 +551,118 @@ TEST(Flyout, SurvivesItsWindowBeingDestroyed) {
     EXPECT_TRUE(h.ctrl.IsFlyoutOpen());
     ASSERT_TRUE(h.ctrl.SetCollapsed(false));
     EXPECT_TRUE(::IsWindowVisible(h.Item(1)->wnd));
+}
+
+// On the accessibility bus: the list says it can collapse and whether it is; the chevron is a
+// push button named for what it does, whose click collapses and expands; collapsed, the tabs
+// are the bar's buttons and the band is the caption.
+TEST(CollapsedBar, ReadersSeeTheStateTheButtonAndTheTabs) {
+    CtrlWindowHarness h(4, 3);
+    ResizingOwner owner;
+    h.ctrl.SetNotify(&owner);
+    h.ctrl.SetCollapsible(true);
+    h.ctrl.Update();
+    AccessibleRecorder bus;
+    auto* pane = reinterpret_cast<AccessibleNode*>(
+        ::SendMessage(h.ctrl.GetSafeHwnd(), WM_GETOBJECT, 0, static_cast<LPARAM>(OBJID_CLIENT)));
+    ASSERT_NE(pane, nullptr);
+    bus.Walk();
+    const auto names = [&] {
+        std::vector<std::string> out;
+        for (AccessibleNode* child : pane->Children()) out.push_back(AccessibleRecorder::Describe(child));
+        return out;
+    };
+    const auto states = [&] { return AccessibleRecorder::StateNames(pane->States()); };
+    EXPECT_NE(states().find("expandable expanded"), std::string::npos) << states();
+    EXPECT_EQ(names(), (std::vector<std::string>{"Label 'Item 0'", "PageTab 'Item 0'", "PageTab 'Item 1'",
+                                                 "PageTab 'Item 2'", "PageTab 'Item 3'", "Separator 'Splitter'",
+                                                 "PushButton 'Menu'", "PushButton 'Collapse'"}));
+    AccessibleNode* button = pane->ChildAt(7);
+    ASSERT_TRUE(button->DoAction(0));
+    EXPECT_TRUE(h.ctrl.IsCollapsed());
+    EXPECT_NE(states().find("expandable collapsed"), std::string::npos) << states();
+    EXPECT_EQ(states().find("expanded"), std::string::npos);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Label 'Item 0'", "PageTab 'Item 0'", "PageTab 'Item 1'",
+                                                 "PageTab 'Item 2'", "PageTab 'Item 3'", "PushButton 'Menu'",
+                                                 "PushButton 'Expand'"}));
+    // A tab's rectangle is its bar button's.
+    RECT tab = pane->ChildAt(2)->ScreenRect();
+    RECT expected = h.Item(1)->rect;
+    ::MapWindowPoints(h.ctrl.GetSafeHwnd(), nullptr, reinterpret_cast<POINT*>(&expected), 2);
+    EXPECT_EQ(tab, expected);
+    ASSERT_TRUE(pane->ChildAt(6)->DoAction(0));
+    EXPECT_FALSE(h.ctrl.IsCollapsed());
+}
+
+// The bar painted through the drawing extension: each part once with its font and clip, and
+// collapsing or expanding lays out once and paints once; a hover move repaints only the two
+// buttons whose looks change.
+class BarLook : public ctrltest::RecordingDraw, public PelmoraTabCtrlCollapseDraw {
+public:
+    void DrawCollapsedBar(Ctrl*, CDC*, const RECT* r) override { calls.push_back("Bar " + ctrltest::RectText(*r)); }
+    void DrawCollapseButton(Ctrl* c, CDC*, const RECT* r) override {
+        calls.push_back(std::string(c->IsCollapsed() ? "Expand " : "Collapse ") + ctrltest::RectText(*r));
+    }
+    void DrawBand(Ctrl* c, CDC* dc, const RECT* r) override {
+        calls.push_back("Band " + ctrltest::RectText(*r) + (dc->GetCurrentFont()->GetSafeHandle() == c->GetCaptionFont()->GetSafeHandle() ? " caption" : " other"));
+    }
+    void DrawBarButton(Ctrl* c, CDC* dc, Ctrl::Item* item) override {
+        calls.push_back("BarButton " + item->text + (dc->GetCurrentFont()->GetSafeHandle() == c->GetButtonFont()->GetSafeHandle() ? " button" : " other"));
+    }
+};
+
+class CountingMetrics : public ctrltest::FixedMetrics {
+public:
+    int layouts = 0;
+    // Asked exactly once by every layout, expanded or collapsed.
+    int GetButtonHeight(Ctrl* c, IRecalc* base) override {
+        ++layouts;
+        return FixedMetrics::GetButtonHeight(c, base);
+    }
+};
+
+TEST(CollapsedBar, PaintsEachPartOnceAndRepaintsOnlyWhatChanges) {
+    CtrlWindowHarness h(4, 2);
+    ResizingOwner owner;
+    BarLook look;
+    CountingMetrics metrics;
+    h.ctrl.SetNotify(&owner);
+    h.ctrl.SetDraw(&look);
+    h.ctrl.SetRecalc(&metrics);
+    h.ctrl.SetCollapsible(true);
+    h.ctrl.Update();
+    h.Pump();
+    for (const bool collapse : {true, false}) {
+        SCOPED_TRACE(collapse ? "collapse" : "expand");
+        look.calls.clear();
+        metrics.layouts = 0;
+        ASSERT_TRUE(h.ctrl.SetCollapsed(collapse));
+        h.Pump();
+        EXPECT_EQ(metrics.layouts, 1);
+        EXPECT_EQ(std::count(look.calls.begin(), look.calls.end(), std::string("Begin font=other clip=0,0,") +
+                                                                     (collapse ? "30" : "200") + ",400"),
+                  1)
+            << ::testing::PrintToString(look.calls);
+    }
+    ASSERT_TRUE(h.ctrl.SetCollapsed(true));
+    h.Pump();
+    look.calls.clear();
+    h.ctrl.InvalidateRect(nullptr, FALSE);
+    h.Pump();
+    const std::vector<std::string> whole{"Begin", "Border 0,0,30,400", "Bar 1,1,29,399", "Expand 1,1,29,22",
+                                         "Band 1,22,29,289 caption", "MenuButton 1,377,29,399", "BarButton Item 0 button",
+                                         "BarButton Item 1 button", "BarButton Item 2 button", "BarButton Item 3 button", "End"};
+    EXPECT_EQ(look.Names(), whole);
+
+    h.MoveTo(CtrlWindowHarness::Center(h.Item(1)->rect));
+    h.Pump();
+    look.calls.clear();
+    h.MoveTo(CtrlWindowHarness::Center(h.Item(2)->rect));
+    h.Pump();
+    std::vector<std::string> buttons;
+    for (const std::string& c : look.Names())
+        if (c.rfind("BarButton", 0) == 0 || c.rfind("Band", 0) == 0 || c.rfind("Expand", 0) == 0) buttons.push_back(c);
+    EXPECT_EQ(buttons, (std::vector<std::string>{"BarButton Item 1 button", "BarButton Item 2 button"}));
 }
 
 } // namespace

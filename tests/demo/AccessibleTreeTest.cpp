@@ -49,7 +49,7 @@ protected:
                                line.rfind("state CheckBox", 0) == 0 || line.rfind("state Alert", 0) == 0 ||
                                line.rfind("state PushButton", 0) == 0 || line.rfind("state Menu '", 0) == 0 ||
                                line.rfind("remove Alert", 0) == 0 || line.rfind("remove Menu", 0) == 0 ||
-                               line.rfind("gone ", 0) == 0 || Ends(line, " enabled on") || Ends(line, " enabled off") ||
+                               line.rfind("gone ", 0) == 0 || line.rfind("description PageTab", 0) == 0 || Ends(line, " enabled on") || Ends(line, " enabled off") ||
                                Ends(line, " sensitive on") || Ends(line, " sensitive off");
             if (!noise) out.push_back(std::move(line));
         }
@@ -79,7 +79,8 @@ TEST_F(AccessibleTreeTest, AfterTheFirstStartEveryControlAndPaneItemIsThere) {
         AccessibleNode* pane = Pane();
         EXPECT_EQ(pane->Parent(), dialog);
 
-        // The pane's children: caption, the eight items in display order, splitter, menu button.
+        // The pane's children: caption, the eight items in display order, splitter, menu button,
+        // the collapse button; the pane says it can collapse.
         const Lines tree = AccessibleRecorder::Tree(pane);
         Lines top;
         for (const std::string& line : tree)
@@ -95,7 +96,9 @@ TEST_F(AccessibleTreeTest, AfterTheFirstStartEveryControlAndPaneItemIsThere) {
                               "PageTab 'Folder List' [" + shown + " focusable selectable]",
                               "PageTab 'Shortcuts' [" + shown + " focusable selectable]",
                               "Separator 'Splitter' [" + shown + " horizontal]",
-                              "PushButton 'Menu' [" + shown + " focusable]"}));
+                              "PushButton 'Menu' [" + shown + " focusable]",
+                              "PushButton 'Collapse' [" + shown + " focusable]"}));
+        EXPECT_EQ(pane->States() & (S::Expandable | S::Expanded | S::Collapsed), S::Expandable | S::Expanded);
 
         // A tab lies where its stripe or button is; its content is the item's window.
         for (const char* name : {"Mail", "Contacts", "Shortcuts"}) {
@@ -134,12 +137,13 @@ TEST_F(AccessibleTreeTest, AfterTheFirstStartEveryControlAndPaneItemIsThere) {
             const char* label;
         };
         const Option options[] = {
-            {R::RadioButton, "style 1", false, "Label 'Style:'"},
-            {R::RadioButton, "style 2", true, "Label 'Style:'"},
-            {R::RadioButton, "style 4", false, "Label 'Style:'"},
-            {R::RadioButton, "top", true, "Label 'Caption:'"},
-            {R::RadioButton, "stripes|buttons|splitter|windows", false, "Label 'Layout (from top to bottom):'"},
-            {R::RadioButton, "left", false, "Label 'Buttons align:'"},
+            // A radio button's label is its set's panel's.
+            {R::RadioButton, "style 1", false, ""},
+            {R::RadioButton, "style 2", true, ""},
+            {R::RadioButton, "style 4", false, ""},
+            {R::RadioButton, "top", true, ""},
+            {R::RadioButton, "stripes|buttons|splitter|windows", false, ""},
+            {R::RadioButton, "left", false, ""},
             {R::CheckBox, "Show border", true, ""},
             {R::CheckBox, "Hide empty button bar", true, ""},
         };
@@ -151,10 +155,27 @@ TEST_F(AccessibleTreeTest, AfterTheFirstStartEveryControlAndPaneItemIsThere) {
             EXPECT_EQ(Relation(n, AccessibleRelationType::LabelledBy), o.label) << o.name;
             EXPECT_EQ(n->ActionNames(), Lines{"click"}) << o.name;
         }
+        // Each set of radio buttons is a panel named by its label, and each button names its set.
+        AccessibleNode* style2 = Node(R::RadioButton, "style 2", dialog);
+        ASSERT_NE(style2->Parent(), nullptr);
+        EXPECT_EQ(AccessibleRecorder::Describe(style2->Parent()), "Panel 'Style:'");
+        EXPECT_EQ(style2->Parent()->Parent(), dialog);
+        EXPECT_EQ(AccessibleRecorder::Tree(style2->Parent()).size(), 5u);
+        EXPECT_EQ(Relation(style2, AccessibleRelationType::MemberOf),
+                  "RadioButton 'style 1', RadioButton 'style 2', RadioButton 'style 3', RadioButton 'style 4', "
+                  "RadioButton 'style 5'");
+        EXPECT_EQ(style2->Parent()->IndexOfChild(style2), 1);
+        EXPECT_EQ(Relation(style2->Parent(), AccessibleRelationType::LabelledBy), "Label 'Style:'");
+        EXPECT_EQ(AccessibleRecorder::Describe(Node(R::RadioButton, "left", dialog)->Parent()), "Panel 'Buttons align:'");
+        // The pane's page tabs are its logical children, beside the caption and its buttons.
+        EXPECT_EQ(Relation(pane, AccessibleRelationType::ParentOf),
+                  "PageTab 'Mail', PageTab 'Calendar', PageTab 'Contacts', PageTab 'Tasks', "
+                  "PageTab 'Business Affairs', PageTab 'Notes', PageTab 'Folder List', PageTab 'Shortcuts'");
+        // The hidden placeholder is nothing a reader meets.
+        EXPECT_EQ(AccessibleRecorder::Find(dialog, R::Filler, ""), nullptr);
         // Greyed while the menu button shows.
         EXPECT_FALSE(Node(R::CheckBox, "Hide empty button bar", dialog)->States() & S::Sensitive);
-        EXPECT_EQ(Relation(Node(R::Label, "Caption:", dialog), AccessibleRelationType::LabelFor),
-                  "RadioButton 'hidden', RadioButton 'top', RadioButton 'bottom'");
+        EXPECT_EQ(Relation(Node(R::Label, "Caption:", dialog), AccessibleRelationType::LabelFor), "Panel 'Caption:'");
     }});
 }
 
@@ -238,8 +259,14 @@ TEST_F(AccessibleTreeTest, SplitterValueMovesItemsAsDragStepsWould) {
             EXPECT_EQ(splitter->SetValue(c.value), c.accepted) << c.value;
             EXPECT_EQ(Ctrl().GetStripeCount(), c.stripes) << c.value;
             EXPECT_EQ(splitter->Value()->current, c.stripes) << c.value;
-            EXPECT_EQ(bus.Take(), c.events) << c.value;
+            Lines events = bus.Take();
+            // Each tab's description follows the split (checked below): not part of the table.
+            std::erase_if(events, [](const std::string& e) { return e.rfind("description PageTab", 0) == 0; });
+            EXPECT_EQ(events, c.events) << c.value;
         }
+        splitter->SetValue(5);
+        EXPECT_EQ(bus.Take("'Tasks'"), Lines{"description PageTab 'Tasks' '5 of 8 items as stripes'"});
+        EXPECT_EQ(Node(R::PageTab, "Shortcuts", Pane())->Description(), "5 of 8 items as stripes");
         // The moved item's tab follows it into the button bar.
         splitter->SetValue(6);
         const RECT& r = ItemNamed("Folder List")->rect;
@@ -267,14 +294,14 @@ TEST_F(AccessibleTreeTest, ShowLessFromTheMenuMovesTheLastStripe) {
                        (Lines{"MenuItem 'Show more' [enabled sensitive visible showing focusable selectable]",
                               "MenuItem 'Show less' [enabled sensitive visible showing focusable selectable]",
                               "MenuItem 'Item's state...' [enabled sensitive visible showing focusable selectable]"}));
-             EXPECT_EQ(PaneEvents(), (Lines{"add application 1 Menu ''", "focus Menu ''"}));
+             EXPECT_EQ(PaneEvents(), (Lines{"add application 1 Menu 'PelmoraTabCtrl'", "focus Menu 'PelmoraTabCtrl'"}));
              Later(Node(R::MenuItem, "Show less", menu));
          },
          WaitUntil([] { return TopLevel(R::Menu) == nullptr; }),
          [&] {
              EXPECT_EQ(PaneEvents(), (Lines{"state MenuItem 'Show less' focused on",
-                                           "state MenuItem 'Show less' selected on", "selection Menu ''",
-                                           "focus MenuItem 'Show less'", "remove application 1 Menu ''",
+                                           "state MenuItem 'Show less' selected on", "selection Menu 'PelmoraTabCtrl'",
+                                           "focus MenuItem 'Show less'", "remove application 1 Menu 'PelmoraTabCtrl'",
                                            "focus CheckBox 'Show border'", "value Separator 'Splitter' 5"}));
              EXPECT_EQ(Ctrl().GetStripeCount(), 5);
          }});
@@ -292,6 +319,9 @@ TEST_F(AccessibleTreeTest, HidingAnItemThroughItemsStateRemovesItsTab) {
              bus.Take();
              AccessibleNode* manage = Accessibility::NodeOf(OpenManageDialog()->GetSafeHwnd());
              EXPECT_EQ(AccessibleRecorder::Describe(manage), "Dialog 'Item's state'");
+             EXPECT_TRUE(manage->States() & S::Modal);
+             EXPECT_FALSE(Accessibility::TopLevels()[0]->States() & S::Modal) << "the main dialog has no owner";
+             EXPECT_NE(AccessibleRecorder::Find(manage, R::Table, "Items"), nullptr);
              AccessibleNode* tasks = Node(R::TableRow, "Tasks", manage);
              ASSERT_NE(tasks, nullptr);
              EXPECT_EQ(tasks->States() & (S::Checkable | S::Checked), S::Checkable | S::Checked);
@@ -359,9 +389,9 @@ TEST_F(AccessibleTreeTest, TheFocusedTabIsTheControlsFocusElementWhileItHasTheFo
         EXPECT_EQ(AccessibleRecorder::Describe(Accessibility::FocusedNode()), "PageTab 'Mail'");
         bus.Take();
         ASSERT_TRUE(Ctrl().SetFocusElement(ItemNamed("Tasks")));
-        EXPECT_EQ(bus.Take(), (Lines{"description PageTab 'Mail' ''", "state PageTab 'Mail' focused off",
-                                     "description PageTab 'Tasks' '6 of 8 items as stripes'",
-                                     "state PageTab 'Tasks' focused on", "focus PageTab 'Tasks'"}));
+        // Nothing else changes: a reader hears the new tab, not its description again.
+        EXPECT_EQ(bus.Take(), (Lines{"state PageTab 'Mail' focused off", "state PageTab 'Tasks' focused on",
+                                     "focus PageTab 'Tasks'"}));
         ASSERT_TRUE(Ctrl().SetFocusElement(PelmoraTabCtrl::HitMenuButton));
         EXPECT_EQ(bus.Take("focus "), Lines{"focus PushButton 'Menu'"});
         // Elsewhere, the element is kept but has no focus to show.

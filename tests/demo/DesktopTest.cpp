@@ -622,6 +622,72 @@ TEST_P(DesktopTest, ARealDragMovesItemsAsTheScriptsDragDoes) {
     }));
 }
 
+// The pane collapsed with a real click on its chevron keeps its right edge; a bar button opens
+// the flyout as a window of its own beside the bar, a click elsewhere closes it, the band opens
+// it again and Escape closes it with the keyboard back on the pane; the chevron expands.
+TEST_P(DesktopTest, TheCollapsedPaneOpensAndClosesItsFlyout) {
+    const auto pane = [] { return &Main()->GetTabCtrl(); };
+    const auto onScreen = [pane](const RECT& r) {
+        POINT p = Centre(r);
+        ::ClientToScreen(pane()->GetSafeHwnd(), &p);
+        return p;
+    };
+    const auto tasksWnd = [pane] {
+        for (int i = 0; i < pane()->GetItemCount(); ++i)
+            if (PelmoraTabCtrl::Item* item = pane()->GetItem(static_cast<unsigned>(i)); item->text == "Tasks") return item->wnd;
+        return HWND{};
+    };
+    auto expanded = std::make_shared<RECT>();
+    Run(Join({
+        {WaitFor("the dialog is up", [] { return Main() && ::IsWindowVisible(MainHwnd()); })},
+        {{"the pane's place", [pane, expanded] {
+             ::GetWindowRect(pane()->GetSafeHwnd(), expanded.get());
+             return true;
+         }}},
+        {Pause(), Click("the chevron", [pane, onScreen] { return onScreen(pane()->GetCollapseButtonRect()); })},
+        {WaitFor("collapsed at the right edge", [pane, expanded] {
+            RECT r{};
+            ::GetWindowRect(pane()->GetSafeHwnd(), &r);
+            return pane()->IsCollapsed() && r.right == expanded->right && r.right - r.left == pane()->GetCollapsedWidth();
+        })},
+        {Pause(), Click("Tasks on the bar", [] { return ItemPoint("Tasks"); })},
+        {WaitFor("the selection's message box", [] { return ModalUp(); }), Keys({"Return"})},
+        {WaitFor("the flyout shows Tasks", [this, pane, tasksWnd] {
+            const HWND flyout = pane()->GetFlyoutWindow();
+            return flyout && ::IsWindowVisible(flyout) && ::GetParent(tasksWnd()) == flyout && XWindowOf(flyout) != 0;
+        })},
+        {{"its place", [pane, expanded] {
+             RECT r{};
+             ::GetWindowRect(pane()->GetFlyoutWindow(), &r);
+             RECT bar{};
+             ::GetWindowRect(pane()->GetSafeHwnd(), &bar);
+             EXPECT_EQ(r.right, bar.left);
+             EXPECT_EQ(r.right - r.left, expanded->right - expanded->left);
+             return true;
+         }}},
+        {Pause(), Click("the dialog beside it", [] {
+             RECT r{};
+             ::GetWindowRect(MainHwnd(), &r);
+             return POINT{r.left + 8, r.bottom - 8};
+         })},
+        {WaitFor("closed, the list back in the pane", [pane, tasksWnd] {
+            return !pane()->IsFlyoutOpen() && ::GetParent(tasksWnd()) == pane()->GetSafeHwnd() && !::IsWindowVisible(tasksWnd());
+        })},
+        {Pause(), Click("the band", [pane, onScreen] { return onScreen(pane()->GetBandRect()); })},
+        {WaitFor("open again", [pane] { return pane()->IsFlyoutOpen(); }), Keys({"Escape"})},
+        {WaitFor("Escape closed it, the pane has the keyboard", [pane] {
+            return !pane()->IsFlyoutOpen() && ::GetFocus() == pane()->GetSafeHwnd();
+        })},
+        {Pause(), Click("the chevron on the bar", [pane, onScreen] { return onScreen(pane()->GetCollapseButtonRect()); })},
+        {WaitFor("expanded where it was", [pane, expanded] {
+            RECT r{};
+            ::GetWindowRect(pane()->GetSafeHwnd(), &r);
+            return !pane()->IsCollapsed() && ::EqualRect(&r, expanded.get()) && ::IsWindowVisible(pane()->GetSelected()->wnd);
+        })},
+        {Keys({"Escape"})},
+    }));
+}
+
 INSTANTIATE_TEST_SUITE_P(Desktops, DesktopTest, ::testing::Values(Desktop::Bare, Desktop::Openbox), DesktopName);
 
 }  // namespace

@@ -57,6 +57,8 @@ std::string AccessibleRecorder::StateNames(AccessibleStates states) {
         {AccessibleState::Active, "active"},       {AccessibleState::Modal, "modal"},
         {AccessibleState::Horizontal, "horizontal"}, {AccessibleState::Vertical, "vertical"},
         {AccessibleState::Default, "default"},
+        {AccessibleState::Expandable, "expandable"}, {AccessibleState::Expanded, "expanded"},
+        {AccessibleState::Collapsed, "collapsed"},
     };
     std::string out;
     for (const auto& [bit, name] : kNames)
@@ -136,7 +138,11 @@ void AccessibleRecorder::WindowActivated(AccessibleNode* window, bool active) {
 }
 
 void AccessibleRecorder::Alert(AccessibleNode* node) {
-    Add("alert " + Describe(node) + " '" + node->Description() + "'");
+    // What a reader speaks of an alert: its labels' text.
+    std::string text;
+    for (AccessibleNode* child : node->Children())
+        if (child->Role() == AccessibleRole::Label) text += child->Name();
+    Add("alert " + Describe(node) + " '" + text + "'");
 }
 
 void AccessibleRecorder::Announcement(AccessibleNode* node, const std::string& text) {

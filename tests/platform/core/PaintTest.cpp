@@ -144,7 +144,10 @@ TEST_F(PaintTest, WorkMadeDuringARoundOfChildPaintsIsNotPassedOver) {
     constexpr int kChildren = 30;
     std::vector<std::unique_ptr<FillWnd>> kids;
     for (int i = 0; i < kChildren; ++i) {
-        kids.push_back(std::make_unique<FillWnd>(log, "c" + std::to_string(i), kBlue));
+        // Appended rather than "c" + ...: GCC 12's optimiser warns wrongly about that one.
+        std::string name = "c";
+        name += std::to_string(i);
+        kids.push_back(std::make_unique<FillWnd>(log, name, kBlue));
         ASSERT_TRUE(kids.back()->Create(Class(), "", WS_CHILD | (i == 25 ? 0 : WS_VISIBLE),
                                         RECT{i * 12, 0, i * 12 + 10, 10}, &parent, static_cast<UINT>(i + 1)));
     }

@@ -4,13 +4,16 @@
 #include "platform/gfx/Gdi.h"
 #include "platform/gfx/GdiHandleTable.h"
 #include "platform/gfx/KeptDrawingCache.h"
+#include "platform/gfx/PreparedText.h"
 #include "platform/gfx/TextLayoutCache.h"
 
 #include <gtest/gtest.h>
+#include <pango/pangocairo.h>
 
 #include <cstring>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -205,6 +208,155 @@ TEST(CDCText, MeasuredWidthIsExactlyTheWidthThatNeedsNoEllipsis) {
     }
 }
 
+// A text cut at its end that fits its width is shaped once: the cache hands out the text's
+// own layout for the measuring and the drawing. That holds only if Pango lays the cut layout
+// out the same, pixel for pixel, which a layout made here the long way shows.
+TEST(CDCText, AFittingCutTextIsShapedOnceAndDrawsAsTheTextAlone) {
+    CFont font;
+    LOGFONT lf = Face("Tahoma", -11, FW_BOLD);
+    font.CreateFontIndirect(&lf);
+    const auto data =
+        std::static_pointer_cast<gfx::FontData>(gfx::GdiHandleTable::Instance().Find(font.GetSafeHandle()));
+    auto& cache = gfx::TextLayoutCache::Instance();
+    auto render = [](PangoLayout* layout, const PangoRectangle& logical) {
+        gfx::SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 240, 60));
+        gfx::ContextPtr cr(cairo_create(surface.get()));
+        cairo_set_source_rgb(cr.get(), 1, 1, 1);
+        cairo_paint(cr.get());
+        cairo_set_source_rgb(cr.get(), 0.1, 0.1, 0.4);
+        cairo_move_to(cr.get(), 5 - logical.x, 5 - logical.y);
+        pango_cairo_show_layout(cr.get(), layout);
+        cairo_surface_flush(surface.get());
+        const unsigned char* bytes = cairo_image_surface_get_data(surface.get());
+        return std::vector<unsigned char>(bytes, bytes + cairo_image_surface_get_stride(surface.get()) * 60);
+    };
+    for (const char* text : {"Mail", "Business Affairs", "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xD7\xA2\xD7\x95\xD7\x9C\xD7\x9D",
+                             "\xD8\xA8\xD8\xB1\xD9\x8A\xD8\xAF Mail", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E", "Two\nlines"}) {
+        gfx::TextRequest request;
+        request.text = text;
+        const gfx::ShapedText* whole = cache.Shape(*data, request);
+        ASSERT_NE(whole, nullptr) << text;
+        const std::uint64_t serial = whole->serial;
+        const int width = whole->logical.width;
+        for (const int room : {width, width + 30}) {
+            request.ellipsis = gfx::TextEllipsis::End;
+            request.width = room;
+            const auto misses = cache.Misses();
+            const gfx::ShapedText* cut = cache.Shape(*data, request);
+            ASSERT_NE(cut, nullptr) << text;
+            EXPECT_EQ(cache.Misses(), misses) << text;
+            EXPECT_EQ(cut->serial, serial) << text;
+
+            gfx::LayoutPtr reference(pango_layout_new(cache.Context()));
+            pango_layout_set_font_description(reference.get(), data->Description());
+            pango_layout_set_auto_dir(reference.get(), FALSE);
+            pango_layout_set_text(reference.get(), text, -1);
+            pango_layout_set_width(reference.get(), room * PANGO_SCALE);
+            pango_layout_set_ellipsize(reference.get(), PANGO_ELLIPSIZE_END);
+            PangoRectangle ink{}, logical{};
+            pango_layout_get_pixel_extents(reference.get(), &ink, &logical);
+            EXPECT_FALSE(pango_layout_is_ellipsized(reference.get())) << text;
+            EXPECT_EQ(std::make_tuple(logical.x, logical.y, logical.width, logical.height),
+                      std::make_tuple(cut->logical.x, cut->logical.y, cut->logical.width, cut->logical.height))
+                << text << " in " << room;
+            EXPECT_EQ(std::make_tuple(ink.x, ink.y, ink.width, ink.height),
+                      std::make_tuple(cut->ink.x, cut->ink.y, cut->ink.width, cut->ink.height))
+                << text << " in " << room;
+            EXPECT_EQ(render(reference.get(), logical), render(cut->layout.get(), cut->logical)) << text << " in " << room;
+        }
+        // One pixel short, it is cut: a layout of its own.
+        request.width = width - 1;
+        const gfx::ShapedText* cut = cache.Shape(*data, request);
+        ASSERT_NE(cut, nullptr) << text;
+        EXPECT_NE(cut->serial, serial) << text;
+        EXPECT_TRUE(pango_layout_is_ellipsized(cut->layout.get())) << text;
+    }
+}
+
+// A label drawn again comes from its glyphs' coverage, composited without cairo: every byte
+// must be what cairo drew the first time, on both pixel formats, over pixels of every colour
+// and opacity, in every mode, through clips, cut or whole. A mnemonic's underline leaves the
+// label to cairo.
+TEST(CDCText, ALabelFromItsCoverageIsCairosOwnBytes) {
+    struct Face {
+        const char* face;
+        LONG height;
+        LONG weight;
+        BYTE italic;
+    };
+    const Face faces[] = {{"Tahoma", -11, FW_BOLD, 0}, {"DejaVu Sans", -13, FW_NORMAL, 0}, {"DejaVu Serif", -20, FW_NORMAL, 1}};
+    struct Label {
+        const char* text;
+        bool coverage;
+    };
+    const Label labels[] = {{"Business Affairs", true},
+                            {"Wave To ffi", true},
+                            {"\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D", true},
+                            {"\xD8\xA8\xD8\xB1\xD9\x8A\xD8\xAF", true},
+                            {"e\xCC\x81\xCC\x82 x", true},
+                            {"&Mail", false}};
+    auto& shapes = gfx::TextLayoutCache::Instance();
+    auto& kept = gfx::KeptDrawingCache::Instance();
+    constexpr int kW = 90, kH = 30;
+    for (const cairo_format_t format : {CAIRO_FORMAT_RGB24, CAIRO_FORMAT_ARGB32})
+        for (const Face& f : faces)
+            for (const Label& label : labels)
+                for (int variant = 0; variant < 4; ++variant) {
+                    LOGFONT lf = ::Face(f.face, f.height, f.weight);
+                    lf.lfItalic = f.italic;
+                    CFont font;
+                    font.CreateFontIndirect(&lf);
+                    const bool opaque = variant & 1, clipped = variant & 2;
+                    const COLORREF ink = variant == 3 ? RGB(255, 255, 255) : RGB(200, 30, 60 + 40 * variant);
+                    auto draw = [&] {
+                        gfx::SurfacePtr surface(cairo_image_surface_create(format, kW, kH));
+                        auto* px = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface.get()));
+                        const int stride = cairo_image_surface_get_stride(surface.get()) / 4;
+                        // Every pixel another colour; on the ARGB32 one some translucent (premultiplied).
+                        for (int y = 0; y < kH; ++y)
+                            for (int x = 0; x < kW; ++x) {
+                                const std::uint32_t alpha = format == CAIRO_FORMAT_ARGB32 && (x + y) % 5 == 0 ? 0x80 : 0xFF;
+                                const std::uint32_t r = (x * 7 + y * 3) % (alpha + 1), g = (x * y) % (alpha + 1), b = (255 - x * 2) % (alpha + 1);
+                                px[y * stride + x] = (alpha << 24) | (r << 16) | (g << 8) | b;
+                            }
+                        cairo_surface_mark_dirty(surface.get());
+                        CDC dc;
+                        dc.AttachToSurface(surface.get(), POINT{3, 1}, {RECT{0, 0, kW, kH}});
+                        CFont* old = dc.SelectObject(&font);
+                        dc.SetBkMode(opaque ? OPAQUE : TRANSPARENT);
+                        dc.SetBkColor(RGB(240, 230, 100));
+                        dc.SetTextColor(ink);
+                        if (clipped) dc.IntersectClipRect(10, 0, 40, 17);
+                        // The second variant's box cuts the text with an ellipsis.
+                        RECT box{variant == 1 ? 30 : -2, 0, 80, 26};
+                        kept.Clear();
+                        dc.DrawText(label.text, &box, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
+                        dc.SelectObject(old);
+                        dc.Detach();
+                        cairo_surface_flush(surface.get());
+                        const auto* bytes = cairo_image_surface_get_data(surface.get());
+                        return std::vector<unsigned char>(bytes, bytes + cairo_image_surface_get_stride(surface.get()) * kH);
+                    };
+                    shapes.Clear();
+                    const auto byCairo = draw();
+                    const auto fromCoverage = draw();
+                    const std::string where = std::string(f.face) + " / " + label.text + " / variant " +
+                                              std::to_string(variant) + " / format " + std::to_string(format);
+                    EXPECT_EQ(fromCoverage, byCairo) << where;
+                    // The label that was drawn has its coverage only when it is glyphs alone.
+                    const auto data = std::static_pointer_cast<gfx::FontData>(
+                        gfx::GdiHandleTable::Instance().Find(font.GetSafeHandle()));
+                    const gfx::PreparedText prepared = gfx::PreparedText::From(label.text, DT_SINGLELINE);
+                    gfx::TextRequest request;
+                    request.text = prepared.text;
+                    request.underlines = prepared.underlines;
+                    request.ellipsis = gfx::TextEllipsis::End;
+                    request.width = 80 - (variant == 1 ? 30 : -2);
+                    const gfx::ShapedText* shaped = shapes.Shape(*data, request);
+                    EXPECT_EQ(shaped->Coverage() != nullptr, label.coverage) << where;
+                }
+}
+
 TEST(CDCText, VerticalCentringWithinAPixel) {
     for (int height : {14, 15, 20, 25, 31}) {
         TestSurface s(60, 40);
@@ -351,6 +503,42 @@ TEST(CDCText, WordBreakWrapsWithinTheWidth) {
     EXPECT_LE(r.right, 80);
 }
 
+// Two fonts made from the same description shape a text once between them (a pane's caption
+// and stripe fonts, say); a font that differs in anything that changes the layout has its own.
+TEST(CDCText, FontsThatLayOutAlikeShareTheShaping) {
+    auto& cache = gfx::TextLayoutCache::Instance();
+    const LOGFONT base = Face("DejaVu Sans", -12, FW_BOLD);
+    struct Case {
+        const char* what;
+        LOGFONT font;
+        bool shared;
+    };
+    LOGFONT larger = base, lighter = base, underlined = base, struck = base, junkAfterName = base;
+    larger.lfHeight = -13;
+    lighter.lfWeight = FW_NORMAL;
+    underlined.lfUnderline = TRUE;
+    struck.lfStrikeOut = TRUE;
+    junkAfterName.lfFaceName[LF_FACESIZE - 2] = 'x'; // past the name's end
+    junkAfterName.lfFaceName[std::strlen(base.lfFaceName)] = '\0';
+    const Case cases[] = {{"the same", base, true},           {"bytes after the name", junkAfterName, true},
+                          {"another size", larger, false},    {"another weight", lighter, false},
+                          {"underlined", underlined, false},  {"struck out", struck, false}};
+    for (const Case& c : cases) {
+        CFont first, second;
+        first.CreateFontIndirect(&base);
+        second.CreateFontIndirect(&c.font);
+        const std::string text = std::string("Shared shaping ") + c.what;
+        TestSurface s(200, 20);
+        RECT r{0, 0, 200, 20};
+        s.dc.SelectObject(&first);
+        const auto misses = cache.Misses();
+        s.dc.DrawText(text.c_str(), -1, &r, DT_SINGLELINE);
+        s.dc.SelectObject(&second);
+        s.dc.DrawText(text.c_str(), -1, &r, DT_SINGLELINE);
+        EXPECT_EQ(cache.Misses() - misses, c.shared ? 1u : 2u) << c.what;
+    }
+}
+
 TEST(CDCText, UnchangedRepaintDoesNotShapeAgain) {
     TestSurface s(100, 20);
     s.dc.SelectObject(CFont::FromHandle(::GetStockObject(DEFAULT_GUI_FONT)));
@@ -392,7 +580,7 @@ TEST(CDCText, KeptLabelsComeOutAsRenderedAfresh) {
         {kWhite, {}}, {RGB(250, 230, 170), {}}, {kWhite, {}}, {kWhite, RECT{0, 0, 40, 30}},
         {RGB(250, 230, 170), RECT{20, 0, 120, 30}}, {kWhite, {}},
         // Only a band beside the ink shows: nothing changes, and that is kept too.
-        {kWhite, RECT{0, 26, 120, 30}}, {kWhite, RECT{0, 26, 120, 30}},
+        {kWhite, RECT{0, 26, 120, 30}}, {kWhite, RECT{0, 26, 120, 30}}, {kWhite, RECT{0, 26, 120, 30}},
         // The white one's pixels but for a mark low in the ink: rendered, not copied.
         {kWhite, {}, RECT{40, 19, 44, 20}},
     };
@@ -420,15 +608,20 @@ TEST(CDCText, KeptLabelsComeOutAsRenderedAfresh) {
     std::vector<bool> copied;
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const std::uint64_t hits = kept.Hits();
+        const std::size_t bytes = kept.Bytes();
         const auto surface = draw(cases[i]);
         copied.push_back(kept.Hits() > hits);
+        // A look asked for the first time is drawn without keeping anything.
+        if (i == 0) {
+            EXPECT_EQ(kept.Bytes(), bytes);
+        }
         int differing = 0;
         for (int y = 0; y < 30; ++y)
             for (int x = 0; x < 120; ++x) differing += surface->At(x, y) != fresh[i]->At(x, y);
         EXPECT_EQ(differing, 0) << "case " << i;
     }
-    // The first drawing of each look is rendered; the white unclipped one is copied later.
-    EXPECT_EQ(copied, (std::vector<bool>{false, false, true, false, false, true, false, true, false}));
+    // A look is rendered the first two times (kept the second) and copied from the third on.
+    EXPECT_EQ(copied, (std::vector<bool>{false, false, false, false, false, true, false, false, true, false}));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/gfx/CDC.h"
 #include "platform/gfx/CairoPtr.h"
+#include "platform/gfx/KeptDrawingCache.h"
 #include "platform/gfx/SurfaceScale.h"
 #include "platform/image/Gdiplus.h"
 #include "support/SurfacePixels.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <vector>
 
 using namespace Gdiplus;
 
@@ -134,16 +136,21 @@ TEST_F(GraphicsTest, DrawsIntoAMemoryDcBitmap) {
 
 namespace {
 
-// A cell drawn again over the same pixels is copied from the first drawing; over other pixels,
-// or once the bitmap's pixels changed, it is composited afresh.
+// A cell drawn again over the same pixels is copied from an earlier drawing (kept from its
+// second one on); over other pixels, or once the bitmap's pixels changed, it is composited afresh.
 TEST_F(GraphicsTest, ARedrawnCellFollowsItsBackgroundAndItsBitmap) {
     auto strip = Strip();
     Graphics g(dc.GetSafeHdc());
-    for (int round = 0; round < 2; ++round) {
+    auto& kept = gfx::KeptDrawingCache::Instance();
+    kept.Clear();
+    for (int round = 0; round < 3; ++round) {
+        const std::uint64_t hits = kept.Hits();
         dc.FillSolidRect(0, 0, 12, 8, kWhite);
         ASSERT_EQ(g.DrawImage(strip.get(), 3, 2, 0, 0, 2, 2, UnitPixel), Ok);
         EXPECT_EQ(dc.GetPixel(4, 3), RGB(127, 127, 255)) << round;
+        EXPECT_EQ(kept.Hits() - hits, round == 2 ? 1u : 0u) << round;
     }
+    const std::uint64_t hits = kept.Hits();
     dc.FillSolidRect(0, 0, 12, 8, RGB(0, 0, 0));
     ASSERT_EQ(g.DrawImage(strip.get(), 3, 2, 0, 0, 2, 2, UnitPixel), Ok);
     EXPECT_EQ(dc.GetPixel(4, 3), RGB(0, 0, 128)); // 128/255 blue over black
@@ -151,6 +158,93 @@ TEST_F(GraphicsTest, ARedrawnCellFollowsItsBackgroundAndItsBitmap) {
     dc.FillSolidRect(0, 0, 12, 8, RGB(0, 0, 0));
     ASSERT_EQ(g.DrawImage(strip.get(), 3, 2, 0, 0, 2, 2, UnitPixel), Ok);
     EXPECT_EQ(dc.GetPixel(4, 3), RGB(0, 255, 0));
+    EXPECT_EQ(kept.Hits(), hits);
+}
+
+// Cells of one strip drawn in turn (stripes' pictures, a paint after another) are each kept
+// from their second drawing on, however alike their keys are.
+TEST_F(GraphicsTest, CellsDrawnInTurnAreEachKept) {
+    auto strip = Strip();
+    Graphics g(dc.GetSafeHdc());
+    auto& kept = gfx::KeptDrawingCache::Instance();
+    kept.Clear();
+    for (int round = 0; round < 3; ++round) {
+        const std::uint64_t hits = kept.Hits();
+        dc.FillSolidRect(0, 0, 12, 8, kWhite);
+        ASSERT_EQ(g.DrawImage(strip.get(), 3, 2, 0, 0, 2, 2, UnitPixel), Ok);
+        ASSERT_EQ(g.DrawImage(strip.get(), 3, 2, 2, 0, 2, 2, UnitPixel), Ok);
+        EXPECT_EQ(dc.GetPixel(3, 2), RGB(0, 255, 0)) << round;
+        EXPECT_EQ(dc.GetPixel(4, 3), RGB(127, 127, 255)) << round;
+        EXPECT_EQ(kept.Hits() - hits, round == 2 ? 2u : 0u) << round;
+    }
+}
+
+// A kept picture is composited straight into the pixels: every byte must be cairo's, on both
+// pixel formats, over pixels of every colour and opacity, cut by the clip and by the source
+// rectangle, drawn once or again.
+TEST_F(GraphicsTest, APictureCompositedDirectlyIsCairosOwnBytes) {
+    constexpr int kW = 24, kH = 16;
+    std::uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xFFFF; };
+    Bitmap picture(9, 7);
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 9; ++x) {
+            const int kind = static_cast<int>(next() % 4);
+            const BYTE alpha = kind == 0 ? 0 : kind == 1 ? 255 : static_cast<BYTE>(next() % 256);
+            picture.SetPixel(x, y, Color(alpha, static_cast<BYTE>(next()), static_cast<BYTE>(next()), static_cast<BYTE>(next())));
+        }
+    struct Case {
+        cairo_format_t format;
+        int x, y;    // where the source rectangle goes
+        RECT source; // in the picture
+        RECT clip;   // empty: none
+    };
+    const Case cases[] = {
+        {CAIRO_FORMAT_RGB24, 3, 2, {0, 0, 9, 7}, {}},
+        {CAIRO_FORMAT_ARGB32, 3, 2, {0, 0, 9, 7}, {}},
+        {CAIRO_FORMAT_RGB24, 10, 5, {2, 1, 8, 6}, {}},
+        {CAIRO_FORMAT_ARGB32, -4, -2, {0, 0, 9, 7}, {}},
+        {CAIRO_FORMAT_RGB24, 5, 4, {0, 0, 9, 7}, {7, 5, 11, 9}},
+        {CAIRO_FORMAT_ARGB32, 18, 12, {0, 0, 9, 7}, {0, 0, 20, 14}},
+    };
+    for (const Case& c : cases)
+        for (int round = 0; round < 3; ++round) {
+            gfx::SurfacePtr ours(cairo_image_surface_create(c.format, kW, kH));
+            gfx::SurfacePtr theirs(cairo_image_surface_create(c.format, kW, kH));
+            for (cairo_surface_t* s : {ours.get(), theirs.get()}) {
+                std::uint32_t fill = 777;
+                auto* px = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(s));
+                const int stride = cairo_image_surface_get_stride(s) / 4;
+                for (int i = 0; i < kH * stride; ++i) {
+                    fill = fill * 1103515245u + 12345u;
+                    // Translucent (premultiplied) pixels on the ARGB32 surface; any unused byte on the other.
+                    const std::uint32_t a = c.format == CAIRO_FORMAT_ARGB32 && (fill >> 30) == 0 ? (fill >> 8) & 0xFF : 0xFF;
+                    const std::uint32_t r = ((fill >> 4) & 0xFF) % (a + 1), g = ((fill >> 12) & 0xFF) % (a + 1),
+                                        b = ((fill >> 20) & 0xFF) % (a + 1);
+                    px[i] = ((c.format == CAIRO_FORMAT_RGB24 ? (fill >> 1) & 0xFF : a) << 24) | (r << 16) | (g << 8) | b;
+                }
+                cairo_surface_mark_dirty(s);
+            }
+            // The same drawing through cairo: a DC whose visible part is two rectangles, which
+            // is not kept.
+            const RECT top{0, 0, kW, kH / 2}, bottom{0, kH / 2, kW, kH};
+            for (const bool kept : {true, false}) {
+                CDC target;
+                ASSERT_TRUE(target.AttachToSurface(kept ? ours.get() : theirs.get(), POINT{},
+                                                   kept ? std::vector<RECT>{RECT{0, 0, kW, kH}} : std::vector<RECT>{top, bottom}));
+                if (!IsRectEmpty(&c.clip)) target.IntersectClipRect(&c.clip);
+                Graphics g(target.GetSafeHdc());
+                ASSERT_EQ(g.DrawImage(&picture, c.x, c.y, c.source.left, c.source.top, c.source.right - c.source.left,
+                                      c.source.bottom - c.source.top, UnitPixel),
+                          Ok);
+            }
+            for (cairo_surface_t* s : {ours.get(), theirs.get()}) cairo_surface_flush(s);
+            const int stride = cairo_image_surface_get_stride(ours.get());
+            const unsigned char* a = cairo_image_surface_get_data(ours.get());
+            const unsigned char* b = cairo_image_surface_get_data(theirs.get());
+            EXPECT_EQ(std::vector<unsigned char>(a, a + stride * kH), std::vector<unsigned char>(b, b + stride * kH))
+                << "format " << c.format << " at " << c.x << "," << c.y << " round " << round;
+        }
 }
 
 } // namespace

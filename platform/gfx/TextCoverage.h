@@ -1,0 +1,43 @@
+#pragma once
+// How much of each pixel a shaped label's glyphs cover, rendered once by cairo and then
+// composited straight into the pixels. Cairo lays a label's glyphs into one coverage mask and
+// composites the colour through it with a single OVER per pixel, so a mask rendered in white on
+// black is that coverage exactly, and compositing with it gives cairo's own bytes at any place
+// a whole number of pixels away, in any colour, over any pixels.
+//
+// Only a label that is nothing but glyphs on one line at whole-pixel positions has one: an
+// underline, a box for a missing glyph or a colour glyph is drawn by cairo in further steps.
+
+#include "platform/base/Export.h"
+#include "platform/base/Geometry.h"
+#include "platform/gfx/GdiDefs.h"
+
+#include <pango/pango.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace gfx {
+
+class PELMORA_API TextCoverage {
+public:
+    // The coverage of `layout` (pixel extents `ink`), or null when the layout does not qualify.
+    static std::unique_ptr<TextCoverage> Make(PangoLayout* layout, const PangoRectangle& ink);
+
+    // The pixels the glyphs touch with the layout's origin at `origin` (surface pixels).
+    RECT Bounds(POINT origin) const;
+    // Composites the glyphs in `color` with the layout's origin at `origin` into the part
+    // `clip` of a 32-bit pixel plane (surface pixels, inside it), as cairo's OVER would.
+    void Draw(unsigned char* data, int stride, POINT origin, const RECT& clip, COLORREF color) const;
+
+private:
+    TextCoverage() = default;
+
+    POINT m_offset{}; // the mask's top left relative to the layout's origin
+    int m_width = 0;
+    int m_height = 0;
+    std::vector<std::uint8_t> m_mask;
+};
+
+} // namespace gfx
