@@ -1,7 +1,6 @@
 #include "demo/ManageDialog.h"
 
 #include "demo/App.h"
-
 #include "demo/ResourceIds.h"
 #include "platform/gfx/SysColors.h"
 #include "platform/widgets/ControlConstants.h"
