@@ -35,6 +35,7 @@ bool PelmoraTabCtrlFlyout::Open(HWND content, const std::string& title, SIZE siz
     if (!pane || !::IsWindow(content)) return false;
     RECT bar{};
     ::GetWindowRect(pane, &bar);
+    pane_ = bar;
     const RECT screen{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
     const RECT place = Place(bar, size, towardRight, screen);
     CWnd* owner = CWnd::FromHandle(::GetAncestor(pane, GA_ROOT));
@@ -80,6 +81,14 @@ bool PelmoraTabCtrlFlyout::Within(HWND hwnd) const {
 }
 
 bool PelmoraTabCtrlFlyout::Watch(const MSG& msg) {
+    // Left behind by a pane that moved or is no longer seen, the popup would float alone.
+    RECT now{};
+    const HWND pane = ctrl_.GetSafeHwnd();
+    if (!pane || !::IsWindowVisible(pane) || !::IsWindowVisible(::GetAncestor(pane, GA_ROOT)) ||
+        !::GetWindowRect(pane, &now) || !::EqualRect(&now, &pane_)) {
+        Close();
+        return false;
+    }
     switch (msg.message) {
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:

@@ -11,7 +11,8 @@ class PelmoraTabCtrl;
 
 // Borrows the item's window while open (it becomes the popup's child) and gives it back to
 // the pane, hidden, when it closes. It closes itself on a press outside it and outside the
-// pane, and on Escape inside it (the pane's bar takes the focus then).
+// pane, on Escape inside it (the pane's bar takes the focus then), and when the pane moved
+// or went out of sight (its window moved or minimised, say).
 class PelmoraTabCtrlFlyout : public CWnd {
 public:
     explicit PelmoraTabCtrlFlyout(PelmoraTabCtrl& ctrl);
@@ -42,4 +43,6 @@ private:
     PelmoraTabCtrl& ctrl_;
     HWND content_ = nullptr;
     std::uint64_t watcher_ = 0;
+    RECT pane_{}; // the pane on the screen when it opened: a move of its window closes it
+
 };

@@ -498,6 +498,8 @@ TEST(Flyout, EveryWayOfClosingGivesTheWindowBack) {
         {"the owner's selection", [](CtrlWindowHarness& h) { h.ctrl.SelectItem(h.Item(5)); }, true},
         {"the item hidden", [](CtrlWindowHarness& h) { h.Item(3)->visible = false; h.ctrl.Update(); }, true},
         {"every item deleted", [](CtrlWindowHarness& h) { h.ctrl.DeleteAllItems(); }, true},
+        {"the owner moved", [](CtrlWindowHarness& h) { h.parent.MoveWindow(10, 10, 400, 600, TRUE); h.MoveTo(POINT{5, 5}); }, true},
+        {"the owner hidden", [](CtrlWindowHarness& h) { h.parent.ShowWindow(SW_HIDE); h.MoveTo(POINT{100, 100}); }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
