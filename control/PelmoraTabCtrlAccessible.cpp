@@ -2,6 +2,7 @@
 
 #include "control/PelmoraTabCtrlPrivate.h"
 
+#include "platform/app/TextDomain.h"
 #include "platform/core/Accessibility.h"
 #include "platform/core/WindowApi.h"
 
@@ -64,9 +65,9 @@ public:
     std::string Name() const override {
         switch (kind_) {
         case Kind::Caption: return WithoutMnemonic(pane_.ctrl_.GetItemText(Priv().selected));
-        case Kind::Splitter: return "Splitter";
-        case Kind::MenuButton: return "Menu";
-        case Kind::CollapseButton: return Priv().collapsed ? "Expand" : "Collapse";
+        case Kind::Splitter: return TextDomain::Library("Splitter");
+        case Kind::MenuButton: return TextDomain::Library("Menu");
+        case Kind::CollapseButton: return Priv().collapsed ? TextDomain::Library("Expand") : TextDomain::Library("Collapse");
         }
         return {};
     }

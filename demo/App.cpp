@@ -2,9 +2,21 @@
 
 #include "demo/Dialog.h"
 
+#include "platform/app/TextDomain.h"
+
+namespace {
+// An address inside the binary that ships the demo's catalogs.
+const char kAnchor = 0;
+}  // namespace
+
+const char* App::Tr(const char* english) { return TextDomain::Translate(kTextDomain, english, &kAnchor); }
+
+void App::UseTextDomain() { TextDomain::SetResourceDomain(kTextDomain, &kAnchor); }
+
 BOOL App::InitInstance() {
     CWinApp::InitInstance();
     SetRegistryKey(kRegistryKey);
+    UseTextDomain();
     {
         Dialog dialog;
         m_pMainWnd = &dialog;

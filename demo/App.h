@@ -9,5 +9,12 @@ public:
     // The folder of the per-user profile; the application's own name goes below it.
     static constexpr const char* kRegistryKey = "Local AppWizard-Generated Applications";
 
+    // The demo's own text domain: its dialogs' and menu's templates and the texts of its code.
+    static constexpr const char* kTextDomain = "pelmora-demo";
+    // `english` in the user's language (the demo's domain).
+    static const char* Tr(const char* english);
+    // Shows the templates of the demo's resources through its domain.
+    static void UseTextDomain();
+
     BOOL InitInstance() override;
 };

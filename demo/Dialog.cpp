@@ -1,5 +1,6 @@
 #include "demo/Dialog.h"
 
+#include "demo/App.h"
 #include "demo/DemoPaneRecipe.h"
 #include "demo/ManageDialog.h"
 #include "platform/app/CWinApp.h"
@@ -29,7 +30,7 @@ int Dialog::OnCreate(LPCREATESTRUCT cs) {
         return -1;
     tabCtrl.ModifyStyleEx(0, WS_EX_CONTROLPARENT);
     // What a screen reader calls the pane.
-    tabCtrl.SetWindowText("Navigation pane");
+    tabCtrl.SetWindowText(App::Tr("Navigation pane"));
 
     InstallStyle(&style2);
     tabCtrl.SetAbility(this);
@@ -276,7 +277,7 @@ void Dialog::OnItemsState() {
 
 bool Dialog::CanSelect(PelmoraTabCtrl* ctrl, PelmoraTabCtrl::Item* item) {
     if (ctrl && item && ctrl->GetItemText(item) == "Calendar") {
-        MessageBox("You can not select this item.", "PelmoraTabCtrl::Ability", MB_OK);
+        MessageBox(App::Tr("You can not select this item."), "PelmoraTabCtrl::Ability", MB_OK);
         return false;
     }
     return true;
@@ -287,7 +288,9 @@ void Dialog::OnSelect(PelmoraTabCtrl* ctrl) {
         return;
     const std::string text = ctrl->GetItemText(ctrl->GetSelected());
     if (text == "Tasks" || text == "Notes") {
-        const std::string message = "You selected item: \"" + text + "\"";
+        // TRANSLATORS: %s is the item's text.
+        std::string message = App::Tr("You selected item: \"%s\"");
+        if (auto at = message.find("%s"); at != std::string::npos) message.replace(at, 2, text);
         MessageBox(message.c_str(), "PelmoraTabCtrl::Notify", MB_OK);
     }
 }

@@ -1,5 +1,6 @@
 #include "demo/ManageDialog.h"
 
+#include "demo/App.h"
 #include "demo/ResourceIds.h"
 #include "platform/gfx/SysColors.h"
 #include "platform/widgets/ControlConstants.h"
@@ -15,7 +16,7 @@ BOOL ManageDialog::OnInitDialog() {
     CDialog::OnInitDialog();
     list.SubclassDlgItem(kItemList, this);
     // What a screen reader calls the list (it has no label on the dialog).
-    list.SetWindowText("Items");
+    list.SetWindowText(App::Tr("Items"));
     if (!tabCtrl)
         return TRUE;
 

@@ -13,6 +13,7 @@
 #include "demo/ScriptFile.h"
 #include "demo/ScriptRunner.h"
 
+#include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -34,6 +35,11 @@ std::string ProgramName(const char* argv0) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Texts in the user's language (the library hands translations over in UTF-8 whatever
+    // the character type says). The other categories stay "C": numbers in files and on the
+    // command line read the same everywhere, and Xlib's input and window titles, which follow
+    // the character type, stay as they are in every language.
+    std::setlocale(LC_MESSAGES, "");
     const std::string name = ProgramName(argc > 0 ? argv[0] : nullptr);
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
 

@@ -1,6 +1,7 @@
 #include "platform/widgets/CDialog.h"
 
 #include "platform/app/CWinApp.h"
+#include "platform/app/TextDomain.h"
 #include "platform/core/Messages.h"
 #include "platform/gfx/CDC.h"
 #include "platform/gfx/GdiFunctions.h"
@@ -54,7 +55,11 @@ void CDialog::SetTemplate(DialogTemplate dialogTemplate) {
 bool CDialog::LoadTemplate() {
     if (templateGiven_) return template_.has_value();
     template_ = DialogTemplate::Load(AfxGetResourceHandle(), static_cast<int>(templateId_));
-    return template_.has_value();
+    if (!template_) return false;
+    // The program's resources are written in English; they show in the user's language.
+    template_->caption = TextDomain::Resource(template_->caption);
+    for (auto& control : template_->controls) control.text = TextDomain::Resource(control.text);
+    return true;
 }
 
 CWnd* CDialog::ResolveOwner() const {

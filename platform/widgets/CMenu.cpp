@@ -4,6 +4,8 @@
 
 #include "platform/widgets/MenuRegistry.h"
 #include "platform/widgets/MenuTemplate.h"
+
+#include "platform/app/TextDomain.h"
 #include "platform/widgets/PopupMenuWindow.h"
 
 #include "platform/res/ResourceStore.h"
@@ -37,6 +39,14 @@ UINT StateOf(const MenuRegistry::Item& i) {
     return s;
 }
 
+// The program's resources are written in English; they show in the user's language.
+void TranslateEntries(std::vector<MenuTemplate::Entry>& entries) {
+    for (auto& entry : entries) {
+        entry.text = TextDomain::Resource(entry.text);
+        TranslateEntries(entry.children);
+    }
+}
+
 }  // namespace
 
 // --- free functions ---
@@ -45,6 +55,7 @@ HMENU LoadMenu(HINSTANCE module, LPCSTR name) {
     if (!IS_INTRESOURCE(name)) return nullptr;  // menus are found by number
     auto menu = MenuTemplate::Load(module, static_cast<int>(reinterpret_cast<std::uintptr_t>(name)));
     if (!menu) return nullptr;
+    TranslateEntries(menu->entries);
     return MenuRegistry::Instance().CreateFromTemplate(*menu);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/widgets/MessageBoxDialog.h"
 
 #include "platform/app/CWinApp.h"
+#include "platform/app/TextDomain.h"
 #include "platform/core/Accessibility.h"
 #include "platform/gfx/CDC.h"
 #include "platform/gfx/GdiFunctions.h"
@@ -21,6 +22,8 @@ constexpr int kMargin = 12;
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 23;
 constexpr int kButtonGap = 8;
+// Kept between a button's text and its sides when the text needs more than kButtonWidth.
+constexpr int kButtonPadding = 8;
 constexpr int kMaxTextWidth = 420;
 constexpr int kMinClientWidth = 160;
 // What a caption takes beside its title: an icon, up to three boxes (a window manager may
@@ -29,13 +32,13 @@ constexpr int kTitleBoxesWidth = 104;
 
 const char* ButtonText(int id) {
     switch (id) {
-    case IDOK: return "OK";
-    case IDCANCEL: return "Cancel";
-    case IDABORT: return "&Abort";
-    case IDRETRY: return "&Retry";
-    case IDIGNORE: return "&Ignore";
-    case IDYES: return "&Yes";
-    case IDNO: return "&No";
+    case IDOK: return TextDomain::Library("OK");
+    case IDCANCEL: return TextDomain::Library("Cancel");
+    case IDABORT: return TextDomain::Library("&Abort");
+    case IDRETRY: return TextDomain::Library("&Retry");
+    case IDIGNORE: return TextDomain::Library("&Ignore");
+    case IDYES: return TextDomain::Library("&Yes");
+    case IDNO: return TextDomain::Library("&No");
     default: return "";
     }
 }
@@ -93,12 +96,21 @@ void MessageBoxDialog::Arrange() {
     RECT title{0, 0, 0, 0};
     screen.DrawText(caption_.empty() ? std::string(" ") : caption_, &title, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
     const int titleNeeds = RectWidth(title) + RectWidth(title) / 5 + kTitleBoxesWidth;
+    // The buttons share one width, wide enough for the longest of their texts (a translation
+    // may be longer than the English one).
+    std::vector<int> buttons = Buttons();
+    int buttonWidth = kButtonWidth;
+    if (GetDialogFont()) screen.SelectObject(GetDialogFont());
+    for (int id : buttons) {
+        RECT label{0, 0, 0, 0};
+        screen.DrawText(ButtonText(id), &label, DT_CALCRECT | DT_SINGLELINE);
+        buttonWidth = std::max<int>(buttonWidth, RectWidth(label) + 2 * kButtonPadding);
+    }
     if (old) screen.SelectObject(old);
     screen.Detach();
 
-    std::vector<int> buttons = Buttons();
     int count = static_cast<int>(buttons.size());
-    int buttonsWidth = count * kButtonWidth + (count - 1) * kButtonGap;
+    int buttonsWidth = count * buttonWidth + (count - 1) * kButtonGap;
     int width = std::max({kMinClientWidth, RectWidth(text) + 2 * kMargin, buttonsWidth + 2 * kMargin,
                           std::min(titleNeeds, kMaxTextWidth + 2 * kMargin)});
     int textBottom = kMargin + std::max<int>(RectHeight(text), 13);
@@ -108,8 +120,8 @@ void MessageBoxDialog::Arrange() {
     if (CWnd* label = GetDlgItem(kTextId)) label->MoveWindow(kMargin, kMargin, width - 2 * kMargin, textBottom - kMargin);
     int x = width - kMargin - buttonsWidth;
     for (int id : buttons) {
-        if (CWnd* b = GetDlgItem(id)) b->MoveWindow(x, buttonTop, kButtonWidth, kButtonHeight);
-        x += kButtonWidth + kButtonGap;
+        if (CWnd* b = GetDlgItem(id)) b->MoveWindow(x, buttonTop, buttonWidth, kButtonHeight);
+        x += buttonWidth + kButtonGap;
     }
     RECT frame{0, 0, width, height};
     ::AdjustWindowRectEx(&frame, GetStyle(), FALSE, GetExStyle());
@@ -189,7 +201,7 @@ int MessageBoxDialog::Run() {
 }
 
 int MessageBoxDialog::Show(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
-    MessageBoxDialog box(owner, text ? text : "", caption ? caption : "Error", type);
+    MessageBoxDialog box(owner, text ? text : "", caption ? caption : TextDomain::Library("Error"), type);
     return box.Run();
 }
 
