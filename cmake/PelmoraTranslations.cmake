@@ -82,5 +82,5 @@ file(GLOB demo_text_sources CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR} ${P
 list(SORT demo_text_sources)
 file(GLOB demo_templates CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/demo/res/*.txt)
 list(SORT demo_templates)
-pelmora_add_text_domain(pelmora-demo COMPONENT demo KEYWORDS Tr SOURCES ${demo_text_sources}
+pelmora_add_text_domain(pelmora-demo COMPONENT demo KEYWORDS Tr N_ SOURCES ${demo_text_sources}
                         TEMPLATES ${demo_templates})

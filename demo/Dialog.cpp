@@ -276,7 +276,7 @@ void Dialog::OnItemsState() {
 }
 
 bool Dialog::CanSelect(PelmoraTabCtrl* ctrl, PelmoraTabCtrl::Item* item) {
-    if (ctrl && item && ctrl->GetItemText(item) == "Calendar") {
+    if (ctrl && item && ctrl->GetItemText(item) == App::Tr("Calendar")) {
         MessageBox(App::Tr("You can not select this item."), "PelmoraTabCtrl::Ability", MB_OK);
         return false;
     }
@@ -287,7 +287,7 @@ void Dialog::OnSelect(PelmoraTabCtrl* ctrl) {
     if (!ctrl)
         return;
     const std::string text = ctrl->GetItemText(ctrl->GetSelected());
-    if (text == "Tasks" || text == "Notes") {
+    if (text == App::Tr("Tasks") || text == App::Tr("Notes")) {
         // TRANSLATORS: %s is the item's text.
         std::string message = App::Tr("You selected item: \"%s\"");
         if (auto at = message.find("%s"); at != std::string::npos) message.replace(at, 2, text);

@@ -159,6 +159,22 @@ TEST_F(TranslationTest, NoTextOfTheDemosDialogsIsCut) {
     }
 }
 
+// The pane's items carry their translated texts, and the demo still knows them by those:
+// Calendar refuses the selection and Tasks tells of it, in German.
+TEST_F(TranslationTest, TheItemsAnswerUnderTheirTranslatedTexts) {
+    ScopedEnvVar lang("LANG", TestLocales::LocaleOf("de"));
+    ScopedEnvVar noLanguage("LANGUAGE", std::nullopt);
+    ASSERT_TRUE(TestLocales::FromEnvironment());
+    std::string selected;
+    Run({[this] { ClickItem("Kalender"); }, [this] { screen->Key(VK_RETURN); },
+         [this] { ClickItem("Aufgaben"); }, [this] { screen->Key(VK_RETURN); },
+         [&] { selected = SelectedText(); }});
+    EXPECT_EQ(selected, "Aufgaben");
+    EXPECT_EQ(MessageTexts(), (std::vector<std::string>{
+                                  "PelmoraTabCtrl::Ability: Dieses Element kann nicht ausgewählt werden.",
+                                  "PelmoraTabCtrl::Notify: Ausgewähltes Element: „Aufgaben“"}));
+}
+
 // A message box of every kind shows its buttons and text whole in every language, with the
 // buttons in the language of the library's catalog.
 TEST_F(TranslationTest, NoTextOfAMessageBoxIsCut) {
