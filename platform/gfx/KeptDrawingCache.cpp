@@ -75,6 +75,8 @@ std::size_t KeptDrawingCache::KeyHash::operator()(const Key& k) const {
         mix(picture.picture);
         mix(point(picture.source));
         mix(point(picture.origin));
+        mix(point(picture.phase));
+        mix((std::uint64_t{static_cast<std::uint32_t>(picture.scale)} << 32) | static_cast<std::uint32_t>(picture.factor));
     }
     mix((std::uint64_t{static_cast<std::uint32_t>(k.width)} << 32) | static_cast<std::uint32_t>(k.height));
     return h;

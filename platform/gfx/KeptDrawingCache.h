@@ -49,6 +49,11 @@ public:
         std::uint64_t picture = 0; // the picture's drawing serial
         POINT source{};            // the source rectangle's top left in the picture
         POINT origin{};            // where that top left lands relative to the box's top left
+        // Off scale 1: where the picture's origin falls inside a device pixel (in
+        // 1/TextKey::kOriginSteps), the scale in 16ths and the factor of the picture drawn.
+        POINT phase{};
+        int scale = 16;
+        int factor = 1;
         friend bool operator==(const PictureKey&, const PictureKey&) = default;
     };
 

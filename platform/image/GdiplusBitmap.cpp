@@ -313,6 +313,8 @@ Status Bitmap::SetFiner(int factor, std::unique_ptr<Bitmap> finer) {
     if (finer && (!Valid() || finer->m_width != factor * m_width || finer->m_height != factor * m_height))
         return SetStatus(InvalidParameter);
     m_finer[factor - 2] = std::move(finer);
+    // Kept drawings know a picture by its serial: a new serial for the new pictures.
+    m_surface.reset();
     return Ok;
 }
 

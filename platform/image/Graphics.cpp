@@ -2,6 +2,7 @@
 
 #include "platform/gfx/CDC.h"
 #include "platform/gfx/KeptDrawingCache.h"
+#include "platform/gfx/RasterTarget.h"
 #include "platform/gfx/SurfaceScale.h"
 
 #include <algorithm>
@@ -28,6 +29,25 @@ bool KeptArea(CDC& dc, double x, double y, long long w, long long h, RECT& out) 
     if (!IntersectRect(&out, &dest, &clip)) return false;
     const POINT origin = dc.GetSurfaceOrigin();
     OffsetRect(&out, origin.x, origin.y);
+    return gfx::KeptDrawingCache::Keeps(dc.GetTargetSurface(), out);
+}
+
+// Off scale 1, a picture covers device pixels partly at its edges: what may be kept is every
+// device pixel of the surface it can touch, the picture's logical rectangle at (x, y) rounded
+// outwards and clipped; false when that cannot be kept.
+bool KeptDeviceArea(CDC& dc, double x, double y, long long w, long long h, double scale, RECT& out) {
+    constexpr double kFar = 1 << 22; // beyond any surface
+    if (std::abs(x) > kFar || std::abs(y) > kFar || w > kFar || h > kFar) return false;
+    RECT clip{};
+    if (dc.GetClipBox(&clip) != SIMPLEREGION) return false;
+    const POINT origin = dc.GetSurfaceOrigin();
+    OffsetRect(&clip, origin.x, origin.y);
+    const RECT deviceClip = gfx::RasterTarget::DeviceRect(clip, scale, false);
+    const double left = (x + origin.x) * scale, top = (y + origin.y) * scale;
+    const RECT dest{static_cast<LONG>(std::floor(left)), static_cast<LONG>(std::floor(top)),
+                    static_cast<LONG>(std::ceil(left + static_cast<double>(w) * scale)),
+                    static_cast<LONG>(std::ceil(top + static_cast<double>(h) * scale))};
+    if (!IntersectRect(&out, &dest, &deviceClip)) return false;
     return gfx::KeptDrawingCache::Keeps(dc.GetTargetSurface(), out);
 }
 
@@ -166,6 +186,27 @@ Status Graphics::DrawImage(Image* image, INT x, INT y, INT srcx, INT srcy, INT s
     };
     // A picture composited before over the same pixels is copied, not composited again.
     RECT kept{};
+    if (scale != 1.0) {
+        if (cairo_image_surface_get_format(source) != CAIRO_FORMAT_ARGB32 ||
+            !KeptDeviceArea(*dc, dx, dy, right - left, bottom - top, scale, kept)) {
+            composite();
+            return Ok;
+        }
+        const POINT at = dc->GetSurfaceOrigin();
+        const double px = (dx - static_cast<double>(left) + at.x) * scale;
+        const double py = (dy - static_cast<double>(top) + at.y) * scale;
+        constexpr double kSteps = gfx::KeptDrawingCache::TextKey::kOriginSteps;
+        gfx::KeptDrawingCache::PictureKey key;
+        key.picture = image->DrawingSerial();
+        key.source = POINT{static_cast<LONG>(left), static_cast<LONG>(top)};
+        key.origin = POINT{static_cast<LONG>(std::floor(px)) - kept.left, static_cast<LONG>(std::floor(py)) - kept.top};
+        key.phase = POINT{static_cast<LONG>(std::lround((px - std::floor(px)) * kSteps)),
+                          static_cast<LONG>(std::lround((py - std::floor(py)) * kSteps))};
+        key.scale = static_cast<int>(std::lround(scale * 16));
+        key.factor = factor;
+        gfx::KeptDrawingCache::Instance().DrawOrReuse(key, dc->GetTargetSurface(), kept, composite);
+        return Ok;
+    }
     if (!KeptArea(*dc, dx, dy, right - left, bottom - top, kept) || cairo_image_surface_get_format(source) != CAIRO_FORMAT_ARGB32) {
         composite();
         return Ok;

@@ -310,3 +310,48 @@ TEST_F(GraphicsTest, FinerPicturesAreDrawnOnScaledSurfaces) {
 }
 
 }  // namespace
+
+namespace {
+
+// Off scale 1 a picture is kept too, in device pixels: drawn again over the same pixels it is
+// copied, and the copy is the drawing's own pixels; over other pixels, or at another place
+// inside a device pixel, it is drawn afresh.
+TEST_F(GraphicsTest, PicturesAreKeptAtFractionalScales) {
+    auto strip = Strip();
+    auto doubled = std::make_unique<Bitmap>(8, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x) doubled->SetPixel(x, y, Color(255, 40 * x, 60 * y, 200));
+    ASSERT_EQ(strip->SetDoubled(std::move(doubled)), Ok);
+    gfx::KeptDrawingCache& cache = gfx::KeptDrawingCache::Instance();
+    cache.Clear();
+    auto draw = [&](double scale, int x, COLORREF under) {
+        gfx::SurfacePtr s = gfx::CreateScaledSurface(CAIRO_FORMAT_ARGB32, 12, 8, scale);
+        CDC target;
+        EXPECT_TRUE(target.AttachToSurface(s.get(), POINT{}, {RECT{0, 0, 12, 8}}));
+        target.FillSolidRect(0, 0, 12, 8, under);
+        Graphics g(target.GetSafeHdc());
+        EXPECT_EQ(g.DrawImage(strip.get(), x, 1, 0, 0, 4, 2, UnitPixel), Ok);
+        cairo_surface_flush(s.get());
+        const int stride = cairo_image_surface_get_stride(s.get()), h = cairo_image_surface_get_height(s.get());
+        const unsigned char* data = cairo_image_surface_get_data(s.get());
+        return std::vector<unsigned char>(data, data + static_cast<std::ptrdiff_t>(stride) * h);
+    };
+    const auto fresh = draw(1.5, 3, kWhite);
+    const std::uint64_t hits = cache.Hits();
+    EXPECT_EQ(draw(1.5, 3, kWhite), fresh);
+    EXPECT_EQ(draw(1.5, 3, kWhite), fresh);
+    EXPECT_GT(cache.Hits(), hits) << "the third drawing is copied";
+    // Over other pixels the picture is composited afresh, not copied.
+    EXPECT_NE(draw(1.5, 3, RGB(0, 0, 0)), fresh);
+    // At 1.25 the picture's origin falls elsewhere inside a device pixel: its own drawing.
+    cache.Clear();
+    const auto there = draw(1.25, 3, kWhite);
+    draw(1.25, 3, kWhite);
+    EXPECT_EQ(draw(1.25, 3, kWhite), there);
+    const auto shifted = draw(1.25, 4, kWhite);
+    EXPECT_EQ(draw(1.25, 4, kWhite), shifted);
+    EXPECT_NE(shifted, there);
+}
+
+}  // namespace
+
