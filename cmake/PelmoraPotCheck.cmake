@@ -1,5 +1,6 @@
 # cmake -DBUILT=<made.pot> -DCOMMITTED=<tree.pot> -P PelmoraPotCheck.cmake
 # Fails when the committed template is not the one the build makes, the creation date aside.
+cmake_minimum_required(VERSION 3.25)
 foreach(which BUILT COMMITTED)
     if(NOT EXISTS "${${which}}")
         message(FATAL_ERROR "${${which}} is missing")
