@@ -2,6 +2,8 @@
 
 #include "platform/gfx/ThemePalette.h"
 
+#include <array>
+
 COLORREF PelmoraTabCtrlCustom5::GetWindowsAreaColor() { return ::GetSysColor(COLOR_WINDOW); }
 COLORREF PelmoraTabCtrlCustom5::GetBorderColor() { return ::GetSysColor(COLOR_BTNSHADOW); }
 COLORREF PelmoraTabCtrlCustom5::GetCaptionColor() { return ::GetSysColor(COLOR_ACTIVECAPTION); }
@@ -51,19 +53,32 @@ COLORREF Readable(COLORREF background, COLORREF text, double least) {
 }  // namespace
 
 COLORREF PelmoraTabCtrlCustom5::ColorOf(Background background) {
+    // Worked out once per set of system colours: the contrast steps are paint-time work
+    // otherwise, for every element of every paint.
+    struct Made {
+        COLORREF face = CLR_INVALID, text = 0, accent = 0, selectedText = 0;
+        ColorScheme scheme = ColorScheme::Light;
+        std::array<COLORREF, 5> colors{};
+    };
+    static Made made;
     const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
     const COLORREF text = ::GetSysColor(COLOR_BTNTEXT);
+    const COLORREF accent = ::GetSysColor(COLOR_HIGHLIGHT);
     const COLORREF selectedText = ::GetSysColor(COLOR_HIGHLIGHTTEXT);
-    const double least = ThemePalette::CurrentAppearance().scheme == ColorScheme::HighContrast ? 7.0 : 4.5;
-    const COLORREF selected = Readable(::GetSysColor(COLOR_HIGHLIGHT), selectedText, least);
-    switch (background) {
-    case Background::Hot: return Readable(MixColors(face, selected, 18), text, least);
-    case Background::Held: return Readable(MixColors(face, selected, 35), text, least);
-    case Background::Selected: return selected;
-    case Background::SelectedHot: return MixColors(selected, AwayFrom(selectedText), 20);
-    case Background::Face: break;
+    const ColorScheme scheme = ThemePalette::CurrentAppearance().scheme;
+    if (face != made.face || text != made.text || accent != made.accent || selectedText != made.selectedText ||
+        scheme != made.scheme) {
+        const double least = scheme == ColorScheme::HighContrast ? 7.0 : 4.5;
+        const COLORREF selected = Readable(accent, selectedText, least);
+        made = Made{face, text, accent, selectedText, scheme, {}};
+        made.colors[static_cast<std::size_t>(Background::Face)] = face;
+        made.colors[static_cast<std::size_t>(Background::Hot)] = Readable(MixColors(face, selected, 18), text, least);
+        made.colors[static_cast<std::size_t>(Background::Held)] = Readable(MixColors(face, selected, 35), text, least);
+        made.colors[static_cast<std::size_t>(Background::Selected)] = selected;
+        made.colors[static_cast<std::size_t>(Background::SelectedHot)] =
+            MixColors(selected, AwayFrom(selectedText), 20);
     }
-    return face;
+    return made.colors[static_cast<std::size_t>(background)];
 }
 
 void PelmoraTabCtrlCustom5::DrawBackground(PelmoraTabCtrl* ctrl, CDC* dc, const ElementState* state,
