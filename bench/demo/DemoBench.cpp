@@ -122,10 +122,16 @@ void TimePaired(benchmark::State& state, Run run, Base base, const char* failure
     }
 }
 
-void BM_DemoStartUp(benchmark::State& state) {
-    ScratchFolder folder;
+// A script of one step that closes the dialog, in `folder`; its path.
+std::string CloseScript(const ScratchFolder& folder) {
     const std::string script = (folder.Path() / "close.txt").string();
     std::ofstream(script) << "close\n";
+    return script;
+}
+
+void BM_DemoStartUp(benchmark::State& state) {
+    ScratchFolder folder;
+    const std::string script = CloseScript(folder);
     const std::vector<std::string> demo{DemoPath(), "--headless", "--profile", folder.Path().string(), "--script", script};
     const std::vector<std::string> version{DemoPath(), "--version"};
 
@@ -136,8 +142,7 @@ BENCHMARK(BM_DemoStartUp)->UseManualTime()->Iterations(10)->Unit(benchmark::kMil
 
 void BM_DemoStartUpSharedBesideStatic(benchmark::State& state) {
     ScratchFolder folder;
-    const std::string script = (folder.Path() / "close.txt").string();
-    std::ofstream(script) << "close\n";
+    const std::string script = CloseScript(folder);
     auto startUp = [&](const char* program) {
         return std::vector<std::string>{program, "--headless", "--profile", folder.Path().string(), "--script", script};
     };
@@ -224,16 +229,19 @@ struct SessionBus {
     ~SessionBus() { Stop(pid); }
 };
 
+// Starts both; false, with the benchmark skipped, when either cannot start.
+bool StartDisplayAndBus(benchmark::State& state, Xvfb& x, SessionBus& bus) {
+    if (x.Start() && bus.Start()) return true;
+    state.SkipWithError("Xvfb or dbus-daemon is not installed or did not start");
+    return false;
+}
+
 void BM_DemoStartUpOnTheBus(benchmark::State& state) {
     Xvfb x;
     SessionBus bus;
-    if (!x.Start() || !bus.Start()) {
-        state.SkipWithError("Xvfb or dbus-daemon is not installed or did not start");
-        return;
-    }
+    if (!StartDisplayAndBus(state, x, bus)) return;
     ScratchFolder folder;
-    const std::string script = (folder.Path() / "close.txt").string();
-    std::ofstream(script) << "close\n";
+    const std::string script = CloseScript(folder);
     const std::vector<std::string> demo{DemoPath(), "--profile", folder.Path().string(), "--script", script};
     const std::vector<std::string> withBridge{"DISPLAY=" + x.display, "DBUS_SESSION_BUS_ADDRESS=" + bus.address};
     std::vector<std::string> without = withBridge;
@@ -254,13 +262,9 @@ BENCHMARK(BM_DemoStartUpOnTheBus)->UseManualTime()->Iterations(10)->Unit(benchma
 void BM_DemoStartUpReadingTheAppearance(benchmark::State& state) {
     Xvfb x;
     SessionBus bus;
-    if (!x.Start() || !bus.Start()) {
-        state.SkipWithError("Xvfb or dbus-daemon is not installed or did not start");
-        return;
-    }
+    if (!StartDisplayAndBus(state, x, bus)) return;
     ScratchFolder folder;
-    const std::string script = (folder.Path() / "close.txt").string();
-    std::ofstream(script) << "close\n";
+    const std::string script = CloseScript(folder);
     const std::vector<std::string> demo{DemoPath(), "--profile", folder.Path().string(), "--script", script};
     const std::vector<std::string> reading{"DISPLAY=" + x.display, "DBUS_SESSION_BUS_ADDRESS=" + bus.address,
                                            "NO_AT_BRIDGE=1"};
@@ -294,10 +298,7 @@ bool MeasureIdle(benchmark::State& state, pid_t demo, pid_t server) {
 void BM_DemoIdleCpuOnTheBus(benchmark::State& state) {
     Xvfb x;
     SessionBus bus;
-    if (!x.Start() || !bus.Start()) {
-        state.SkipWithError("Xvfb or dbus-daemon is not installed or did not start");
-        return;
-    }
+    if (!StartDisplayAndBus(state, x, bus)) return;
     ScratchFolder folder;
     const std::vector<std::string> env{"DISPLAY=" + x.display, "DBUS_SESSION_BUS_ADDRESS=" + bus.address};
     for (auto _ : state) {
