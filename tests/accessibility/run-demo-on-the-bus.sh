@@ -39,13 +39,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A free display number, from Xvfb itself.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.05; done
-[[ -s "$work/display" ]] || { echo "FAIL: Xvfb did not start"; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
+. "$(dirname "${BASH_SOURCE[0]}")/../support/private-display.sh"
+start_private_display
 
 status=0
 "$demo" --profile "$work/profile" >"$work/demo.out" 2>&1 &

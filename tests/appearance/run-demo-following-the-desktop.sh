@@ -40,12 +40,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.05; done
-[[ -s "$work/display" ]] || { echo "FAIL: Xvfb did not start"; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
+. "$(dirname "${BASH_SOURCE[0]}")/../support/private-display.sh"
+start_private_display
 
 # The settings of this test only: GSettings in a keyfile here, the portal choosing its GTK back end.
 export XDG_CONFIG_HOME="$work/config" GSETTINGS_BACKEND=keyfile XDG_CURRENT_DESKTOP=GNOME
