@@ -37,6 +37,20 @@ namespace {
 
 using Item = PelmoraTabCtrl::Item;
 
+// The first index of [lo, hi) for which `before` no longer holds (hi when it holds for all):
+// the places along a row or column are in order, so a binary search finds them.
+template <class Before>
+int FirstNotBefore(int lo, int hi, Before before) {
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (before(mid))
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
 bool Held(int vk) { return ::GetKeyState(vk) < 0; }
 
 RECT Union(const RECT& a, const RECT& b) {
@@ -94,19 +108,9 @@ int PelmoraTabCtrl::Private::DragSlotAt(POINT pt) const {
     const ItemDrag& d = itemDrag;
     const int all = static_cast<int>(d.visible.size());
     const auto rectOf = [&](int slot) -> const RECT& { return d.visible[static_cast<std::size_t>(slot)]->rect; };
-    const auto search = [](int lo, int hi, auto before) {
-        while (lo < hi) {
-            const int mid = lo + (hi - lo) / 2;
-            if (before(mid))
-                lo = mid + 1;
-            else
-                hi = mid;
-        }
-        return lo;
-    };
     if (d.stripes > 0 && ::PtInRect(&stripesRect, pt)) {
         // The first stripe reaching below the pointer; rows past the last belong to it.
-        const int k = search(0, d.stripes, [&](int s) { return rectOf(s).bottom <= pt.y; });
+        const int k = FirstNotBefore(0, d.stripes, [&](int s) { return rectOf(s).bottom <= pt.y; });
         return std::min(k, d.stripes - 1);
     }
     const bool overBar = ::PtInRect(&buttonBarRect, pt) || ::PtInRect(&menuButtonRect, pt);
@@ -114,10 +118,10 @@ int PelmoraTabCtrl::Private::DragSlotAt(POINT pt) const {
         // Buttons run left to right (aligned right) or right to left: the one whose left
         // edge is the last at or before the pointer as the bar is walked from its first end.
         if (buttonsAlign == ButtonsAlignLeft) {
-            const int k = search(d.stripes, all, [&](int s) { return rectOf(s).left > pt.x; });
+            const int k = FirstNotBefore(d.stripes, all, [&](int s) { return rectOf(s).left > pt.x; });
             return std::min(k, all - 1);
         }
-        const int k = search(d.stripes, all, [&](int s) { return rectOf(s).left <= pt.x; });
+        const int k = FirstNotBefore(d.stripes, all, [&](int s) { return rectOf(s).left <= pt.x; });
         return std::max(k - 1, d.stripes);
     }
     return d.target;
@@ -355,19 +359,9 @@ void PelmoraTabCtrl::Private::PaintItemDragStripes(CDC& dc, const RECT& area, co
         shown->rect = kept;
         shown->inButtonBar = keptBar;
     };
-    const auto first = [](int lo, int hi, auto before) {
-        while (lo < hi) {
-            const int mid = lo + (hi - lo) / 2;
-            if (before(mid))
-                lo = mid + 1;
-            else
-                hi = mid;
-        }
-        return lo;
-    };
 
     // The stripes, top to bottom: from the first reaching below the area's top.
-    for (int s = first(0, d.stripes, [&](int k) { return rectOf(k).bottom <= area.top; });
+    for (int s = FirstNotBefore(0, d.stripes, [&](int k) { return rectOf(k).bottom <= area.top; });
          s < d.stripes && rectOf(s).top < area.bottom; ++s) {
         const RECT r = rectOf(s);
         if (!reaches(r)) continue;
@@ -388,24 +382,14 @@ void PelmoraTabCtrl::Private::PaintItemDragButtons(CDC& dc, const RECT& barShown
         r.right = std::max(r.right, r.left + 1);
         return r;
     };
-    const auto first = [](int lo, int hi, auto before) {
-        while (lo < hi) {
-            const int mid = lo + (hi - lo) / 2;
-            if (before(mid))
-                lo = mid + 1;
-            else
-                hi = mid;
-        }
-        return lo;
-    };
     int begin = d.stripes;
     int end = all;
     if (buttonsAlign == ButtonsAlignLeft) {
-        begin = first(d.stripes, all, [&](int k) { return rectOf(k).left >= barShown.right; });
-        end = first(begin, all, [&](int k) { return reach(k).right > barShown.left; });
+        begin = FirstNotBefore(d.stripes, all, [&](int k) { return rectOf(k).left >= barShown.right; });
+        end = FirstNotBefore(begin, all, [&](int k) { return reach(k).right > barShown.left; });
     } else {
-        begin = first(d.stripes, all, [&](int k) { return reach(k).right <= barShown.left; });
-        end = first(begin, all, [&](int k) { return rectOf(k).left < barShown.right; });
+        begin = FirstNotBefore(d.stripes, all, [&](int k) { return reach(k).right <= barShown.left; });
+        end = FirstNotBefore(begin, all, [&](int k) { return rectOf(k).left < barShown.right; });
     }
     for (int slot = begin; slot < end; ++slot) {
         const RECT r = rectOf(slot);
