@@ -159,6 +159,11 @@ constexpr DWORD WS_EX_CONTEXTHELP = 0x00000400;
 constexpr DWORD WS_EX_CONTROLPARENT = 0x00010000;
 constexpr DWORD WS_EX_STATICEDGE = 0x00020000;
 constexpr DWORD WS_EX_APPWINDOW = 0x00040000;
+// A window laid out right to left: its client x runs from its right edge, its children are
+// placed mirrored and its DCs draw mirrored. Children inherit it unless they have
+// WS_EX_NOINHERITLAYOUT.
+constexpr DWORD WS_EX_NOINHERITLAYOUT = 0x00100000;
+constexpr DWORD WS_EX_LAYOUTRTL = 0x00400000;
 constexpr DWORD WS_EX_NOACTIVATE = 0x08000000;
 
 // Dialog template styles (the frame part; the controls' own styles live with the controls).

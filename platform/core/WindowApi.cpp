@@ -3,6 +3,7 @@
 #include "platform/core/CWnd.h"
 #include "platform/core/MessageLoop.h"
 #include "platform/core/WindowSystem.h"
+#include "platform/gfx/GdiDefs.h"
 
 #include <algorithm>
 #include <cstring>
@@ -543,6 +544,25 @@ BOOL SetCursorPos(int x, int y) {
 
 short GetKeyState(int virtualKey) { return WS().KeyState(virtualKey); }
 short GetAsyncKeyState(int virtualKey) { return WS().KeyState(virtualKey); }
+
+namespace {
+DWORD& ProcessDefaultLayout() {
+    static DWORD layout = LAYOUT_LTR;
+    return layout;
+}
+} // namespace
+
+BOOL SetProcessDefaultLayout(DWORD layout) {
+    if (layout != LAYOUT_LTR && layout != LAYOUT_RTL) return FALSE;
+    ProcessDefaultLayout() = layout;
+    return TRUE;
+}
+
+BOOL GetProcessDefaultLayout(DWORD* layout) {
+    if (!layout) return FALSE;
+    *layout = ProcessDefaultLayout();
+    return TRUE;
+}
 
 int GetSystemMetrics(int index) {
     const SIZE screen = GetBackend().ScreenSize();

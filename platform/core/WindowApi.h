@@ -144,6 +144,12 @@ PELMORA_API BOOL AttachDoubledCursor(HCURSOR cursor, HCURSOR doubled);
 // Platform-internal: a cursor from 32-bit straight ARGB pixels (row-major, width * height).
 PELMORA_API HCURSOR CreateCursorFromImage(int width, int height, POINT hotSpot, const std::uint32_t* argb);
 
+// --- Layout ---
+// LAYOUT_RTL makes every window created later without a parent right to left
+// (WS_EX_LAYOUTRTL); LAYOUT_LTR (the start) does not.
+PELMORA_API BOOL SetProcessDefaultLayout(DWORD layout);
+PELMORA_API BOOL GetProcessDefaultLayout(DWORD* layout);
+
 // --- System metrics ---
 PELMORA_API int GetSystemMetrics(int index);
 

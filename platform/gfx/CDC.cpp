@@ -84,6 +84,15 @@ cairo_surface_t* CDC::GetTargetSurface() const { return S().raster.Surface(); }
 
 POINT CDC::GetSurfaceOrigin() const { return S().raster.origin; }
 
+void CDC::SetLayoutWidth(LONG width) { S().layoutWidth = std::max<LONG>(width, 0); }
+
+DWORD CDC::SetLayout(DWORD layout) {
+    if (!m_hDC || (layout & ~(LAYOUT_RTL | LAYOUT_BITMAPORIENTATIONPRESERVED))) return GDI_ERROR;
+    return std::exchange(S().a.layout, layout);
+}
+
+DWORD CDC::GetLayout() const { return m_hDC ? S().a.layout : GDI_ERROR; }
+
 int CDC::GetDeviceCaps(int index) const {
     cairo_surface_t* surface = S().raster.Surface();
     switch (index) {
@@ -99,9 +108,11 @@ int CDC::GetDeviceCaps(int index) const {
 
 // --- Memory DCs ---
 
-BOOL CDC::CreateCompatibleDC(CDC* /*compatible*/) {
+BOOL CDC::CreateCompatibleDC(CDC* compatible) {
+    const DWORD layout = compatible && compatible->GetSafeHdc() ? compatible->GetLayout() : LAYOUT_LTR;
     Detach();
     State& s = S();
+    s.a.layout = layout;
     s.memory = true;
     s.ResetSelections();
     s.a.bitmap.Set(::GetStockObject(gfx::kDefaultBitmapStock));

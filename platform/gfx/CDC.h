@@ -63,6 +63,11 @@ public:
     // Where this DC's (0, 0) lies on that surface.
     POINT GetSurfaceOrigin() const;
 
+    // The width (logical pixels) a right-to-left layout mirrors about: the window system gives
+    // its DCs the client's (or the whole window's) width. A memory DC mirrors about its
+    // selected bitmap's width and ignores this.
+    void SetLayoutWidth(LONG width);
+
     // 96 pixels per inch, 32 bits per pixel; HORZRES/VERTRES are the surface's size.
     int GetDeviceCaps(int index) const;
 
@@ -97,6 +102,13 @@ public:
     int SaveDC();
     // `saved` > 0 restores that level; < 0 goes back that many levels.
     BOOL RestoreDC(int saved);
+
+    // --- Layout ---
+    // LAYOUT_LTR or LAYOUT_RTL (optionally with LAYOUT_BITMAPORIENTATIONPRESERVED); returns the
+    // previous layout, GDI_ERROR on failure. Part of the saved states. A memory DC made
+    // compatible with a DC starts with that DC's layout.
+    DWORD SetLayout(DWORD layout);
+    DWORD GetLayout() const;
 
     // --- Colours and modes ---
     // The colour of text; the setter returns the previous one.

@@ -107,6 +107,7 @@ struct CDC::State {
         COLORREF bkColor = RGB(255, 255, 255);
         int bkMode = OPAQUE;
         POINT position{};
+        DWORD layout = LAYOUT_LTR;
         POINT brushOrg{};
         gfx::dc::Selection<gfx::FontData> font;
         gfx::dc::Selection<gfx::PenData> pen;
@@ -118,6 +119,8 @@ struct CDC::State {
     // The surface, origin and visible rectangles; it reads the clip from `a`.
     gfx::RasterTarget raster{a.clip};
     bool memory = false;
+    // What a right-to-left layout of a window's DC mirrors about (see CDC::SetLayoutWidth).
+    LONG layoutWidth = 0;
     std::vector<Attributes> saved;
 
     // Whether the lists' room is small enough to keep for the next attachment.
@@ -129,6 +132,7 @@ struct CDC::State {
     void Reset() {
         raster.Reset();
         memory = false;
+        layoutWidth = 0;
         a = Attributes{};
         saved.clear();
     }

@@ -44,6 +44,15 @@ constexpr UINT DT_CALCRECT = 0x00000400;
 constexpr UINT DT_NOPREFIX = 0x00000800;
 constexpr UINT DT_END_ELLIPSIS = 0x00008000;
 constexpr UINT DT_HIDEPREFIX = 0x00100000;
+// The text reads right to left whatever the DC's layout.
+constexpr UINT DT_RTLREADING = 0x00020000;
+
+// Device context layouts: LAYOUT_RTL mirrors every x about the DC's width, so x = 0 is its
+// right edge; text and pictures are placed mirrored but read normally.
+constexpr DWORD GDI_ERROR = 0xFFFFFFFF;
+constexpr DWORD LAYOUT_LTR = 0x00000000;
+constexpr DWORD LAYOUT_RTL = 0x00000001;
+constexpr DWORD LAYOUT_BITMAPORIENTATIONPRESERVED = 0x00000008;
 
 // Stock objects.
 constexpr int WHITE_BRUSH = 0;
