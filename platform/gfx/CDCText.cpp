@@ -122,7 +122,7 @@ int CDC::DrawText(std::string_view text, LPRECT rect, UINT format) {
         }
         SetSource(cr, s.a.textColor);
         cairo_move_to(cr, x - logical.x, y - logical.y);
-        pango_cairo_show_layout(cr, shaped->layout.get());
+        if (PangoLayout* layout = shaped->Layout()) pango_cairo_show_layout(cr, layout);
         cairo_restore(cr);
         return true;
     };
@@ -196,7 +196,8 @@ BOOL CDC::TextOut(int x, int y, std::string_view text) {
     request.text = prepared.text;
     const gfx::ShapedText* shaped = gfx::TextLayoutCache::Instance().Shape(*font, request);
     cairo_t* cr = s.raster.Cairo();
-    if (!shaped || !cr) return FALSE;
+    PangoLayout* layout = shaped ? shaped->Layout() : nullptr;
+    if (!layout || !cr) return FALSE;
     if (s.a.bkMode == OPAQUE && !prepared.text.empty()) {
         SetSource(cr, s.a.bkColor);
         cairo_rectangle(cr, x, y, shaped->logical.width, shaped->logical.height);
@@ -204,7 +205,7 @@ BOOL CDC::TextOut(int x, int y, std::string_view text) {
     }
     SetSource(cr, s.a.textColor);
     cairo_move_to(cr, x - shaped->logical.x, y - shaped->logical.y);
-    pango_cairo_show_layout(cr, shaped->layout.get());
+    pango_cairo_show_layout(cr, layout);
     return TRUE;
 }
 
