@@ -97,6 +97,38 @@ protected:
     HostWindow rtlHost;
 };
 
+TEST_F(MirroredTest, ADialogOfARightToLeftOwnerIsTheLeftToRightOneReflected) {
+    CDialog ltr(kTemplateId, &host), rtl(kTemplateId, &rtlHost);
+    ASSERT_TRUE(ltr.Create(kTemplateId, &host));
+    ASSERT_TRUE(rtl.Create(kTemplateId, &rtlHost));
+    EXPECT_FALSE(ltr.GetExStyle() & WS_EX_LAYOUTRTL);
+    EXPECT_TRUE(rtl.GetExStyle() & WS_EX_LAYOUTRTL);
+    const RECT ltrClient = ClientOnScreen(ltr.GetSafeHwnd()), rtlClient = ClientOnScreen(rtl.GetSafeHwnd());
+    ASSERT_EQ(RectWidth(ltrClient), RectWidth(rtlClient));
+    const int width = RectWidth(rtlClient);
+    for (int id : kControlIds) {
+        RECT a = WindowRect(ltr.GetDlgItem(id)->GetSafeHwnd()), b = WindowRect(rtl.GetDlgItem(id)->GetSafeHwnd());
+        OffsetRect(&a, -ltrClient.left, -ltrClient.top);
+        OffsetRect(&b, -rtlClient.left, -rtlClient.top);
+        EXPECT_EQ(b, (RECT{width - a.right, a.top, width - a.left, a.bottom})) << "control " << id;
+        EXPECT_TRUE(rtl.GetDlgItem(id)->GetExStyle() & WS_EX_LAYOUTRTL) << "control " << id;
+    }
+    // Tab walks the controls in the template's order either way.
+    std::map<const char*, std::vector<int>> walked;
+    for (auto [name, dlg] : {std::pair<const char*, CDialog*>{"ltr", &ltr}, {"rtl", &rtl}}) {
+        dlg->ShowWindow(SW_SHOW);
+        dlg->GetDlgItem(300)->SetFocus();
+        for (int i = 0; i < 4; ++i) {
+            Key(VK_TAB);
+            CWnd* focus = CWnd::GetFocus();
+            walked[name].push_back(focus ? focus->GetDlgCtrlID() : 0);
+        }
+        dlg->ShowWindow(SW_HIDE);
+    }
+    EXPECT_EQ(walked["ltr"], (std::vector<int>{310, 320, 2, 1}));
+    EXPECT_EQ(walked["rtl"], walked["ltr"]);
+}
+
 class MirroredMenuTest : public MirroredTest {
 protected:
     void SetUp() override {
