@@ -136,8 +136,8 @@ TEST_F(TranslationTest, BothDomainsTranslateInEveryLanguage) {
         {"de", "OK", "&Ja", "Zurücksetzen", "Nach oben"},
         {"fr", "OK", "&Oui", "Réinitialiser", "Monter"},
         {"es", "Aceptar", "&Sí", "Restablecer", "Subir"},
-        {"ar", "موافق", "&نعم", "إعادة تعيين", "لأعلى"},
-        {"he", "אישור", "&כן", "איפוס", "למעלה"},
+        {"ar", "موافق", "&نعم", "إعادة تعيين", "نقل لأعلى"},
+        {"he", "אישור", "&כן", "איפוס", "הזז למעלה"},
     };
     EXPECT_FALSE(TextDomain::Folder(TextDomain::kLibrary).empty());
     for (const Expected& e : expected) {
