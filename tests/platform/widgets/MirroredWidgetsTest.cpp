@@ -130,6 +130,17 @@ TEST_F(MirroredTest, ADialogOfARightToLeftOwnerIsTheLeftToRightOneReflected) {
     }
     EXPECT_EQ(walked["ltr"], (std::vector<int>{310, 320, 2, 1}));
     EXPECT_EQ(walked["rtl"], walked["ltr"]);
+    // Without an owner the application's default layout decides.
+    DWORD before = LAYOUT_LTR;
+    ::GetProcessDefaultLayout(&before);
+    ::SetProcessDefaultLayout(LAYOUT_RTL);
+    CDialog alone;
+    const BOOL made = alone.Create(kTemplateId);
+    ::SetProcessDefaultLayout(before);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(alone.GetOwner(), nullptr);
+    EXPECT_TRUE(alone.GetExStyle() & WS_EX_LAYOUTRTL);
+    EXPECT_TRUE(alone.GetDlgItem(310)->GetExStyle() & WS_EX_LAYOUTRTL);
 }
 
 class MirroredListTest : public MirroredTest {
