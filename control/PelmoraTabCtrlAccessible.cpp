@@ -11,10 +11,9 @@
 
 namespace {
 
+// As a rectangle: a mirrored pane's element shows at the mirror of its client rectangle.
 RECT OnScreen(HWND ctrl, RECT r) {
-    POINT origin{0, 0};
-    ::ClientToScreen(ctrl, &origin);
-    OffsetRect(&r, origin.x, origin.y);
+    ::MapWindowPoints(ctrl, nullptr, reinterpret_cast<POINT*>(&r), 2);
     return r;
 }
 
