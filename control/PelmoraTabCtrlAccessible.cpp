@@ -11,7 +11,7 @@
 
 namespace {
 
-// As a rectangle: a mirrored pane's element shows at the mirror of its client rectangle.
+// By the rectangle's edges, so that in a right-to-left pane it is the mirror.
 RECT OnScreen(HWND ctrl, RECT r) {
     ::MapWindowPoints(ctrl, nullptr, reinterpret_cast<POINT*>(&r), 2);
     return r;

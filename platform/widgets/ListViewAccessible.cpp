@@ -48,9 +48,7 @@ public:
     }
     RECT ScreenRect() const override {
         RECT r = table_.list_.Layout().RowRect(static_cast<int>(index_), table_.list_.model_.GetTopIndex());
-        POINT origin{0, 0};
-        ::ClientToScreen(table_.hwnd_, &origin);
-        OffsetRect(&r, origin.x, origin.y);
+        ::MapWindowPoints(table_.hwnd_, nullptr, reinterpret_cast<POINT*>(&r), 2);
         return r;
     }
     AccessibleNode* Parent() const override { return &table_; }

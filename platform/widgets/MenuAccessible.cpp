@@ -33,9 +33,7 @@ public:
     RECT ScreenRect() const override {
         if (!owner_.menu_.layout_) return RECT{};
         RECT r = owner_.menu_.layout_->EntryRect(static_cast<int>(index_));
-        POINT origin{0, 0};
-        ::ClientToScreen(owner_.hwnd_, &origin);
-        OffsetRect(&r, origin.x, origin.y);
+        ::MapWindowPoints(owner_.hwnd_, nullptr, reinterpret_cast<POINT*>(&r), 2);
         return r;
     }
     AccessibleNode* Parent() const override { return &owner_; }
