@@ -2,6 +2,7 @@
 
 #include "platform/core/WindowApi.h"
 #include "platform/widgets/PopupMenuWindow.h"
+#include "platform/widgets/StandardControls.h"
 
 // One entry of the menu.
 class MenuAccessible::Entry : public AccessibleNode {
@@ -32,9 +33,7 @@ public:
     }
     RECT ScreenRect() const override {
         if (!owner_.menu_.layout_) return RECT{};
-        RECT r = owner_.menu_.layout_->EntryRect(static_cast<int>(index_));
-        ::MapWindowPoints(owner_.hwnd_, nullptr, reinterpret_cast<POINT*>(&r), 2);
-        return r;
+        return StandardControls::ClientToScreen(owner_.hwnd_, owner_.menu_.layout_->EntryRect(static_cast<int>(index_)));
     }
     AccessibleNode* Parent() const override { return &owner_; }
     std::vector<std::string> ActionNames() const override {
