@@ -87,7 +87,8 @@ LRESULT WindowSystem::DefaultProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
             return HTNOWHERE;
         const POINT o = ws.ClientOriginOnScreen(*r);
         const RECT c = ws.ClientRect(*r);
-        const POINT local = ws.ScreenToClient(*r, p);
+        // From the client area's device left: inside it or not, mirrored or not.
+        const POINT local{p.x - o.x, p.y - o.y};
         if (PtInRect(&c, local))
             return HTCLIENT;
         const RECT in = ws.NonClientInsets(*r);

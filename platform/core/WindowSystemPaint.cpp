@@ -241,7 +241,12 @@ void WindowSystem::VisibleSurfaceRects(const WindowRecord& r, bool wholeWindow, 
                             : RECT{origin.x, origin.y, origin.x + ClientRect(r).right,
                                    origin.y + ClientRect(r).bottom};
     if (area) {
-        const RECT a = ClientToScreen(r, *area);
+        RECT a = *area;
+        if (IsMirrored(r)) {
+            const LONG w = ClientRect(r).right;
+            a = RECT{w - area->right, area->top, w - area->left, area->bottom};
+        }
+        OffsetRect(&a, origin.x, origin.y);
         if (!IntersectRect(&base, &base, &a))
             return;
     }
