@@ -570,6 +570,14 @@ public:
     HWND GetFlyoutWindow() const;
 
     // --- Layout ---
+    //
+    // A control whose window has WS_EX_LAYOUTRTL (a child inherits it from its parent) shows
+    // mirrored: every rectangle here stays in its logical client coordinates, and the window
+    // shows them reflected, so pictures sit at the right of the stripes, texts are right
+    // aligned, the button bar fills from the other side (the alignment option mirrored with
+    // it), the menu button is on the left and the collapse edge is the mirrored one. Left and
+    // Right keep their meaning on the screen, the menus and the flyout open on the mirrored
+    // side, and Up, Down and the splitter behave as left to right.
 
     // True when the button bar takes room: the menu button is shown, empty bars are not
     // hidden, or there is a visible button.

@@ -11,10 +11,9 @@
 
 namespace {
 
+// By the rectangle's edges, so that in a right-to-left pane it is the mirror.
 RECT OnScreen(HWND ctrl, RECT r) {
-    POINT origin{0, 0};
-    ::ClientToScreen(ctrl, &origin);
-    OffsetRect(&r, origin.x, origin.y);
+    ::MapWindowPoints(ctrl, nullptr, reinterpret_cast<POINT*>(&r), 2);
     return r;
 }
 

@@ -328,10 +328,13 @@ bool PelmoraTabCtrl::Private::ActivateCollapsed(HitResult element) {
             const UINT flags = MF_STRING | (overflow[k]->disabled ? MF_GRAYED : 0u) | (overflow[k] == selected ? MF_CHECKED : 0u);
             menu.AppendMenu(flags, OverflowCommandBase + k, overflow[k]->text.c_str());
         }
-        POINT at{menuButtonRect.right, menuButtonRect.top};
-        ::ClientToScreen(self, &at);
+        // Beside the menu button's far edge from the kept one, toward the content: its screen
+        // right edge, or its left one in a mirrored pane, where the menu opens mirrored too.
+        RECT at = menuButtonRect;
+        ::MapWindowPoints(self, nullptr, reinterpret_cast<POINT*>(&at), 2);
+        const LONG x = Mirrored() ? at.left : at.right;
         const auto chosen = static_cast<UINT>(menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_BOTTOMALIGN | TPM_RETURNCMD | TPM_LEFTBUTTON,
-                                                                  at.x, at.y, ctrl));
+                                                                  x, at.top, ctrl));
         menu.DestroyMenu();
         if (!::IsWindow(self)) return false;
         if (chosen < OverflowCommandBase || chosen - OverflowCommandBase >= overflow.size()) return true;
@@ -409,8 +412,10 @@ bool PelmoraTabCtrl::OpenFlyout() {
     const int width = p.expandedWidth > 0 ? p.expandedWidth : 4 * GetCollapsedWidth();
     RECT pane{};
     ::GetWindowRect(GetSafeHwnd(), &pane);
-    const bool opened = p.flyout->Open(item->wnd, item->text, SIZE{width, pane.bottom - pane.top},
-                                       p.collapseEdge == CollapseToLeft);
+    // Toward the content: the kept edge is a logical one, which a mirrored pane shows on the
+    // other side of the screen.
+    const bool towardRight = (p.collapseEdge == CollapseToLeft) != p.Mirrored();
+    const bool opened = p.flyout->Open(item->wnd, item->text, SIZE{width, pane.bottom - pane.top}, towardRight);
     p.InvalidateElement(HitBand);
     p.InvalidateElement(item);
     return opened;

@@ -5,7 +5,8 @@
 // and the button bar (buttons and menu button) one more, below the stripes in the
 // layouts that put the buttons last and above them otherwise. Entering the bar lands
 // on its first button in display order (the menu button when it has none); Left and
-// Right walk the bar by position on the screen. Every walk stops at its ends.
+// Right walk the bar by position on the screen (in a mirrored pane the two keys trade their
+// logical meaning, as the bar is seen mirrored). Every walk stops at its ends.
 
 #include "control/PelmoraTabCtrl.h"
 
@@ -109,6 +110,16 @@ bool PelmoraTabCtrl::ActivateItem(Item* item) {
     return p.selected == item;
 }
 
+bool PelmoraTabCtrl::Private::Mirrored() const {
+    const HWND self = ctrl->GetSafeHwnd();
+    return self && (::GetWindowLong(self, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
+}
+
+UINT PelmoraTabCtrl::Private::LogicalKey(UINT key) const {
+    if ((key != VK_LEFT && key != VK_RIGHT) || !Mirrored()) return key;
+    return key == VK_LEFT ? VK_RIGHT : VK_LEFT;
+}
+
 HitResult PelmoraTabCtrl::Private::Navigate(UINT key) const {
     if (collapsed) return NavigateCollapsed(key);
     const HitResult current = FocusElement();
@@ -209,7 +220,7 @@ void PelmoraTabCtrl::OnKeyDown(UINT key, UINT repeatCount, UINT flags) {
     case VK_RIGHT:
     case VK_HOME:
     case VK_END:
-        SetFocusElement(p.Navigate(key));
+        SetFocusElement(p.Navigate(p.LogicalKey(key)));
         return;
     case VK_RETURN:
     case VK_SPACE:

@@ -289,7 +289,14 @@ public:
     // Repaints just the element, when its cue is showing.
     void InvalidateFocusCue(HitResult element);
     // The focus element after a navigation key; the current one when the key leads nowhere.
+    // Left and Right are the logical ones here (see LogicalKey).
     HitResult Navigate(UINT key) const;
+    // The pane is laid out right to left (its window has WS_EX_LAYOUTRTL): everything is
+    // placed and hit in logical coordinates, which the window shows mirrored.
+    bool Mirrored() const;
+    // An arrow as the layout sees it: Left and Right trade places in a mirrored pane, so
+    // that they move toward what the user sees on that side.
+    UINT LogicalKey(UINT key) const;
     // The visible item whose text has "&c" (any case); null when none.
     Item* ItemForMnemonic(unsigned ch) const;
 

@@ -318,8 +318,9 @@ bool PelmoraTabCtrl::Private::MoveItemByKey(UINT key) {
         if (key == VK_UP) step = -1;
         if (key == VK_DOWN) step = 1;
     } else if (key == VK_LEFT || key == VK_RIGHT) {
-        // As the bar is seen: the first button is leftmost when they align right.
-        const bool towardsFirst = (key == VK_LEFT) == (buttonsAlign == ButtonsAlignRight);
+        // As the bar is seen: the first button is leftmost when they align right (rightmost
+        // in a mirrored pane, where the keys trade places).
+        const bool towardsFirst = (LogicalKey(key) == VK_LEFT) == (buttonsAlign == ButtonsAlignRight);
         step = towardsFirst ? -1 : 1;
     }
     if (step != 0) MoveItemTo(item, from + step, false);
@@ -451,7 +452,15 @@ void PelmoraTabCtrl::Private::PaintItemDragPicture(CDC& dc, const RECT& area) {
     cairo_save(cr);
     cairo_rectangle(cr, shown.left, shown.top, Width(shown), Height(shown));
     cairo_clip(cr);
-    cairo_set_source_surface(cr, picture, d.picture.left, d.picture.top);
+    if (dc.GetLayout() & LAYOUT_RTL) {
+        // The context of a mirrored DC mirrors what it paints; the picture holds the item's
+        // mirrored pixels already, so it is flipped back and lands as the copy it is.
+        cairo_translate(cr, d.picture.right, d.picture.top);
+        cairo_scale(cr, -1, 1);
+        cairo_set_source_surface(cr, picture, 0, 0);
+    } else {
+        cairo_set_source_surface(cr, picture, d.picture.left, d.picture.top);
+    }
     cairo_paint_with_alpha(cr, 0.6);
     cairo_restore(cr);
 }

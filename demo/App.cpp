@@ -3,6 +3,11 @@
 #include "demo/Dialog.h"
 
 #include "platform/app/TextDomain.h"
+#include "platform/core/WindowApi.h"
+#include "platform/gfx/GdiDefs.h"
+
+#include <cstdlib>
+#include <string>
 
 namespace {
 // An address inside the binary that ships the demo's catalogs.
@@ -13,10 +18,21 @@ const char* App::Tr(const char* english) { return TextDomain::Translate(kTextDom
 
 void App::UseTextDomain() { TextDomain::SetResourceDomain(kTextDomain, &kAnchor); }
 
+bool App::RightToLeft() {
+    const char* forced = std::getenv("PELMORA_RTL");
+    if (forced && std::string(forced) == "1")
+        return true;
+    if (forced && std::string(forced) == "0")
+        return false;
+    return TextDomain::IsRightToLeft();
+}
+
 BOOL App::InitInstance() {
     CWinApp::InitInstance();
     SetRegistryKey(kRegistryKey);
     UseTextDomain();
+    // Every window made from here on (the dialogs, their controls, menus and boxes) follows.
+    SetProcessDefaultLayout(RightToLeft() ? LAYOUT_RTL : LAYOUT_LTR);
     {
         Dialog dialog;
         m_pMainWnd = &dialog;

@@ -15,6 +15,9 @@ public:
     static const char* Tr(const char* english);
     // Shows the templates of the demo's resources through its domain.
     static void UseTextDomain();
+    // Whether the program's windows are laid out right to left: PELMORA_RTL=1 or =0 decides
+    // when set, else the way the language of the library's texts reads.
+    static bool RightToLeft();
 
     BOOL InitInstance() override;
 };

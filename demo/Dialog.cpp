@@ -1,6 +1,7 @@
 #include "demo/Dialog.h"
 
 #include "demo/App.h"
+#include "demo/ControlFit.h"
 #include "demo/DemoPaneRecipe.h"
 #include "demo/ManageDialog.h"
 #include "platform/app/CWinApp.h"
@@ -69,6 +70,7 @@ int Dialog::OnCreate(LPCREATESTRUCT cs) {
 
 BOOL Dialog::OnInitDialog() {
     CDialog::OnInitDialog();
+    FitTexts();
     PlaceControl();
     if (startCollapsed)
         tabCtrl.SetCollapsed(true);
@@ -105,6 +107,24 @@ BOOL Dialog::PreTranslateMessage(MSG* msg) {
         return TRUE;
     }
     return CDialog::PreTranslateMessage(msg);
+}
+
+void Dialog::FitTexts() {
+    CWnd* placeholder = GetDlgItem(kPlaceholder);
+    if (!placeholder)
+        return;
+    std::vector<CWnd*> options;
+    for (CWnd* c = GetWindow(GW_CHILD); c; c = c->GetWindow(GW_HWNDNEXT))
+        if (c != placeholder && c != &tabCtrl)
+            options.push_back(c);
+    // The pane keeps its width: it moves over by what the option column grew, and the
+    // dialog grows by as much.
+    const int grown = ControlFit::WidenRows(this, options);
+    if (grown <= 0)
+        return;
+    RECT p = ControlFit::RectIn(placeholder, this);
+    placeholder->MoveWindow(p.left + grown, p.top, RectWidth(p), RectHeight(p), FALSE);
+    ControlFit::WidenWindow(this, grown);
 }
 
 void Dialog::PlaceControl() {

@@ -48,6 +48,8 @@ protected:
 
 private:
     bool startCollapsed = false; // the saved arrangement said collapsed
+    // Widens the option controls their translated texts do not fit, and the dialog with them.
+    void FitTexts();
     // Moves the control to the placeholder's top-left corner, stretched to the
     // dialog's right and bottom edges less the placeholder's top offset.
     void PlaceControl();

@@ -1,10 +1,12 @@
 #include "demo/ManageDialog.h"
 
 #include "demo/App.h"
+#include "demo/ControlFit.h"
 #include "demo/ResourceIds.h"
 #include "platform/gfx/SysColors.h"
 #include "platform/widgets/ControlConstants.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@ ManageDialog::ManageDialog(PelmoraTabCtrl* ctrl) : CDialog(kManageDialog), tabCt
 
 BOOL ManageDialog::OnInitDialog() {
     CDialog::OnInitDialog();
+    FitTexts();
     list.SubclassDlgItem(kItemList, this);
     // What a screen reader calls the list (it has no label on the dialog).
     list.SetWindowText(App::Tr("Items"));
@@ -40,6 +43,43 @@ BOOL ManageDialog::OnInitDialog() {
 
     FillList();
     return TRUE;
+}
+
+void ManageDialog::FitTexts() {
+    CWnd* rows = GetDlgItem(kItemList);
+    CWnd* column[] = {GetDlgItem(kUp), GetDlgItem(kDown), GetDlgItem(kReset)};
+    CWnd* row[] = {GetDlgItem(IDOK), GetDlgItem(IDCANCEL)};  // left to right
+    if (!rows || std::count(std::begin(column), std::end(column), nullptr) ||
+        std::count(std::begin(row), std::end(row), nullptr))
+        return;
+    // The column beside the rows keeps one width, its widest text's.
+    int columnWidth = 0, columnNeeds = 0;
+    for (CWnd* c : column) {
+        columnWidth = std::max(columnWidth, RectWidth(ControlFit::RectIn(c, this)));
+        columnNeeds = std::max(columnNeeds, ControlFit::NeededWidth(c));
+    }
+    const int grow = std::max(0, columnNeeds - columnWidth);
+    // OK and Cancel alike wide too, Cancel's right edge under the column's as before.
+    const RECT ok = ControlFit::RectIn(row[0], this), cancel = ControlFit::RectIn(row[1], this);
+    int rowWidth = std::max(RectWidth(ok), RectWidth(cancel));
+    for (CWnd* c : row)
+        rowWidth = std::max(rowWidth, ControlFit::NeededWidth(c));
+    const int gap = cancel.left - ok.right;
+    const int right = cancel.right + grow;
+    // Should the two reach past the dialog's left margin, the rows widen to make room.
+    const RECT listRect = ControlFit::RectIn(rows, this);
+    const int more = std::max(0, static_cast<int>(listRect.left) - (right - 2 * rowWidth - gap));
+    if (grow == 0 && more == 0 && rowWidth == RectWidth(ok) && rowWidth == RectWidth(cancel))
+        return;
+    if (more > 0)
+        rows->MoveWindow(listRect.left, listRect.top, RectWidth(listRect) + more, RectHeight(listRect), FALSE);
+    for (CWnd* c : column) {
+        const RECT r = ControlFit::RectIn(c, this);
+        c->MoveWindow(r.left + more, r.top, columnWidth + grow, RectHeight(r), FALSE);
+    }
+    row[1]->MoveWindow(right + more - rowWidth, cancel.top, rowWidth, RectHeight(cancel), FALSE);
+    row[0]->MoveWindow(right + more - 2 * rowWidth - gap, ok.top, rowWidth, RectHeight(ok), FALSE);
+    ControlFit::WidenWindow(this, grow + more);
 }
 
 void ManageDialog::FillList() {

@@ -25,6 +25,8 @@ protected:
     void OnOK() override;
 
 private:
+    // Widens the buttons their translated texts do not fit, and the dialog with them.
+    void FitTexts();
     void OnUp();
     void OnDown();
     void OnReset();

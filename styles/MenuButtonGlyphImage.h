@@ -13,6 +13,7 @@ public:
     static constexpr int Capacity = 8;
 
     // The DC whose selected bitmap holds the glyph in `glyph` on `key`, or null when it
-    // cannot be made (a later call tries again).
-    static CDC* Get(COLORREF glyph, COLORREF key);
+    // cannot be made (a later call tries again). `mirrored`: the glyph pointing the other way,
+    // for a pane laid out right to left (a copy keeps its pixels' order, so the glyph must).
+    static CDC* Get(COLORREF glyph, COLORREF key, bool mirrored = false);
 };

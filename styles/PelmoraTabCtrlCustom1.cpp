@@ -275,8 +275,10 @@ void PelmoraTabCtrlCustom1::DrawMenuButton(PelmoraTabCtrl* ctrl, CDC* dc, const 
     DrawBackground(ctrl, dc, &state, rect);
     const int x = rect->left + (rect->right - rect->left - GlyphSize.cx) / 2;
     const int y = rect->top + (rect->bottom - rect->top - GlyphSize.cy) / 2;
-    // The glyph in its colour on the key colour, made once per colour.
-    CDC* glyph = MenuButtonGlyphImage::Get(GetMenuButtonGlyphColor(), GlyphKeyColor);
+    // The glyph in its colour on the key colour, made once per colour; its chevrons point
+    // toward the bar's end, which a mirrored pane shows on the left.
+    const bool mirrored = (dc->GetLayout() & LAYOUT_RTL) != 0;
+    CDC* glyph = MenuButtonGlyphImage::Get(GetMenuButtonGlyphColor(), GlyphKeyColor, mirrored);
     if (!glyph)
         return;
     dc->TransparentBlt(x, y, GlyphSize.cx, GlyphSize.cy, glyph, 0, 0, GlyphSize.cx, GlyphSize.cy,

@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <libintl.h>
 
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -81,6 +82,13 @@ std::string TextDomain::Folder(const char* domain, const void* anchor) {
     if (!domain || !*domain) return {};
     std::lock_guard<std::mutex> hold(Lock());
     return BindLocked(domain, anchor);
+}
+
+bool TextDomain::IsRightToLeft() {
+    // TRANSLATORS: not shown; it tells which way the language reads. Translate it as
+    // "default:RTL" for a language written right to left (Arabic, Hebrew), else as
+    // "default:LTR" (the same text: a catalog without it would let a later language decide).
+    return std::strcmp(Library("default:LTR"), "default:RTL") == 0;
 }
 
 void TextDomain::SetResourceDomain(const std::string& domain, const void* anchor) {

@@ -26,6 +26,10 @@ public:
     static const char* Translate(const char* domain, const char* text, const void* anchor = nullptr);
     // The folder `domain` was bound to (empty when no catalog of it was found anywhere).
     static std::string Folder(const char* domain, const void* anchor = nullptr);
+    // True when the language the library's texts are shown in reads right to left: the
+    // catalog gettext chose (the first of LANGUAGE's list that has one) says so. English,
+    // and every language without a catalog, reads left to right.
+    static bool IsRightToLeft();
 
     // The domain of the program's resources: the texts of the dialog and menu templates it
     // loads from them are shown through it. Without one (the default) they show as written.

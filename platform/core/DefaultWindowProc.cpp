@@ -87,13 +87,20 @@ LRESULT WindowSystem::DefaultProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
             return HTNOWHERE;
         const POINT o = ws.ClientOriginOnScreen(*r);
         const RECT c = ws.ClientRect(*r);
+        // From the client area's device left: inside it or not, mirrored or not.
         const POINT local{p.x - o.x, p.y - o.y};
         if (PtInRect(&c, local))
             return HTCLIENT;
         const RECT in = ws.NonClientInsets(*r);
+        // The insets are the window's own sides: mirrored, its left one is at the right.
+        const bool mirrored = WindowSystem::IsMirrored(*r);
+        const LONG leftSide = mirrored ? in.right : in.left, rightSide = mirrored ? in.left : in.right;
         if ((r->style & WS_CAPTION) == WS_CAPTION && p.y >= w.top + in.left && p.y < o.y &&
-            p.x >= w.left + in.left && p.x < w.right - in.right) {
-            if ((r->style & WS_SYSMENU) && p.x >= w.right - in.right - (in.top - in.left))
+            p.x >= w.left + leftSide && p.x < w.right - rightSide) {
+            // The close box ends the caption: at its right, at its left in a mirrored window.
+            const LONG box = in.top - in.left;
+            if ((r->style & WS_SYSMENU) &&
+                (mirrored ? p.x < w.left + leftSide + box : p.x >= w.right - rightSide - box))
                 return HTCLOSE;
             return HTCAPTION;
         }

@@ -221,8 +221,7 @@ HWND WindowFromPoint(POINT screenPoint) {
         for (bool deeper = true; deeper;) {
             deeper = false;
             const WindowRecord* hr = WS().Find(h);
-            const POINT o = WS().ClientOriginOnScreen(*hr);
-            const POINT local{screenPoint.x - o.x, screenPoint.y - o.y};
+            const POINT local = WS().ScreenToClient(*hr, screenPoint);
             for (HWND c : hr->children)
                 if (const WindowRecord* cr = WS().Find(c); cr && (cr->style & WS_VISIBLE) && PtInRect(&cr->rect, local)) {
                     h = c;
@@ -233,6 +232,19 @@ HWND WindowFromPoint(POINT screenPoint) {
         return h;
     }
     return nullptr;
+}
+
+HWND ChildWindowFromPoint(HWND parent, POINT clientPoint) {
+    const WindowRecord* r = WS().Find(parent);
+    if (!r)
+        return nullptr;
+    const RECT client = WS().ClientRect(*r);
+    if (!PtInRect(&client, clientPoint))
+        return nullptr;
+    for (HWND c : r->children)
+        if (const WindowRecord* cr = WS().Find(c); cr && PtInRect(&cr->rect, clientPoint))
+            return c;
+    return parent;
 }
 
 // --- Attributes ---
@@ -275,7 +287,7 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value) {
     }
     case GWL_EXSTYLE:
         old = static_cast<LONG_PTR>(r->exStyle);
-        r->exStyle = static_cast<DWORD>(value);
+        WS().SetExStyle(hwnd, static_cast<DWORD>(value));
         break;
     case GWLP_ID:
         old = r->id;
@@ -335,9 +347,7 @@ BOOL ClientToScreen(HWND hwnd, POINT* point) {
     const WindowRecord* r = WS().Find(hwnd);
     if (!r || !point)
         return FALSE;
-    const POINT o = WS().ClientOriginOnScreen(*r);
-    point->x += o.x;
-    point->y += o.y;
+    *point = WS().ClientToScreen(*r, *point);
     return TRUE;
 }
 
@@ -345,27 +355,50 @@ BOOL ScreenToClient(HWND hwnd, POINT* point) {
     const WindowRecord* r = WS().Find(hwnd);
     if (!r || !point)
         return FALSE;
-    const POINT o = WS().ClientOriginOnScreen(*r);
-    point->x -= o.x;
-    point->y -= o.y;
+    *point = WS().ScreenToClient(*r, *point);
     return TRUE;
 }
 
 int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count) {
+    const WindowRecord* f = from ? WS().Find(from) : nullptr;
+    const WindowRecord* t = to ? WS().Find(to) : nullptr;
+    if ((from && !f) || (to && !t))
+        return 0;
+    if ((f && WindowSystem::IsMirrored(*f)) || (t && WindowSystem::IsMirrored(*t))) {
+        // Two points are a rectangle, mapped by its edges and kept with left < right; any
+        // other number are pixels.
+        if (points && count == 2) {
+            RECT rect{points[0].x, points[0].y, points[1].x, points[1].y};
+            if (f)
+                rect = WS().ClientToScreen(*f, rect);
+            if (t)
+                rect = WS().ScreenToClient(*t, rect);
+            points[0] = POINT{rect.left, rect.top};
+            points[1] = POINT{rect.right, rect.bottom};
+        } else {
+            for (UINT i = 0; points && i < count; ++i) {
+                if (f)
+                    points[i] = WS().ClientToScreen(*f, points[i]);
+                if (t)
+                    points[i] = WS().ScreenToClient(*t, points[i]);
+            }
+        }
+        // Where the edge x = 0 goes: x maps to that plus or minus x.
+        RECT zero{0, 0, 0, 0};
+        if (f)
+            zero = WS().ClientToScreen(*f, zero);
+        if (t)
+            zero = WS().ScreenToClient(*t, zero);
+        return MAKELONG(static_cast<WORD>(zero.left), static_cast<WORD>(zero.top));
+    }
     POINT offset{0, 0};
-    if (from) {
-        const WindowRecord* r = WS().Find(from);
-        if (!r)
-            return 0;
-        const POINT o = WS().ClientOriginOnScreen(*r);
+    if (f) {
+        const POINT o = WS().ClientOriginOnScreen(*f);
         offset.x += o.x;
         offset.y += o.y;
     }
-    if (to) {
-        const WindowRecord* r = WS().Find(to);
-        if (!r)
-            return 0;
-        const POINT o = WS().ClientOriginOnScreen(*r);
+    if (t) {
+        const POINT o = WS().ClientOriginOnScreen(*t);
         offset.x -= o.x;
         offset.y -= o.y;
     }
@@ -545,22 +578,17 @@ BOOL SetCursorPos(int x, int y) {
 short GetKeyState(int virtualKey) { return WS().KeyState(virtualKey); }
 short GetAsyncKeyState(int virtualKey) { return WS().KeyState(virtualKey); }
 
-namespace {
-DWORD& ProcessDefaultLayout() {
-    static DWORD layout = LAYOUT_LTR;
-    return layout;
-}
-} // namespace
-
 BOOL SetProcessDefaultLayout(DWORD layout) {
-    if (layout != LAYOUT_LTR && layout != LAYOUT_RTL) return FALSE;
-    ProcessDefaultLayout() = layout;
+    if (layout != LAYOUT_LTR && layout != LAYOUT_RTL)
+        return FALSE;
+    WS().SetDefaultLayout(layout);
     return TRUE;
 }
 
 BOOL GetProcessDefaultLayout(DWORD* layout) {
-    if (!layout) return FALSE;
-    *layout = ProcessDefaultLayout();
+    if (!layout)
+        return FALSE;
+    *layout = WS().DefaultLayout();
     return TRUE;
 }
 

@@ -53,6 +53,9 @@ PELMORA_API BOOL IsChild(HWND parent, HWND hwnd);
 PELMORA_API HWND GetDesktopWindow();
 // The deepest visible window under a screen point (disabled windows included).
 PELMORA_API HWND WindowFromPoint(POINT screenPoint);
+// The child of `parent` (hidden and disabled ones included) at a point of its client area,
+// `parent` itself where no child is, null outside the client area.
+PELMORA_API HWND ChildWindowFromPoint(HWND parent, POINT clientPoint);
 
 // --- Attributes ---
 PELMORA_API LONG_PTR GetWindowLongPtr(HWND hwnd, int index);
@@ -68,10 +71,14 @@ PELMORA_API int GetWindowTextLength(HWND hwnd);
 // --- Geometry ---
 PELMORA_API BOOL GetClientRect(HWND hwnd, RECT* rect);
 PELMORA_API BOOL GetWindowRect(HWND hwnd, RECT* rect);
+// A point names a pixel: in a right-to-left window (WS_EX_LAYOUTRTL) client x = 0 is the
+// client area's rightmost column.
 PELMORA_API BOOL ClientToScreen(HWND hwnd, POINT* point);
 PELMORA_API BOOL ScreenToClient(HWND hwnd, POINT* point);
 // Converts points from one window's client coordinates to another's (null = the screen).
-// Returns the offset packed as MAKELONG(dx, dy), 0 on failure.
+// Where a right-to-left window takes part, two points are a rectangle: its edges are mapped
+// and left and right swapped back, so that left < right stays. Returns the offset packed as
+// MAKELONG(dx, dy) (for a mirroring the place of x = 0), 0 on failure.
 PELMORA_API int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count);
 PELMORA_API BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
 PELMORA_API BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);

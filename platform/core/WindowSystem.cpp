@@ -188,6 +188,7 @@ HWND WindowSystem::Create(DWORD exStyle, const char* className, const char* text
     if (parent && !parentRecord)
         return nullptr;
 
+    exStyle = InheritedLayout(exStyle, child, parentRecord);
     auto record = std::make_unique<WindowRecord>();
     static std::uint64_t created = 0;
     record->serial = ++created;
@@ -262,6 +263,18 @@ HWND WindowSystem::Create(DWORD exStyle, const char* className, const char* text
     if (Find(hwnd) && (style & WS_VISIBLE))
         Show(hwnd, SW_SHOW);
     return Find(hwnd) ? hwnd : nullptr;
+}
+
+DWORD WindowSystem::InheritedLayout(DWORD exStyle, bool child, const WindowRecord* parent) const {
+    // A child takes its parent's layout and an owned popup its owner's, unless that window
+    // keeps its layout to itself; a window on its own takes the process default.
+    if (parent) {
+        if (IsMirrored(*parent) && !(parent->exStyle & WS_EX_NOINHERITLAYOUT))
+            exStyle |= WS_EX_LAYOUTRTL;
+    } else if (!child && defaultLayout_ == LAYOUT_RTL) {
+        exStyle |= WS_EX_LAYOUTRTL;
+    }
+    return exStyle;
 }
 
 bool WindowSystem::Destroy(HWND hwnd) {
@@ -494,19 +507,46 @@ RECT WindowSystem::ClientRect(const WindowRecord& r) const {
 }
 
 RECT WindowSystem::WindowRectOnScreen(const WindowRecord& r) const {
-    if (const WindowRecord* p = Find(r.parent)) {
-        const POINT o = ClientOriginOnScreen(*p);
-        RECT out = r.rect;
-        OffsetRect(&out, o.x, o.y);
-        return out;
-    }
+    // A child's rectangle is in its parent's client coordinates: in a mirrored parent it
+    // shows at the mirror.
+    if (const WindowRecord* p = Find(r.parent))
+        return ClientToScreen(*p, r.rect);
     return r.rect;
 }
 
 POINT WindowSystem::ClientOriginOnScreen(const WindowRecord& r) const {
     const RECT w = WindowRectOnScreen(r);
+    // The insets are the window's own sides: a mirrored window's left one is at its right.
     const RECT in = NonClientInsets(r);
-    return POINT{w.left + in.left, w.top + in.top};
+    return POINT{w.left + (IsMirrored(r) ? in.right : in.left), w.top + in.top};
+}
+
+POINT WindowSystem::ClientToScreen(const WindowRecord& r, POINT client) const {
+    const POINT o = ClientOriginOnScreen(r);
+    const LONG x = IsMirrored(r) ? ClientRect(r).right - 1 - client.x : client.x;
+    return POINT{o.x + x, o.y + client.y};
+}
+
+POINT WindowSystem::ScreenToClient(const WindowRecord& r, POINT screen) const {
+    const POINT o = ClientOriginOnScreen(r);
+    const LONG x = screen.x - o.x;
+    return POINT{IsMirrored(r) ? ClientRect(r).right - 1 - x : x, screen.y - o.y};
+}
+
+RECT WindowSystem::ClientToScreen(const WindowRecord& r, const RECT& client) const {
+    const POINT o = ClientOriginOnScreen(r);
+    if (!IsMirrored(r))
+        return RECT{client.left + o.x, client.top + o.y, client.right + o.x, client.bottom + o.y};
+    const LONG w = ClientRect(r).right;
+    return RECT{o.x + w - client.right, client.top + o.y, o.x + w - client.left, client.bottom + o.y};
+}
+
+RECT WindowSystem::ScreenToClient(const WindowRecord& r, const RECT& screen) const {
+    const POINT o = ClientOriginOnScreen(r);
+    if (!IsMirrored(r))
+        return RECT{screen.left - o.x, screen.top - o.y, screen.right - o.x, screen.bottom - o.y};
+    const LONG w = ClientRect(r).right;
+    return RECT{o.x + w - screen.right, screen.top - o.y, o.x + w - screen.left, screen.bottom - o.y};
 }
 
 int WindowSystem::MaxTopLevelSide() {
@@ -771,6 +811,22 @@ void WindowSystem::SetStyle(HWND hwnd, DWORD style) {
     if ((style & WS_DISABLED) && capture_ && IsSameOrDescendant(hwnd, capture_))
         LoseCaptureIfWithin(hwnd);
     Accessibility::RefreshWindow(hwnd);
+}
+
+void WindowSystem::SetExStyle(HWND hwnd, DWORD exStyle) {
+    WindowRecord* r = Find(hwnd);
+    if (!r)
+        return;
+    const bool flipped = ((r->exStyle ^ exStyle) & WS_EX_LAYOUTRTL) != 0;
+    r->exStyle = exStyle;
+    if (!flipped)
+        return;
+    // The client coordinates turn round; the children's rectangles stay as they are and so
+    // show at their mirrors.
+    if (r->style & WS_VISIBLE)
+        InvalidateTree(hwnd, true);
+    if (Accessibility::Active())
+        Accessibility::RefreshWindowTree(hwnd);
 }
 
 void WindowSystem::SetText(HWND hwnd, const std::string& text) {

@@ -57,8 +57,17 @@ public:
     RECT NonClientInsets(const WindowRecord& r) const;
     RECT ComputeInsets(const WindowRecord& r) const; // from the current styles
     RECT ClientRect(const WindowRecord& r) const; // origin 0, 0
+    // The screen point of the client area's top-left pixel (its device left, mirrored or not).
     POINT ClientOriginOnScreen(const WindowRecord& r) const;
     RECT WindowRectOnScreen(const WindowRecord& r) const;
+    // A window with WS_EX_LAYOUTRTL counts its client x from the right edge of its client
+    // area. Points name pixels (client x is device column width - 1 - x); rectangles map by
+    // their edges ([l, r) lies at [width - r, width - l)) and come out with left < right.
+    static bool IsMirrored(const WindowRecord& r) { return (r.exStyle & WS_EX_LAYOUTRTL) != 0; }
+    POINT ClientToScreen(const WindowRecord& r, POINT client) const;
+    POINT ScreenToClient(const WindowRecord& r, POINT screen) const;
+    RECT ClientToScreen(const WindowRecord& r, const RECT& client) const;
+    RECT ScreenToClient(const WindowRecord& r, const RECT& screen) const;
     bool SetPosition(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
     bool Show(HWND hwnd, int command);
     // Moves child window `hwnd` under `newParent` (in front of its new siblings, at the same
@@ -70,6 +79,12 @@ public:
     bool Enable(HWND hwnd, bool enable);
     bool IsEnabled(HWND hwnd) const;
     void SetStyle(HWND hwnd, DWORD style);
+    // A change of WS_EX_LAYOUTRTL shows at once: the window and everything inside it repaint,
+    // its children at their new places.
+    void SetExStyle(HWND hwnd, DWORD exStyle);
+    // The layout (LAYOUT_LTR or LAYOUT_RTL) of windows made later with neither parent nor owner.
+    DWORD DefaultLayout() const { return defaultLayout_; }
+    void SetDefaultLayout(DWORD layout) { defaultLayout_ = layout; }
     void SetText(HWND hwnd, const std::string& text);
 
     // --- Painting ---
@@ -179,8 +194,11 @@ private:
     CDC* HandOutDC(CDC* into);
     // Hands out a DC on the root's buffer at `offset` over `visibleRects_`, records it and marks
     // what it may touch as changed.
-    HDC AttachHandedOut(WindowRecord& root, POINT offset, CDC* into);
+    // A mirrored window's DC draws right to left about `mirrorWidth` (0 for a left-to-right one).
+    HDC AttachHandedOut(WindowRecord& root, POINT offset, LONG mirrorWidth, CDC* into);
     POINT SurfaceOffset(const WindowRecord& r, bool wholeWindow) const; // (0,0) of the DC on the surface
+    // What a mirrored window's DC mirrors about (its client or window width); 0 when it is not.
+    LONG MirrorWidth(const WindowRecord& r, bool wholeWindow) const;
     HWND FirstToPaintWithin(HWND hwnd) const;
     HWND DeepestAt(HWND container, POINT screen, const std::vector<HWND>& excluded) const;
     void LoseCaptureIfWithin(HWND hwnd);
@@ -221,6 +239,9 @@ private:
     void TrimWorkingLists();
     std::vector<HWND> deferredPaints_;
 
+    DWORD defaultLayout_ = 0; // LAYOUT_LTR
+    // The layout a new window takes from its parent, its owner or the process default.
+    DWORD InheritedLayout(DWORD exStyle, bool child, const WindowRecord* parent) const;
     bool inBackendMove_ = false;
     HWND settingFocus_ = nullptr;
     HWND capture_ = nullptr;

@@ -131,9 +131,8 @@ HWND WindowSystem::DeepestAt(HWND container, POINT screen, const std::vector<HWN
     const WindowRecord* r = Find(container);
     if (!r)
         return nullptr;
-    const POINT origin = ClientOriginOnScreen(*r);
     const RECT client = ClientRect(*r);
-    const POINT local{screen.x - origin.x, screen.y - origin.y};
+    const POINT local = ScreenToClient(*r, screen);
     if (!PtInRect(&client, local))
         return container;
     // Only the shown children can be under the point: hidden item windows are passed over.
@@ -215,11 +214,10 @@ std::optional<MSG> WindowSystem::TranslateMouse(const RawInput& in) {
     if (Find(capture_)) {
         // While a window holds the capture every mouse message is a client message of it.
         const WindowRecord* r = Find(capture_);
-        const POINT o = ClientOriginOnScreen(*r);
         msg.hwnd = capture_;
         msg.message = client;
         msg.wParam = flags;
-        msg.lParam = PackPoint(POINT{in.pt.x - o.x, in.pt.y - o.y});
+        msg.lParam = PackPoint(ScreenToClient(*r, in.pt));
         if (in.kind == RawInput::Kind::Button && in.down) {
             const bool dbl = lastPress_.valid && lastPress_.hwnd == capture_ && !lastPress_.nonClient &&
                              lastPress_.button == in.button && msg.time - lastPress_.time <= kDoubleClickMs &&
@@ -271,10 +269,9 @@ std::optional<MSG> WindowSystem::TranslateMouse(const RawInput& in) {
         msg.wParam = static_cast<WPARAM>(hit);
         msg.lParam = PackPoint(in.pt);
     } else {
-        const POINT o = ClientOriginOnScreen(*r);
         msg.message = client;
         msg.wParam = flags;
-        msg.lParam = PackPoint(POINT{in.pt.x - o.x, in.pt.y - o.y});
+        msg.lParam = PackPoint(ScreenToClient(*r, in.pt));
     }
     if (in.kind == RawInput::Kind::Button && in.down) {
         // Non-client double clicks come to every window; client ones only with CS_DBLCLKS.

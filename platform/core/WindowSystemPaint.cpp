@@ -94,8 +94,13 @@ void WindowSystem::InvalidateCoveredChildren(HWND hwnd, const RECT& area, bool e
         RECT inChild;
         if (!IntersectRect(&inChild, &area, &cr->rect))
             continue;
-        const RECT in = NonClientInsets(*cr);
-        OffsetRect(&inChild, -cr->rect.left - in.left, -cr->rect.top - in.top);
+        if (IsMirrored(*r) == IsMirrored(*cr)) {
+            // The same direction: the two client areas differ by an offset.
+            const RECT in = NonClientInsets(*cr);
+            OffsetRect(&inChild, -cr->rect.left - in.left, -cr->rect.top - in.top);
+        } else {
+            inChild = ScreenToClient(*cr, ClientToScreen(*r, inChild));
+        }
         const bool clips = (cr->style & WS_CLIPCHILDREN) != 0;
         Invalidate(c, &inChild, erase);
         if (WindowRecord* again = Find(c))
@@ -213,6 +218,12 @@ void WindowSystem::ClearDeferredPaints() {
     deferredPaints_.clear();
 }
 
+LONG WindowSystem::MirrorWidth(const WindowRecord& r, bool wholeWindow) const {
+    if (!IsMirrored(r))
+        return 0;
+    return wholeWindow ? RectWidth(r.rect) : ClientRect(r).right;
+}
+
 POINT WindowSystem::SurfaceOffset(const WindowRecord& r, bool wholeWindow) const {
     const WindowRecord* root = Find(RootOf(r.handle));
     const POINT origin = wholeWindow ? POINT{WindowRectOnScreen(r).left, WindowRectOnScreen(r).top}
@@ -231,6 +242,10 @@ void WindowSystem::VisibleSurfaceRects(const WindowRecord& r, bool wholeWindow, 
                                    origin.y + ClientRect(r).bottom};
     if (area) {
         RECT a = *area;
+        if (IsMirrored(r)) {
+            const LONG w = ClientRect(r).right;
+            a = RECT{w - area->right, area->top, w - area->left, area->bottom};
+        }
         OffsetRect(&a, origin.x, origin.y);
         if (!IntersectRect(&base, &base, &a))
             return;
@@ -293,9 +308,13 @@ CDC* WindowSystem::HandOutDC(CDC* into) {
     return dc;
 }
 
-HDC WindowSystem::AttachHandedOut(WindowRecord& root, POINT offset, CDC* into) {
+HDC WindowSystem::AttachHandedOut(WindowRecord& root, POINT offset, LONG mirrorWidth, CDC* into) {
     CDC* dc = HandOutDC(into);
     dc->AttachToSurface(root.surface.get(), offset, visibleRects_);
+    if (mirrorWidth > 0) {
+        dc->SetLayoutWidth(mirrorWidth);
+        dc->SetLayout(LAYOUT_RTL);
+    }
     const RECT reach = Bounds(visibleRects_);
     TrimWorkingLists();
     MarkChanged(root, &reach);
@@ -326,7 +345,7 @@ HDC WindowSystem::BeginPaint(HWND hwnd, PAINTSTRUCT* ps, CDC* into) {
         visibleRects_.clear();
     else
         VisibleSurfaceRects(*r, false, &update, visibleRects_);
-    const HDC hdc = AttachHandedOut(*root, SurfaceOffset(*r, false), into);
+    const HDC hdc = AttachHandedOut(*root, SurfaceOffset(*r, false), MirrorWidth(*r, false), into);
     ps->hdc = hdc;
     ps->rcPaint = update;
     ps->fErase = FALSE;
@@ -350,7 +369,7 @@ HDC WindowSystem::GetDC(HWND hwnd, bool wholeWindow, CDC* into) {
     if (!root || !root->surface)
         return nullptr;
     VisibleSurfaceRects(*r, wholeWindow, nullptr, visibleRects_);
-    return AttachHandedOut(*root, SurfaceOffset(*r, wholeWindow), into);
+    return AttachHandedOut(*root, SurfaceOffset(*r, wholeWindow), MirrorWidth(*r, wholeWindow), into);
 }
 
 int WindowSystem::ReleaseDC(HWND, HDC hdc) {
@@ -420,6 +439,10 @@ void WindowSystem::DrawDefaultFrame(HWND hwnd) {
     CDC dc;
     if (!GetDC(hwnd, true, &dc))
         return;
+    // Drawn in device terms: a mirrored window has its caption text at the right and its
+    // close box at the left, the text still reading as it is written.
+    const bool mirrored = IsMirrored(*r);
+    dc.SetLayout(LAYOUT_LTR);
     const int w = RectWidth(r->rect), h = RectHeight(r->rect);
     const bool active = RootOf(hwnd) == active_;
     const ThemePalette& theme = ThemePalette::Current();
@@ -438,11 +461,16 @@ void WindowSystem::DrawDefaultFrame(HWND hwnd) {
         dc.SetBkMode(TRANSPARENT);
         dc.SetTextColor(theme.captionText);
         RECT text{border + 6, captionTop, w - border - 24, captionBottom};
-        dc.DrawText(r->text.c_str(), -1, &text, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+        UINT format = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX;
+        if (mirrored) {
+            text = RECT{border + 24, captionTop, w - border - 6, captionBottom};
+            format |= DT_RIGHT | DT_RTLREADING;
+        }
+        dc.DrawText(r->text.c_str(), -1, &text, format);
         if (r->style & WS_SYSMENU) {
-            // The close box: a cross in a square at the right end of the caption.
+            // The close box: a cross in a square at the end of the caption.
             const int size = captionBottom - captionTop - 6;
-            const int right = w - border - 4, top = captionTop + 3;
+            const int right = mirrored ? border + 4 + size : w - border - 4, top = captionTop + 3;
             CPen pen(PS_SOLID, 1, theme.captionText);
             CPen* oldPen = dc.SelectObject(&pen);
             for (int i = 0; i < 2; ++i) {

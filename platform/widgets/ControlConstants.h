@@ -140,3 +140,6 @@ constexpr UINT TPM_VCENTERALIGN = 0x0010;
 constexpr UINT TPM_BOTTOMALIGN = 0x0020;
 constexpr UINT TPM_NONOTIFY = 0x0080;
 constexpr UINT TPM_RETURNCMD = 0x0100;
+// The menu reads right to left (as it does when its owner does): mirrored, opened
+// towards the left, TPM_LEFTALIGN putting its right edge at the point.
+constexpr UINT TPM_LAYOUTRTL = 0x8000;

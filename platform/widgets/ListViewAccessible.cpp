@@ -1,5 +1,7 @@
 #include "platform/widgets/ListViewAccessible.h"
 
+#include "platform/widgets/StandardControls.h"
+
 #include "platform/core/WindowApi.h"
 #include "platform/widgets/ControlConstants.h"
 #include "platform/widgets/ListViewControl.h"
@@ -46,12 +48,9 @@ public:
         }
         return s;
     }
-    RECT ScreenRect() const override {
-        RECT r = table_.list_.Layout().RowRect(static_cast<int>(index_), table_.list_.model_.GetTopIndex());
-        POINT origin{0, 0};
-        ::ClientToScreen(table_.hwnd_, &origin);
-        OffsetRect(&r, origin.x, origin.y);
-        return r;
+    RECT ScreenRect() const override { return StandardControls::ClientToScreen(table_.hwnd_, ClientRect()); }
+    RECT ClientRect() const {
+        return table_.list_.Layout().RowRect(static_cast<int>(index_), table_.list_.model_.GetTopIndex());
     }
     AccessibleNode* Parent() const override { return &table_; }
     std::vector<AccessibleNode*> Children() const override {
@@ -102,15 +101,18 @@ AccessibleStates ListViewAccessible::Cell::States() const {
 }
 
 RECT ListViewAccessible::Cell::ScreenRect() const {
-    RECT r = row_.ScreenRect();
+    // Worked out in the list's client coordinates, where columns run from its start.
+    RECT r = row_.ClientRect();
     const ListViewModel& model = row_.table_.list_.model_;
-    if (model.GetColumnCount() == 0) return r;
-    int left = r.left;
-    for (std::size_t c = 0; c < column_; ++c)
-        if (const auto* col = model.GetColumn(static_cast<int>(c))) left += col->width;
-    const auto* col = model.GetColumn(static_cast<int>(column_));
-    const int right = left + (col ? col->width : 0);
-    return RECT{std::min(left, r.right), r.top, std::min(right, r.right), r.bottom};
+    if (model.GetColumnCount() > 0) {
+        int left = r.left;
+        for (std::size_t c = 0; c < column_; ++c)
+            if (const auto* col = model.GetColumn(static_cast<int>(c))) left += col->width;
+        const auto* col = model.GetColumn(static_cast<int>(column_));
+        const int right = left + (col ? col->width : 0);
+        r = RECT{std::min<LONG>(left, r.right), r.top, std::min<LONG>(right, r.right), r.bottom};
+    }
+    return StandardControls::ClientToScreen(row_.table_.hwnd_, r);
 }
 
 AccessibleNode* ListViewAccessible::Cell::Parent() const { return const_cast<Row*>(&row_); }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -337,9 +338,23 @@ void ListViewControl::ToggleCheck(int index) {
     Changed();
 }
 
+int ListViewControl::DividerAt(const ListViewLayout& layout, POINT p) const {
+    std::vector<int> edges;
+    int x = layout.HeaderRect().left;
+    for (int c = 0; c < model_.GetColumnCount(); ++c) edges.push_back(x += std::max(0, model_.GetColumn(c)->width));
+    return layout.DividerAt(p, edges);
+}
+
 void ListViewControl::OnButtonDown(UINT flags, POINT p) {
     ::SetFocus(hwnd_);
     ListViewLayout layout = Layout();
+    if (int column = DividerAt(layout, p); column >= 0) {
+        sizing_ = column;
+        sizingFromX_ = p.x;
+        sizingFromWidth_ = model_.GetColumn(column)->width;
+        ::SetCapture(hwnd_);
+        return;
+    }
     if (layout.HasScrollBar()) {
         RECT barRect = layout.ScrollBarRect();
         ScrollBarGeometry bar(barRect, model_.GetRowCount(), layout.VisibleRows(), model_.GetTopIndex());
@@ -446,8 +461,23 @@ LRESULT ListViewControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         OnButtonDown(static_cast<UINT>(wParam), POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return 0;
     case WM_RBUTTONDOWN: ::SetFocus(hwnd_); return 0;
+    case WM_SETCURSOR:
+        if (LOWORD(static_cast<std::uintptr_t>(lParam)) == HTCLIENT) {
+            POINT p{};
+            ::GetCursorPos(&p);
+            ::ScreenToClient(hwnd_, &p);
+            if (sizing_ >= 0 || DividerAt(Layout(), p) >= 0) {
+                ::SetCursor(::LoadCursor(nullptr, IDC_SIZEWE));
+                return TRUE;
+            }
+        }
+        break;
     case WM_MOUSEMOVE: {
         POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        if (sizing_ >= 0) {
+            SetColumnWidth(sizing_, sizingFromWidth_ + p.x - sizingFromX_);
+            return 0;
+        }
         ListViewLayout layout = Layout();
         ScrollBarGeometry bar(layout.ScrollBarRect(), model_.GetRowCount(), layout.VisibleRows(), model_.GetTopIndex());
         if (scrollPressed_ == ScrollBarGeometry::Part::Thumb) {
@@ -464,9 +494,10 @@ LRESULT ListViewControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_LBUTTONUP:
-        if (scrollPressed_ != ScrollBarGeometry::Part::None) ::ReleaseCapture();
+        if (scrollPressed_ != ScrollBarGeometry::Part::None || sizing_ >= 0) ::ReleaseCapture();
         return 0;
     case WM_CAPTURECHANGED:
+        sizing_ = -1;
         if (scrollPressed_ != ScrollBarGeometry::Part::None) {
             scrollPressed_ = ScrollBarGeometry::Part::None;
             ::KillTimer(hwnd_, kRepeatTimer);

@@ -4,7 +4,9 @@
 // data, selection and check boxes (LVS_EX_CHECKBOXES); grid lines and full-row
 // selection as extended styles. The mouse and the arrow keys select, a click on a
 // row's box or Space toggles its check, and a vertical scroll bar and the mouse
-// wheel scroll when rows overflow. Driven by LVM_* messages (CListCtrl sends them).
+// wheel scroll when rows overflow. Dragging a divider of the header resizes the
+// column before it. Everything is laid out from the client area's start, so a
+// right-to-left list has its first column at the right and its scroll bar at the left. Driven by LVM_* messages (CListCtrl sends them).
 
 #include "platform/base/Export.h"
 #include "platform/core/WindowApi.h"
@@ -69,6 +71,8 @@ private:
     CFont* Font() const;
     void Paint();
     void OnButtonDown(UINT flags, POINT p);
+    // The column whose header divider lies under `p`, or -1.
+    int DividerAt(const ListViewLayout& layout, POINT p) const;
     void OnKey(UINT key);
     void ScrollRows(int delta);
     void MoveFocusTo(int index, UINT flags);
@@ -88,5 +92,8 @@ private:
     ScrollBarGeometry::Part scrollPressed_ = ScrollBarGeometry::Part::None;
     ScrollBarGeometry::Part scrollHover_ = ScrollBarGeometry::Part::None;
     int dragOffset_ = 0;  // cursor y minus thumb top while dragging the thumb
+    int sizing_ = -1;     // the column whose divider is being dragged
+    int sizingFromX_ = 0;
+    int sizingFromWidth_ = 0;
     std::unique_ptr<ListViewAccessible> node_;  // made when the accessibility bus first asks
 };

@@ -62,3 +62,13 @@ ListViewLayout::Hit ListViewLayout::HitTest(POINT p, int top, int rowCount) cons
     InflateRect(&box, 2, 2);
     return Hit{index, PtInRect(&box, p) ? Part::CheckBox : Part::Row};
 }
+
+int ListViewLayout::DividerAt(POINT p, std::span<const int> edges) const {
+    const RECT header = HeaderRect();
+    if (!PtInRect(&header, p)) return -1;
+    // Columns squeezed to nothing share one divider: the last one is reached, so it
+    // can be widened again.
+    for (int c = static_cast<int>(edges.size()) - 1; c >= 0; --c)
+        if (p.x >= edges[c] - kDividerGrab && p.x < edges[c] + kDividerGrab) return c;
+    return -1;
+}

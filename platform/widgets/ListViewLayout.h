@@ -6,6 +6,8 @@
 #include "platform/base/Export.h"
 #include "platform/base/Geometry.h"
 
+#include <span>
+
 class PELMORA_API ListViewLayout {
 public:
     enum class Header { Shown, Hidden };
@@ -46,9 +48,13 @@ public:
     };
     // Which row (and whether its check box) lies under `p`, given `top`.
     Hit HitTest(POINT p, int top, int rowCount) const;
+    // The column whose divider in the header (its right edge, `edges` holding every
+    // column's) lies within kDividerGrab of `p`, the last of those that do; -1 for none.
+    int DividerAt(POINT p, std::span<const int> edges) const;
 
     static constexpr int kTextPadding = 4;
     static constexpr int kHeaderPadding = 8;
+    static constexpr int kDividerGrab = 4;
 
 private:
     RECT client_;

@@ -2,6 +2,7 @@
 
 #include "platform/core/WindowApi.h"
 #include "platform/widgets/PopupMenuWindow.h"
+#include "platform/widgets/StandardControls.h"
 
 // One entry of the menu.
 class MenuAccessible::Entry : public AccessibleNode {
@@ -32,11 +33,7 @@ public:
     }
     RECT ScreenRect() const override {
         if (!owner_.menu_.layout_) return RECT{};
-        RECT r = owner_.menu_.layout_->EntryRect(static_cast<int>(index_));
-        POINT origin{0, 0};
-        ::ClientToScreen(owner_.hwnd_, &origin);
-        OffsetRect(&r, origin.x, origin.y);
-        return r;
+        return StandardControls::ClientToScreen(owner_.hwnd_, owner_.menu_.layout_->EntryRect(static_cast<int>(index_)));
     }
     AccessibleNode* Parent() const override { return &owner_; }
     std::vector<std::string> ActionNames() const override {

@@ -4,8 +4,12 @@
 
 MenuLayout::MenuLayout(std::span<const Entry> entries, int textHeight) : entries_(entries.begin(), entries.end()) {
     int itemHeight = std::max(textHeight, 1) + 9;
-    int textWidth = 0;
-    for (const Entry& e : entries_) textWidth = std::max(textWidth, e.textWidth);
+    int textWidth = 0, shortcutWidth = 0;
+    for (const Entry& e : entries_) {
+        textWidth = std::max(textWidth, e.textWidth);
+        shortcutWidth = std::max(shortcutWidth, e.shortcutWidth);
+    }
+    if (shortcutWidth > 0) textWidth += kShortcutGap + shortcutWidth;
     int width = std::max(kMinWidth, kGutter + textWidth + kArrowRoom) + 2 * (kFrame + kPadding);
     int y = kFrame + kPadding;
     for (const Entry& e : entries_) {

@@ -2,6 +2,8 @@
 // Geometry of a popup menu window: the size it needs and where each entry lies,
 // from the entries' kinds and measured text widths; and the keyboard walk over
 // its entries (separators are skipped, greyed commands can be highlighted).
+// An entry's text may end in a shortcut's text after a tab: the shortcuts make a
+// column of their own at the far side of the labels, before the popup arrows.
 
 #include "platform/base/Export.h"
 #include "platform/base/Geometry.h"
@@ -16,7 +18,8 @@ public:
 
     struct Entry {
         Kind kind = Kind::Command;
-        int textWidth = 0;
+        int textWidth = 0;      // of the label, before any tab
+        int shortcutWidth = 0;  // of what follows the tab; 0 without one
     };
 
     MenuLayout(std::span<const Entry> entries, int textHeight);
@@ -33,6 +36,7 @@ public:
     static constexpr int kPadding = 3;     // between the frame and the first entry
     static constexpr int kGutter = 28;     // left of the text: room for a check mark
     static constexpr int kArrowRoom = 24;  // right of the text: room for a popup arrow
+    static constexpr int kShortcutGap = 24;  // between the longest label and the shortcuts
     static constexpr int kSeparatorHeight = 9;
     static constexpr int kMinWidth = 120;
 

@@ -29,7 +29,9 @@ void MenuPainter::Paint(CDC& dc, const MenuLayout& layout, std::span<const Entry
                                            : WidgetTheme::Text();
         dc.SetTextColor(text);
         RECT t{r.left + MenuLayout::kGutter, r.top, r.right - MenuLayout::kArrowRoom, r.bottom};
-        dc.DrawText(e.text, &t, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS);
+        const auto [label, shortcut] = Split(e.text);
+        if (!shortcut.empty()) dc.DrawText(shortcut, &t, DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX);
+        dc.DrawText(label, &t, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS);
         if (e.checked) {
             RECT mark{r.left + 8, r.top + (RectHeight(r) - WidgetTheme::kCheckSize) / 2, 0, 0};
             WidgetTheme::CheckBox(dc, mark, e.grayed ? WidgetTheme::Look::Disabled : WidgetTheme::Look::Normal,
@@ -41,4 +43,10 @@ void MenuPainter::Paint(CDC& dc, const MenuLayout& layout, std::span<const Entry
         }
     }
     if (oldFont) dc.SelectObject(oldFont);
+}
+
+std::pair<std::string_view, std::string_view> MenuPainter::Split(std::string_view text) {
+    const std::size_t tab = text.find('\t');
+    if (tab == std::string_view::npos) return {text, {}};
+    return {text.substr(0, tab), text.substr(tab + 1)};
 }

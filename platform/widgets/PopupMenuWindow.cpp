@@ -26,6 +26,19 @@ void RegisterMenuClass() {
     ::RegisterClass(&wc);
 }
 
+// Right to left when asked for, or when the menu's owner is (the application's
+// default layout for a menu without one).
+PopupPlacement::Flow FlowOf(UINT flags, HWND owner) {
+    bool rtl = (flags & TPM_LAYOUTRTL) != 0;
+    if (owner) {
+        rtl = rtl || StandardControls::IsRightToLeft(owner);
+    } else {
+        DWORD layout = LAYOUT_LTR;
+        rtl = rtl || (::GetProcessDefaultLayout(&layout) && (layout & LAYOUT_RTL));
+    }
+    return rtl ? PopupPlacement::Flow::RightToLeft : PopupPlacement::Flow::LeftToRight;
+}
+
 bool IsButtonMessage(UINT m) {
     return m == WM_LBUTTONDOWN || m == WM_RBUTTONDOWN || m == WM_MBUTTONDOWN || m == WM_LBUTTONUP || m == WM_RBUTTONUP;
 }
@@ -38,8 +51,8 @@ PopupMenuWindow* PopupMenuWindow::Current() {
     return m;
 }
 
-PopupMenuWindow::PopupMenuWindow(HMENU menu, UINT flags, PopupMenuWindow* parent)
-    : menu_(menu), flags_(flags), parent_(parent) {}
+PopupMenuWindow::PopupMenuWindow(HMENU menu, UINT flags, PopupMenuWindow* parent, PopupPlacement::Flow flow)
+    : menu_(menu), flags_(flags), parent_(parent), flow_(flow) {}
 
 PopupMenuWindow::~PopupMenuWindow() {
     child_.reset();
@@ -51,7 +64,7 @@ PopupMenuWindow& PopupMenuWindow::Root() { return parent_ ? parent_->Root() : *t
 UINT PopupMenuWindow::Track(HMENU menu, UINT flags, POINT at, HWND owner) {
     // One menu at a time: a second request while one is open is refused.
     if (g_root || !MenuRegistry::Instance().Find(menu)) return 0;
-    PopupMenuWindow window(menu, flags, nullptr);
+    PopupMenuWindow window(menu, flags, nullptr, FlowOf(flags, owner));
     HWND previousFocus = ::GetFocus();
     if (!window.Open(at, owner, nullptr)) return 0;
     g_root = &window;
@@ -83,7 +96,13 @@ bool PopupMenuWindow::Open(POINT at, HWND owner, const RECT* besides) {
         entries_.push_back({kind, item.text, item.grayed, item.checked});
         ids_.push_back(item.id);
         popups_.push_back(item.popup);
-        geometry.push_back({kind, kind == MenuLayout::Kind::Separator ? 0 : static_cast<int>(screen.GetTextExtent(item.text).cx)});
+        MenuLayout::Entry measured{kind};
+        if (kind != MenuLayout::Kind::Separator) {
+            const auto [label, shortcut] = MenuPainter::Split(item.text);
+            measured.textWidth = static_cast<int>(screen.GetTextExtent(label).cx);
+            if (!shortcut.empty()) measured.shortcutWidth = static_cast<int>(screen.GetTextExtent(shortcut).cx);
+        }
+        geometry.push_back(measured);
     }
     int textHeight = screen.GetTextExtent("Ag").cy;
     if (old) screen.SelectObject(old);
@@ -93,16 +112,13 @@ bool PopupMenuWindow::Open(POINT at, HWND owner, const RECT* besides) {
     const RECT screenRect = StandardControls::ScreenRect();
     RECT r{};
     if (besides) {
-        // A child menu opens to the right of its parent, or to the left when there is
-        // no room, with its first entry level with the parent's.
-        SIZE size = layout_->Size();
-        int x = besides->right - 2;
-        if (x + size.cx > screenRect.right) x = besides->left - size.cx + 2;
-        r = PopupPlacement::Place(POINT{x, at.y}, size, screenRect);
+        // A child menu opens beside its parent, with its first entry level with the
+        // parent's.
+        r = PopupPlacement::PlaceBeside(*besides, at.y, layout_->Size(), screenRect, flow_);
     } else {
-        auto h = (flags_ & TPM_RIGHTALIGN) ? PopupPlacement::Horizontal::Right
+        auto h = (flags_ & TPM_RIGHTALIGN)    ? PopupPlacement::End(flow_)
                  : (flags_ & TPM_CENTERALIGN) ? PopupPlacement::Horizontal::Center
-                                              : PopupPlacement::Horizontal::Left;
+                                              : PopupPlacement::Start(flow_);
         auto v = (flags_ & TPM_BOTTOMALIGN) ? PopupPlacement::Vertical::Bottom
                  : (flags_ & TPM_VCENTERALIGN) ? PopupPlacement::Vertical::Center
                                                : PopupPlacement::Vertical::Top;
@@ -110,8 +126,11 @@ bool PopupMenuWindow::Open(POINT at, HWND owner, const RECT* besides) {
     }
     RegisterMenuClass();
     HWND top = owner ? ::GetAncestor(owner, GA_ROOT) : nullptr;
-    if (!CreateEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kClassName, "", WS_POPUP, r, CWnd::FromHandle(top), 0))
+    const DWORD layout = IsRightToLeft() ? WS_EX_LAYOUTRTL : 0;
+    if (!CreateEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | layout, kClassName, "", WS_POPUP, r, CWnd::FromHandle(top), 0))
         return false;
+    // The window takes the menu's direction, whatever its owner's is.
+    if ((GetExStyle() & WS_EX_LAYOUTRTL) != layout) ModifyStyleEx(WS_EX_LAYOUTRTL & ~layout, layout);
     ShowWindow(SW_SHOWNOACTIVATE);
     SetFocus();
     SetCapture();
@@ -155,7 +174,7 @@ void PopupMenuWindow::OpenChild(int index, bool byKeyboard) {
     RECT mine{};
     GetWindowRect(&mine);
     POINT at{mine.right, mine.top + entry.top - MenuLayout::kFrame - MenuLayout::kPadding};
-    child_.reset(new PopupMenuWindow(popups_[index], flags_, this));
+    child_.reset(new PopupMenuWindow(popups_[index], flags_, this, flow_));
     childIndex_ = index;
     if (!child_->Open(at, owner_, &mine)) {
         child_.reset();
@@ -208,9 +227,11 @@ void PopupMenuWindow::Key(UINT key) {
         else Dismiss();
         break;
     case VK_LEFT:
-        if (parent_) parent_->CloseChild();
+    case VK_RIGHT:
+        // Towards the side submenus open on opens one; the other way closes this one.
+        if ((key == VK_RIGHT) == (flow_ == PopupPlacement::Flow::LeftToRight)) OpenChild(highlighted_, true);
+        else if (parent_) parent_->CloseChild();
         break;
-    case VK_RIGHT: OpenChild(highlighted_, true); break;
     case VK_UP: Highlight(layout_->Next(highlighted_, MenuLayout::Direction::Up)); break;
     case VK_DOWN: Highlight(layout_->Next(highlighted_, MenuLayout::Direction::Down)); break;
     case VK_HOME: Highlight(layout_->Next(-1, MenuLayout::Direction::Down)); break;

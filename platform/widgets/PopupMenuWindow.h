@@ -6,12 +6,17 @@
 // on a click outside, or when it loses the capture. Greyed commands can be
 // highlighted but not chosen. An entry that holds a popup opens it beside itself
 // when hovered or on Right or Enter; Left or Escape closes it again.
+//
+// A menu whose owner reads right to left, or one tracked with TPM_LAYOUTRTL, is
+// mirrored: TPM_LEFTALIGN puts its right edge at the point, its popups open on its
+// left, and Left opens them and Right closes them.
 
 #include "platform/base/Export.h"
 #include "platform/core/CWnd.h"
 #include "platform/widgets/MenuAccessible.h"
 #include "platform/widgets/MenuLayout.h"
 #include "platform/widgets/MenuPainter.h"
+#include "platform/widgets/PopupPlacement.h"
 
 #include <memory>
 #include <optional>
@@ -30,6 +35,7 @@ public:
     // The deepest menu window that is open, or null (tests).
     static PopupMenuWindow* Current();
     int GetHighlighted() const { return highlighted_; }
+    bool IsRightToLeft() const { return flow_ == PopupPlacement::Flow::RightToLeft; }
     ~PopupMenuWindow() override;
 
 protected:
@@ -37,7 +43,7 @@ protected:
 
 private:
     friend class MenuAccessible;
-    PopupMenuWindow(HMENU menu, UINT flags, PopupMenuWindow* parent);
+    PopupMenuWindow(HMENU menu, UINT flags, PopupMenuWindow* parent, PopupPlacement::Flow flow);
     bool Open(POINT at, HWND owner, const RECT* besides);
     PopupMenuWindow& Root();
     void Choose(int index);
@@ -54,6 +60,7 @@ private:
     HMENU menu_;
     UINT flags_;
     PopupMenuWindow* parent_;
+    PopupPlacement::Flow flow_;
     std::unique_ptr<PopupMenuWindow> child_;
     int childIndex_ = -1;
     HWND owner_ = nullptr;

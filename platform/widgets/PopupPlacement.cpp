@@ -30,10 +30,30 @@ RECT PopupPlacement::Place(POINT anchor, SIZE size, const RECT& screen, Horizont
     return RECT{left, top, left + size.cx, top + size.cy};
 }
 
-RECT PopupPlacement::PlaceToolTip(POINT cursor, SIZE size, const RECT& screen) {
+PopupPlacement::Horizontal PopupPlacement::Start(Flow flow) {
+    return flow == Flow::RightToLeft ? Horizontal::Right : Horizontal::Left;
+}
+
+PopupPlacement::Horizontal PopupPlacement::End(Flow flow) {
+    return flow == Flow::RightToLeft ? Horizontal::Left : Horizontal::Right;
+}
+
+RECT PopupPlacement::PlaceBeside(const RECT& parent, int top, SIZE size, const RECT& screen, Flow flow) {
+    const int right = parent.right - kSubmenuOverlap;           // the submenu's left edge on the right
+    const int left = parent.left + kSubmenuOverlap - size.cx;   // its left edge on the left
+    int x = 0;
+    if (flow == Flow::LeftToRight) x = right + size.cx > screen.right ? left : right;
+    else x = left < screen.left ? right : left;
+    return Place(POINT{x, top}, size, screen);
+}
+
+RECT PopupPlacement::PlaceToolTip(POINT cursor, SIZE size, const RECT& screen, Flow flow) {
     int top = cursor.y + kCursorHeight;
     if (top + size.cy > screen.bottom) top = cursor.y - size.cy - 2;
-    int left = std::clamp<int>(cursor.x, screen.left, std::max<int>(screen.left, screen.right - size.cx));
+    // Right to left the tip covers the columns mirrored about the cursor's: its last one
+    // is the cursor's.
+    const int start = flow == Flow::RightToLeft ? cursor.x + 1 - size.cx : cursor.x;
+    int left = std::clamp<int>(start, screen.left, std::max<int>(screen.left, screen.right - size.cx));
     top = std::max<int>(top, screen.top);
     return RECT{left, top, left + size.cx, top + size.cy};
 }

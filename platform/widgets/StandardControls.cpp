@@ -1,5 +1,6 @@
 #include "platform/widgets/StandardControls.h"
 
+#include "platform/core/Messages.h"
 #include "platform/core/MessageBoxHook.h"
 #include "platform/widgets/ButtonControl.h"
 #include "platform/widgets/CDialog.h"
@@ -41,4 +42,15 @@ std::string StandardControls::WindowText(HWND hwnd) {
     int n = ::GetWindowText(hwnd, text.data(), static_cast<int>(text.size()));
     text.resize(static_cast<std::size_t>(std::clamp(n, 0, length)));
     return text;
+}
+
+bool StandardControls::IsRightToLeft(HWND hwnd) {
+    return hwnd && (static_cast<DWORD>(::GetWindowLong(hwnd, GWL_EXSTYLE)) & WS_EX_LAYOUTRTL) != 0;
+}
+
+RECT StandardControls::ClientToScreen(HWND hwnd, const RECT& client) {
+    RECT r = client;
+    ::MapWindowPoints(hwnd, nullptr, reinterpret_cast<POINT*>(&r), 2);
+    if (r.left > r.right) std::swap(r.left, r.right);
+    return r;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // What the standard controls share: registering their window classes, the screen
-// area popups stay on, and reading a window's text.
+// area popups stay on, reading a window's text and its layout direction.
 
 #include "platform/base/Export.h"
 #include "platform/core/WindowApi.h"
@@ -14,4 +14,9 @@ public:
     static void RegisterAll();
     static RECT ScreenRect();
     static std::string WindowText(HWND hwnd);
+    // Whether the window is laid out right to left (WS_EX_LAYOUTRTL).
+    static bool IsRightToLeft(HWND hwnd);
+    // A rectangle of the window's client area on the screen (mirrored in a
+    // right-to-left window), left below right.
+    static RECT ClientToScreen(HWND hwnd, const RECT& client);
 };

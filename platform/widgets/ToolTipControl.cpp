@@ -175,7 +175,17 @@ void ToolTipControl::Sync() {
         screen.Detach();
         POINT cursor{};
         ::GetCursorPos(&cursor);
-        RECT at = PopupPlacement::PlaceToolTip(cursor, size, StandardControls::ScreenRect());
+        // A tip reads the way its tool's window does (mirrored, left of the cursor, when
+        // that is right to left), whatever the tip's own owner does.
+        const bool rtl = ::IsWindow(shown->window) ? StandardControls::IsRightToLeft(shown->window)
+                                                   : StandardControls::IsRightToLeft(hwnd_);
+        if (rtl != StandardControls::IsRightToLeft(hwnd_)) {
+            const LONG ex = ::GetWindowLong(hwnd_, GWL_EXSTYLE);
+            ::SetWindowLong(hwnd_, GWL_EXSTYLE, rtl ? ex | static_cast<LONG>(WS_EX_LAYOUTRTL)
+                                                    : ex & ~static_cast<LONG>(WS_EX_LAYOUTRTL));
+        }
+        const auto flow = rtl ? PopupPlacement::Flow::RightToLeft : PopupPlacement::Flow::LeftToRight;
+        RECT at = PopupPlacement::PlaceToolTip(cursor, size, StandardControls::ScreenRect(), flow);
         ::SetWindowPos(hwnd_, HWND_TOPMOST, at.left, at.top, RectWidth(at), RectHeight(at),
                        SWP_NOACTIVATE | SWP_SHOWWINDOW);
         visible_ = true;

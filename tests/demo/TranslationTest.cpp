@@ -62,6 +62,32 @@ protected:
         return cut;
     }
 
+    // Every visible control of `window` that overlaps another or reaches out of the client area.
+    static std::vector<std::string> Crowded(HWND window) {
+        std::vector<std::pair<std::string, RECT>> shown;
+        for (HWND child = ::GetWindow(window, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+            if (!::IsWindowVisible(child)) continue;
+            RECT r{};
+            ::GetWindowRect(child, &r);
+            ::MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&r), 2);
+            shown.emplace_back(std::to_string(::GetDlgCtrlID(child)) + " '" + CWnd::FromHandle(child)->GetWindowTextString() + "'", r);
+        }
+        RECT client{};
+        ::GetClientRect(window, &client);
+        std::vector<std::string> crowded;
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            RECT inside{};
+            if (!::IntersectRect(&inside, &shown[i].second, &client) || !::EqualRect(&inside, &shown[i].second))
+                crowded.push_back(shown[i].first + " out of the dialog");
+            for (std::size_t j = i + 1; j < shown.size(); ++j) {
+                RECT both{};
+                if (::IntersectRect(&both, &shown[i].second, &shown[j].second))
+                    crowded.push_back(shown[i].first + " over " + shown[j].first);
+            }
+        }
+        return crowded;
+    }
+
     TestLocales locales;
 };
 
@@ -110,8 +136,8 @@ TEST_F(TranslationTest, BothDomainsTranslateInEveryLanguage) {
         {"de", "OK", "&Ja", "Zurücksetzen", "Nach oben"},
         {"fr", "OK", "&Oui", "Réinitialiser", "Monter"},
         {"es", "Aceptar", "&Sí", "Restablecer", "Subir"},
-        {"ar", "موافق", "&نعم", "إعادة تعيين", "لأعلى"},
-        {"he", "אישור", "&כן", "איפוס", "למעלה"},
+        {"ar", "موافق", "&نعم", "إعادة تعيين", "نقل لأعلى"},
+        {"he", "אישור", "&כן", "איפוס", "הזז למעלה"},
     };
     EXPECT_FALSE(TextDomain::Folder(TextDomain::kLibrary).empty());
     for (const Expected& e : expected) {
@@ -129,16 +155,18 @@ TEST_F(TranslationTest, BothDomainsTranslateInEveryLanguage) {
 }
 
 // The demo's dialogs are built from their templates in the language: the main dialog, its
-// popup menu's "Item's state" dialog, and every text in them whole.
+// popup menu's "Item's state" dialog, and every text in them whole, the controls that grew
+// for it clear of each other and inside their dialog.
 TEST_F(TranslationTest, NoTextOfTheDemosDialogsIsCut) {
     for (const std::string& language : kLanguages) {
         ScopedEnvVar lang("LANG", TestLocales::LocaleOf(language));
         ScopedEnvVar noLanguage("LANGUAGE", std::nullopt);
         ASSERT_TRUE(TestLocales::FromEnvironment()) << language;
-        std::vector<std::string> mainCut, stateCut;
+        std::vector<std::string> mainCut, stateCut, mainCrowded, stateCrowded;
         std::string border, cancel, caption;
         Run(Join({{[&] {
                        mainCut = CutTexts(MainDialog()->GetSafeHwnd());
+                       mainCrowded = Crowded(MainDialog()->GetSafeHwnd());
                        border = MainDialog()->GetDlgItem(demo_ids::kShowBorder)->GetWindowTextString();
                    }},
                   ChooseFromMenu(2),
@@ -146,12 +174,15 @@ TEST_F(TranslationTest, NoTextOfTheDemosDialogsIsCut) {
                    [&] {
                        ManageDialog* d = OpenManageDialog();
                        stateCut = CutTexts(d->GetSafeHwnd());
+                       stateCrowded = Crowded(d->GetSafeHwnd());
                        cancel = d->GetDlgItem(IDCANCEL)->GetWindowTextString();
                        caption = d->GetWindowTextString();
                        screen->Key(VK_ESCAPE);
                    }}}));
         EXPECT_EQ(mainCut, std::vector<std::string>{}) << language << ": the main dialog";
         EXPECT_EQ(stateCut, std::vector<std::string>{}) << language << ": Item's state";
+        EXPECT_EQ(mainCrowded, std::vector<std::string>{}) << language << ": the main dialog";
+        EXPECT_EQ(stateCrowded, std::vector<std::string>{}) << language << ": Item's state";
         EXPECT_EQ(border, App::Tr("Show border")) << language;
         EXPECT_NE(border, "Show border") << language;
         EXPECT_EQ(cancel, App::Tr("Cancel")) << language;

@@ -134,6 +134,36 @@ TEST_F(ListViewTest, CheckBoxesByCallMouseAndSpace) {
     EXPECT_TRUE(list.GetCheck(1));
 }
 
+TEST_F(ListViewTest, DraggingAHeaderDividerResizesItsColumn) {
+    Make(LVS_SINGLESEL, 3);
+    list.InsertColumn(1, "Size", LVCFMT_LEFT, 30);
+    struct Case {
+        const char* what;
+        int dx;
+        int width;
+    };
+    const Case cases[] = {{"wider", 25, 175}, {"narrower", -40, 135}, {"never below nothing", -400, 0}};
+    int from = 150;
+    for (const Case& c : cases) {
+        const POINT start = ToScreen(list.GetSafeHwnd(), POINT{from, 5});
+        Press(start);
+        MoveTo(POINT{start.x + c.dx / 2, start.y});
+        Release(POINT{start.x + c.dx, start.y});
+        EXPECT_EQ(list.GetColumnWidth(0), c.width) << c.what;
+        EXPECT_EQ(list.GetColumnWidth(1), 30) << c.what;
+        from = c.width;
+    }
+    // The next column's divider follows the first one's.
+    Press(ToScreen(list.GetSafeHwnd(), POINT{30, 5}));
+    Release(ToScreen(list.GetSafeHwnd(), POINT{60, 5}));
+    EXPECT_EQ(list.GetColumnWidth(1), 60);
+    EXPECT_EQ(list.GetColumnWidth(0), 0);
+    // A press on a heading away from a divider selects nothing and sizes nothing.
+    Click(ToScreen(list.GetSafeHwnd(), POINT{120, 5}));
+    EXPECT_EQ(list.GetColumnWidth(1), 60);
+    EXPECT_EQ(Selected(), std::vector<int>{});
+}
+
 TEST_F(ListViewTest, ExtendedStyleWithMaskZeroReplacesAll) {
     Make(0, 1, LVS_EX_GRIDLINES);
     EXPECT_EQ(list.SetExtendedStyle(LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT), static_cast<DWORD>(LVS_EX_GRIDLINES));

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 using Part = ListViewLayout::Part;
@@ -76,6 +78,22 @@ TEST(ListViewLayout, HitTest) {
     EXPECT_GT(l.ImageRect(row).left, l.CheckBoxRect(row).right);
     EXPECT_GT(l.TextRect(row, 100).left, l.ImageRect(row).right);
     EXPECT_EQ(l.TextRect(row, 100).right, 100 - ListViewLayout::kTextPadding);
+}
+
+TEST(ListViewLayout, HeaderDividers) {
+    ListViewLayout l({0, 0, 200, 100}, Measures(ListViewLayout::Header::Shown, ListViewLayout::CheckBoxes::Off, 0), 2);
+    // Columns 80, 0 and 50 wide: the second's and the first's divider coincide.
+    const std::vector<int> edges{80, 80, 130};
+    const int g = ListViewLayout::kDividerGrab;
+    struct Case {
+        POINT p;
+        int column;
+    };
+    const Case cases[] = {{{80 - g, 5}, 1}, {{80 + g - 1, 5}, 1}, {{80 - g - 1, 5}, -1}, {{130, 5}, 2},
+                          {{100, 5}, -1},   {{130, l.HeaderHeight()}, -1} /* below the header */};
+    for (const Case& c : cases) EXPECT_EQ(l.DividerAt(c.p, edges), c.column) << c.p.x << "," << c.p.y;
+    ListViewLayout hidden({0, 0, 200, 100}, Measures(ListViewLayout::Header::Hidden, ListViewLayout::CheckBoxes::Off, 0), 2);
+    EXPECT_EQ(hidden.DividerAt(POINT{80, 0}, edges), -1);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "platform/widgets/MenuLayout.h"
+#include "platform/widgets/MenuPainter.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,26 @@ TEST(MenuLayout, EntriesStackAndTheWidestTextSetsTheWidth) {
     EXPECT_EQ(l.EntryRect(1).bottom, pad + 22 + MenuLayout::kSeparatorHeight);
     EXPECT_EQ(l.Size().cy, l.EntryRect(2).bottom + pad);
     EXPECT_EQ(MenuLayout({}, 13).Size().cx, MenuLayout::kMinWidth + 2 * pad);
+}
+
+TEST(MenuLayout, ShortcutsMakeAColumnOfTheirOwn) {
+    const int pad = MenuLayout::kFrame + MenuLayout::kPadding;
+    // The widest label and the widest shortcut need not be on the same entry.
+    std::vector<MenuLayout::Entry> entries{{K::Command, 150, 30}, {K::Command, 90, 50}, {K::Popup, 40}};
+    EXPECT_EQ(MenuLayout(entries, 13).Size().cx,
+              MenuLayout::kGutter + 150 + MenuLayout::kShortcutGap + 50 + MenuLayout::kArrowRoom + 2 * pad);
+    struct Case {
+        const char* text;
+        const char* label;
+        const char* shortcut;
+    };
+    const Case cases[] = {{"Show more\tCtrl+M", "Show more", "Ctrl+M"}, {"Plain", "Plain", ""}, {"\tF5", "", "F5"},
+                          {"Two\ttabs\there", "Two", "tabs\there"}, {"", "", ""}};
+    for (const Case& c : cases) {
+        auto [label, shortcut] = MenuPainter::Split(c.text);
+        EXPECT_EQ(label, c.label) << c.text;
+        EXPECT_EQ(shortcut, c.shortcut) << c.text;
+    }
 }
 
 TEST(MenuLayout, HitTestSkipsSeparatorsAndFrame) {

@@ -36,9 +36,43 @@ TEST(PopupPlacement, StaysOnTheScreen) {
 
 TEST(PopupPlacement, ToolTipBelowTheCursorOrAbove) {
     const RECT screen{0, 0, 800, 600};
+    const auto rtl = PopupPlacement::Flow::RightToLeft;
     EXPECT_EQ(PopupPlacement::PlaceToolTip({100, 100}, {80, 20}, screen), (RECT{100, 120, 180, 140}));
     EXPECT_EQ(PopupPlacement::PlaceToolTip({100, 590}, {80, 20}, screen), (RECT{100, 568, 180, 588}));
     EXPECT_EQ(PopupPlacement::PlaceToolTip({790, 100}, {80, 20}, screen), (RECT{720, 120, 800, 140}));
+    // Right to left the tip ends at the cursor's column, and stays on the screen too.
+    EXPECT_EQ(PopupPlacement::PlaceToolTip({300, 100}, {80, 20}, screen, rtl), (RECT{221, 120, 301, 140}));
+    EXPECT_EQ(PopupPlacement::PlaceToolTip({300, 590}, {80, 20}, screen, rtl), (RECT{221, 568, 301, 588}));
+    EXPECT_EQ(PopupPlacement::PlaceToolTip({10, 100}, {80, 20}, screen, rtl), (RECT{0, 120, 80, 140}));
+}
+
+TEST(PopupPlacement, RightToLeftMenusStartAtTheRight) {
+    const RECT screen{0, 0, 800, 600};
+    using F = PopupPlacement::Flow;
+    EXPECT_EQ(PopupPlacement::Start(F::LeftToRight), H::Left);
+    EXPECT_EQ(PopupPlacement::End(F::LeftToRight), H::Right);
+    EXPECT_EQ(PopupPlacement::Start(F::RightToLeft), H::Right);
+    EXPECT_EQ(PopupPlacement::End(F::RightToLeft), H::Left);
+    // A submenu of 100 by 50 beside its parent at [300, 420).
+    const int o = PopupPlacement::kSubmenuOverlap;
+    struct Case {
+        const char* name;
+        RECT parent;
+        F flow;
+        int left;
+    };
+    const Case cases[] = {
+        {"left to right: on the right", {300, 100, 420, 300}, F::LeftToRight, 420 - o},
+        {"no room at the right: on the left", {600, 100, 720, 300}, F::LeftToRight, 600 + o - 100},
+        {"right to left: on the left", {300, 100, 420, 300}, F::RightToLeft, 300 + o - 100},
+        {"no room at the left: on the right", {50, 100, 170, 300}, F::RightToLeft, 170 - o},
+        {"room on neither side: the screen keeps it", {0, 100, 790, 300}, F::RightToLeft, 790 - o - 100},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PopupPlacement::PlaceBeside(c.parent, 150, {100, 50}, screen, c.flow),
+                  (RECT{c.left, 150, c.left + 100, 200}))
+            << c.name;
+    }
 }
 
 }  // namespace

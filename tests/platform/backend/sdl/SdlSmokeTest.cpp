@@ -263,4 +263,38 @@ TEST_F(SdlSmokeTest, UncoveredPixelsAreShownAgain) {
     EXPECT_EQ(uncovered->At(onScreen.left + 20, onScreen.top + 20), ScreenRgb(kFrameColour));
 }
 
+TEST_F(SdlSmokeTest, AMirroredWindowShowsItsChildAndCloseBoxAtTheMirrorAndTakesClicksThere) {
+    const char* cls = AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW));
+    Frame mirrored;
+    Button button;
+    ASSERT_TRUE(mirrored.CreateEx(WS_EX_LAYOUTRTL, cls, "Mirrored", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 450, 300,
+                                  300, 200, nullptr, nullptr));
+    ASSERT_TRUE(button.Create(cls, "Press", WS_CHILD | WS_VISIBLE, CRect(50, 40, 150, 90), &mirrored, 1));
+    PumpFor(300ms);
+    auto shot = server_->Capture();
+    ASSERT_TRUE(shot);
+    CRect onScreen, client;
+    mirrored.GetWindowRect(&onScreen);
+    mirrored.GetClientRect(&client);
+    mirrored.ClientToScreen(&client);
+    // The button lies 50 to 150 pixels from the client area's right edge.
+    EXPECT_EQ(shot->At(client.right - 100, client.top + 65), ScreenRgb(kButtonColour));
+    EXPECT_EQ(shot->At(client.left + 100, client.top + 65), ScreenRgb(kFrameColour));
+    // Our own caption: the close box at the left end, the bar plain in the middle.
+    const std::uint32_t bar = shot->At(onScreen.left + 150, onScreen.top + 6);
+    bool crossAtLeft = false;
+    for (int y = onScreen.top + 8; y < onScreen.top + 22; ++y)
+        for (int x = onScreen.left + 8; x < onScreen.left + 24; ++x) crossAtLeft = crossAtLeft || shot->At(x, y) != bar;
+    EXPECT_TRUE(crossAtLeft);
+
+    // A click 80 pixels in from the right edge is at the button's client x 30.
+    const int x = client.right - 1 - 80, y = client.top + 60;
+    Drive({"xdotool", "mousemove", std::to_string(x), std::to_string(y), "click", "1"},
+          [&] { return button.clicks > 0; });
+    EXPECT_EQ(button.lastPress, CPoint(30, 20));
+    Drive({"xdotool", "mousemove", std::to_string(onScreen.left + 15), std::to_string(onScreen.top + 15), "click", "1"},
+          [&] { return mirrored.closeRequests > 0; });
+    EXPECT_EQ(mirrored.closeRequests, 1);
+}
+
 }  // namespace
