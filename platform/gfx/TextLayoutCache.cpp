@@ -23,6 +23,7 @@ void BuildKey(std::string& key, const FontData& font, const TextRequest& r, int 
     put(static_cast<char>(r.wrap));
     put(static_cast<char>(ellipsis));
     put(static_cast<char>(r.alignment));
+    put(r.rightToLeft);
     put(r.underlines.size());
     for (const auto& [first, last] : r.underlines) {
         put(first);
@@ -42,15 +43,20 @@ TextLayoutCache::TextLayoutCache() {
     FontResolver::EnsureConfig();
     m_fontMap.reset(pango_cairo_font_map_new());
     pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(m_fontMap.get()), 96.0);
-    m_context.reset(pango_font_map_create_context(m_fontMap.get()));
     std::unique_ptr<cairo_font_options_t, FontOptionsFree> options(cairo_font_options_create());
     cairo_font_options_set_antialias(options.get(), CAIRO_ANTIALIAS_GRAY);
     cairo_font_options_set_hint_style(options.get(), CAIRO_HINT_STYLE_SLIGHT);
     cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_ON);
     cairo_font_options_set_subpixel_order(options.get(), CAIRO_SUBPIXEL_ORDER_DEFAULT);
-    pango_cairo_context_set_font_options(m_context.get(), options.get());
-    pango_cairo_context_set_resolution(m_context.get(), 96.0);
-    pango_context_set_language(m_context.get(), pango_language_from_string("en"));
+    // One context a base direction: a layout keeps reading its context, so the direction is
+    // never switched on a shared one.
+    for (PangoContextPtr* context : {&m_context, &m_rtlContext}) {
+        context->reset(pango_font_map_create_context(m_fontMap.get()));
+        pango_cairo_context_set_font_options(context->get(), options.get());
+        pango_cairo_context_set_resolution(context->get(), 96.0);
+        pango_context_set_language(context->get(), pango_language_from_string("en"));
+    }
+    pango_context_set_base_dir(m_rtlContext.get(), PANGO_DIRECTION_RTL);
 }
 
 void TextLayoutCache::Clear() {
@@ -64,11 +70,12 @@ namespace {
 // Lays `text` out in `layout` in `description` with the options given: the one place a
 // shaping's layout is made, when it is shaped and when it is laid out again.
 void LayOut(PangoLayout* layout, const PangoFontDescription* description, std::string_view text, PangoAttrList* attrs,
-            int width, TextWrap wrap, TextEllipsis ellipsis, PangoAlignment alignment) {
+            int width, TextWrap wrap, TextEllipsis ellipsis, PangoAlignment alignment, bool rightToLeft) {
     pango_layout_set_font_description(layout, description);
-    // Alignment means the same for every script: a right-to-left label asked to be
-    // left-aligned stays at the left edge.
-    pango_layout_set_auto_dir(layout, FALSE);
+    // A paragraph takes its direction from its first strong character (a Hebrew label in an
+    // English program reads right to left, an English one in a Hebrew program left to right),
+    // the context's where it has none.
+    pango_layout_set_auto_dir(layout, TRUE);
     pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
     pango_layout_set_attributes(layout, attrs);
     if (width >= 0 && wrap == TextWrap::Words) {
@@ -86,6 +93,14 @@ void LayOut(PangoLayout* layout, const PangoFontDescription* description, std::s
         pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_NONE);
     }
     pango_layout_set_alignment(layout, alignment);
+    // Alignment means the same for every script: Pango swaps left and right for a paragraph
+    // against the base direction, so such a paragraph is given the other side.
+    if (width >= 0 && alignment != PANGO_ALIGN_CENTER) {
+        const PangoLayoutLine* first = pango_layout_get_line_readonly(layout, 0);
+        const PangoDirection base = rightToLeft ? PANGO_DIRECTION_RTL : PANGO_DIRECTION_LTR;
+        if (first && first->resolved_dir != base)
+            pango_layout_set_alignment(layout, alignment == PANGO_ALIGN_LEFT ? PANGO_ALIGN_RIGHT : PANGO_ALIGN_LEFT);
+    }
 }
 
 }  // namespace
@@ -94,8 +109,9 @@ ShapedText TextLayoutCache::Build(const FontData& font, const TextRequest& r, in
     static std::uint64_t serials = 0;
     ShapedText shaped;
     shaped.serial = ++serials;
-    if (!m_spare) m_spare.reset(pango_layout_new(m_context.get()));
-    PangoLayout* layout = m_spare.get();
+    LayoutPtr& spare = m_spares[r.rightToLeft ? 1 : 0];
+    if (!spare) spare.reset(pango_layout_new(r.rightToLeft ? m_rtlContext.get() : m_context.get()));
+    PangoLayout* layout = spare.get();
 
     AttrListPtr attrs;
     const LOGFONT& lf = font.LogFont();
@@ -111,7 +127,7 @@ ShapedText TextLayoutCache::Build(const FontData& font, const TextRequest& r, in
             pango_attr_list_insert(attrs.get(), a);
         }
     }
-    LayOut(layout, font.Description(), r.text, attrs.get(), width, r.wrap, ellipsis, r.alignment);
+    LayOut(layout, font.Description(), r.text, attrs.get(), width, r.wrap, ellipsis, r.alignment, r.rightToLeft);
     pango_layout_get_pixel_extents(layout, &shaped.ink, &shaped.logical);
     shaped.lineCount = pango_layout_get_line_count(layout);
     shaped.ellipsized = pango_layout_is_ellipsized(layout);
@@ -127,9 +143,10 @@ ShapedText TextLayoutCache::Build(const FontData& font, const TextRequest& r, in
         shaped.m_wrap = r.wrap;
         shaped.m_ellipsis = ellipsis;
         shaped.m_alignment = r.alignment;
+        shaped.m_rightToLeft = r.rightToLeft;
     } else {
         shaped.m_renderLater = true;
-        shaped.m_layout = std::move(m_spare);
+        shaped.m_layout = std::move(spare);
     }
     return shaped;
 }
@@ -137,9 +154,9 @@ ShapedText TextLayoutCache::Build(const FontData& font, const TextRequest& r, in
 LayoutPtr TextLayoutCache::LayOutAgain(const ShapedText& shaped) const {
     const auto description = m_descriptions.find(shaped.m_fontSerial);
     if (description == m_descriptions.end()) return nullptr;
-    LayoutPtr layout(pango_layout_new(m_context.get()));
+    LayoutPtr layout(pango_layout_new(shaped.m_rightToLeft ? m_rtlContext.get() : m_context.get()));
     LayOut(layout.get(), description->second.get(), shaped.m_text, nullptr, shaped.m_width, shaped.m_wrap, shaped.m_ellipsis,
-           shaped.m_alignment);
+           shaped.m_alignment, shaped.m_rightToLeft);
     return layout;
 }
 

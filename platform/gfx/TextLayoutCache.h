@@ -34,6 +34,9 @@ struct TextRequest {
     TextWrap wrap = TextWrap::None;
     TextEllipsis ellipsis = TextEllipsis::None;
     PangoAlignment alignment = PANGO_ALIGN_LEFT;
+    // The paragraph's direction where its text has no strong character to set it: right to left
+    // in a mirrored DC. A text's own strong characters set its direction either way.
+    bool rightToLeft = false;
     // Byte ranges [first, second) of `text` to underline (keyboard mnemonics).
     std::vector<std::pair<int, int>> underlines;
 };
@@ -76,6 +79,7 @@ private:
     TextWrap m_wrap = TextWrap::None;
     TextEllipsis m_ellipsis = TextEllipsis::None;
     PangoAlignment m_alignment = PANGO_ALIGN_LEFT;
+    bool m_rightToLeft = false;
 };
 
 class PELMORA_API TextLayoutCache {
@@ -116,7 +120,9 @@ private:
 
     FontMapPtr m_fontMap;
     PangoContextPtr m_context;
-    LayoutPtr m_spare; // the layout the next shaping is laid out in
+    // The same with a right-to-left base direction.
+    PangoContextPtr m_rtlContext;
+    LayoutPtr m_spares[2]; // the layouts the next shapings are laid out in, of each context
     // The description of each font layout serial seen, to lay a shaping out again.
     std::unordered_map<std::uint64_t, FontDescriptionPtr> m_descriptions;
     std::list<Entry> m_entries;  // most recently used first
