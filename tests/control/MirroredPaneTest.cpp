@@ -438,6 +438,22 @@ TEST_P(MirroredPane, ARestAtTheMirrorOfAButtonShowsItsTipMirrored) {
     EXPECT_GE(tips, 3);
 }
 
+TEST_P(MirroredPane, APaneTurnedRightToLeftLooksAsOneMadeSo) {
+    for (HWND hwnd : {ltr->parent.GetSafeHwnd(), ltr->ctrl.GetSafeHwnd()})
+        ::SetWindowLong(hwnd, GWL_EXSTYLE, ::GetWindowLong(hwnd, GWL_EXSTYLE) | static_cast<LONG>(WS_EX_LAYOUTRTL));
+    ltr->ctrl.Update();
+    screen->Pump();
+    gfx::SurfacePtr shot = screen->ScreenPicture();
+    ASSERT_TRUE(shot);
+    const RECT turned = ltr->Window(), made = rtl->Window();
+    int differing = 0;
+    for (int y = 0; y < turned.bottom - turned.top; ++y)
+        for (int x = 0; x < turned.right - turned.left; ++x)
+            differing += pixels::Colour(shot.get(), turned.left + x, turned.top + y) !=
+                         pixels::Colour(shot.get(), made.left + x, made.top + y);
+    EXPECT_EQ(differing, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, MirroredPane, testing::ValuesIn(AllCases()), CaseName);
 
 // --- Keys and menus, on one pane at a time ---
