@@ -2,7 +2,7 @@
 // where its texts and pictures are, which read as they are: for the pane at rest, during a
 // reorder drag of a stripe and of a button (the dragged picture and the insertion mark) and
 // collapsed. Texts and pictures are found as the pixels that change when the items have
-// none; there the reflected ink only has to lie where the left-to-right ink lies.
+// none; within each element their outline must be the mirror of the left-to-right one.
 
 #include "styles/PelmoraTabCtrlCustom1.h"
 #include "styles/PelmoraTabCtrlCustom2.h"
@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -156,9 +158,18 @@ TEST_P(MirroredStyle, TheRightToLeftPictureIsTheLeftToRightOneReflectedSaveTexts
         // Each pane's pixels in the state, taken before the next pane gets the mouse (a drag
         // holds it); a drag is dropped afterwards.
         using Pixels = std::vector<COLORREF>;
+        // The elements the texts and pictures belong to, as the state shows them.
+        std::vector<std::pair<std::string, RECT>> elements;
         const auto take = [&](Pane& pane, const std::function<POINT(POINT)>& rel) {
             state.enter(screen, pane, rel);
             screen.Pump();
+            if (elements.empty()) {
+                const Ctrl& c = pane.ctrl;
+                for (int i = 0; i < c.GetItemCount(); ++i)
+                    elements.emplace_back(kItems[i].text, c.GetItem(static_cast<unsigned>(i))->rect);
+                elements.emplace_back("caption", c.GetCaptionRect());
+                elements.emplace_back("band", c.GetBandRect());
+            }
             gfx::SurfacePtr shot = screen.ScreenPicture();
             Pixels out;
             const RECT r = pane.Window();
@@ -171,30 +182,42 @@ TEST_P(MirroredStyle, TheRightToLeftPictureIsTheLeftToRightOneReflectedSaveTexts
         const Pixels ltrP = take(ltr, same), ltrB = take(ltrBare, same);
         const Pixels rtlP = take(rtl, mirror), rtlB = take(rtlBare, mirror);
         const auto at = [&](const Pixels& p, int x, int y) { return p[static_cast<std::size_t>(y * w + x)]; };
+        // Text or picture ink: a pixel that differs from the pane without them; right to left
+        // looked up at the mirror of (x, y).
+        const auto ltrInk = [&](int x, int y) { return at(ltrP, x, y) != at(ltrB, x, y); };
+        const auto rtlInk = [&](int x, int y) { return at(rtlP, w - 1 - x, y) != at(rtlB, w - 1 - x, y); };
 
-        int bareDiffer = 0, differ = 0, ink = 0, strayInk = 0;
+        int bareDiffer = 0, differ = 0, ink = 0;
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) {
                 const int m = w - 1 - x;
                 bareDiffer += at(ltrB, x, y) != at(rtlB, m, y);
-                const bool ltrInk = at(ltrP, x, y) != at(ltrB, x, y);
-                const bool rtlInk = at(rtlP, m, y) != at(rtlB, m, y);
-                ink += ltrInk;
-                if (!ltrInk && !rtlInk) differ += at(ltrP, x, y) != at(rtlP, m, y);
-                // Right-to-left ink where the mirrored pane has neither text nor picture nearby:
-                // a picture or text on the wrong side of its element.
-                if (rtlInk && !ltrInk) {
-                    bool near = false;
-                    for (int dx = -4; dx <= 4 && !near; ++dx)
-                        near = x + dx >= 0 && x + dx < w && at(ltrP, x + dx, y) != at(ltrB, x + dx, y);
-                    strayInk += !near;
-                }
+                ink += ltrInk(x, y);
+                if (!ltrInk(x, y) && !rtlInk(x, y)) differ += at(ltrP, x, y) != at(rtlP, m, y);
             }
         }
         EXPECT_EQ(bareDiffer, 0) << "pixels of the pane without texts and pictures not mirrored";
         EXPECT_EQ(differ, 0) << "pixels beside the texts and pictures not mirrored";
         EXPECT_GT(ink, 500) << "the texts and pictures were drawn";
-        EXPECT_LT(strayInk, ink / 50) << "texts or pictures right to left far from their mirrored places";
+
+        // Within each element the ink spans the mirror of its left-to-right span: the text
+        // and the picture trade ends and read as they are, so their outlines agree to the
+        // glyphs' and pictures' own margins.
+        const auto span = [&](const RECT& r, const auto& inkAt) {
+            RECT box{w, h, -1, -1};
+            for (int y = std::max<LONG>(0, r.top); y < std::min<LONG>(h, r.bottom); ++y)
+                for (int x = std::max<LONG>(0, r.left); x < std::min<LONG>(w, r.right); ++x)
+                    if (inkAt(x, y)) box = RECT{std::min<LONG>(box.left, x), std::min<LONG>(box.top, y),
+                                                std::max<LONG>(box.right, x + 1), std::max<LONG>(box.bottom, y + 1)};
+            return box;
+        };
+        for (const auto& [name, r] : elements) {
+            const RECT a = span(r, ltrInk), b = span(r, rtlInk);
+            EXPECT_LE(std::abs(a.left - b.left), 3) << name << ": " << a.left << " left to right, " << b.left;
+            EXPECT_LE(std::abs(a.right - b.right), 3) << name << ": " << a.right << " left to right, " << b.right;
+            EXPECT_LE(std::abs(a.top - b.top), 1) << name;
+            EXPECT_LE(std::abs(a.bottom - b.bottom), 1) << name;
+        }
     }
     SetBackend(nullptr);
     MessageLoop::Instance().Reset();
