@@ -59,8 +59,12 @@ struct WindowRecord {
     DWORD exStyle = 0;
     int id = 0;
     std::string text;
-    RECT rect{}; // window rectangle: in the parent's client coordinates, or on the screen
-    RECT insets{}; // the frame around the client area, as last computed (set at creation)
+    // Window rectangle: in the parent's client coordinates (a mirrored parent's count from its
+    // right), or on the screen.
+    RECT rect{};
+    // The frame around the client area, as last computed (set at creation); by the window's own
+    // sides, so a mirrored window's left inset lies at its right.
+    RECT insets{};
     LONG_PTR userData = 0;
     // Keyboard cues hidden (UISF_ flags); a child starts with its parent's, a top-level
     // window with every cue hidden until the keyboard is used.

@@ -3,6 +3,7 @@
 #include "platform/core/MessageLoop.h"
 #include "platform/core/WindowApi.h"
 #include "platform/core/WindowSystem.h"
+#include "platform/gfx/GdiDefs.h"
 
 void HeadlessTest::SetUp() {
     MessageLoop::Instance().Reset();
@@ -15,6 +16,8 @@ void HeadlessTest::TearDown() {
     WindowSystem::Instance().DestroyAll();
     screen.reset();
     MessageLoop::Instance().Reset();
+    // A test that made the program right to left leaves the next one left to right.
+    ::SetProcessDefaultLayout(LAYOUT_LTR);
 }
 
 POINT HeadlessTest::OnScreen(HWND hwnd, POINT client) {

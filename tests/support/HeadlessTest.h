@@ -1,7 +1,7 @@
 #pragma once
 // A test on its own headless screen: installed before the test, and when the test ends
-// every window still open is destroyed and the queue is emptied, so tests never see each
-// other's windows, timers or messages.
+// every window still open is destroyed, the queue is emptied and the process default layout
+// is left to right again, so tests never see each other's windows, timers or messages.
 
 #include "platform/backend/headless/HeadlessBackend.h"
 

@@ -2,6 +2,8 @@
 // window system: where they lie on the screen, what their pixels show and how the mouse
 // and the keyboard reach them. Screenshots go to PELMORA_SCREENSHOT_DIR when it is set.
 
+#include "platform/core/Accessibility.h"
+#include "platform/core/AccessibleNode.h"
 #include "platform/gfx/ThemePalette.h"
 #include "platform/res/ResourceStore.h"
 #include "platform/widgets/CDialog.h"
@@ -21,6 +23,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -127,6 +130,68 @@ TEST_F(MirroredTest, ADialogOfARightToLeftOwnerIsTheLeftToRightOneReflected) {
     }
     EXPECT_EQ(walked["ltr"], (std::vector<int>{310, 320, 2, 1}));
     EXPECT_EQ(walked["rtl"], walked["ltr"]);
+    // Without an owner the application's default layout decides.
+    DWORD before = LAYOUT_LTR;
+    ::GetProcessDefaultLayout(&before);
+    ::SetProcessDefaultLayout(LAYOUT_RTL);
+    CDialog alone;
+    const BOOL made = alone.Create(kTemplateId);
+    ::SetProcessDefaultLayout(before);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(alone.GetOwner(), nullptr);
+    EXPECT_TRUE(alone.GetExStyle() & WS_EX_LAYOUTRTL);
+    EXPECT_TRUE(alone.GetDlgItem(310)->GetExStyle() & WS_EX_LAYOUTRTL);
+}
+
+class MirroredListTest : public MirroredTest {
+protected:
+    void SetUp() override {
+        MirroredTest::SetUp();
+        HWND h = ::CreateWindowEx(0, "SysListView32", "", WS_CHILD | WS_VISIBLE | LVS_REPORT, 20, 20, 240, 120,
+                                  rtlHost.GetSafeHwnd(), nullptr, nullptr, nullptr);
+        ASSERT_NE(h, nullptr);
+        ASSERT_TRUE(list.Attach(h));
+        list.InsertColumn(0, "Name", LVCFMT_LEFT, 90);
+        list.InsertColumn(1, "Size", LVCFMT_LEFT, 50);
+        for (int i = 0; i < 12; ++i) list.InsertItem(i, ("Row " + std::to_string(i)).c_str());
+        Pump();
+        on = WindowRect(h);
+        layout.emplace(RECT{0, 0, RectWidth(on), RectHeight(on)}, ListViewLayout::Measures{}, 12);
+        ASSERT_TRUE(layout->HasScrollBar());
+        headerY = on.top + 6;
+    }
+    void TearDown() override {
+        list.Detach();
+        MirroredTest::TearDown();
+    }
+    CListCtrl list;
+    RECT on{};
+    std::optional<ListViewLayout> layout;
+    int headerY = 0;
+};
+
+TEST_F(MirroredListTest, ItsScrollBarAndDividersAreWhereTheyShow) {
+    // The down arrow at the bottom of the left edge scrolls.
+    Click(POINT{on.left + WidgetTheme::kScrollBarWidth / 2, on.bottom - 4});
+    EXPECT_EQ(list.GetTopIndex(), 1);
+    // The first divider 90 pixels from the right edge: dragged to the left, the first
+    // column widens.
+    Press(POINT{on.right - 91, headerY});
+    MoveTo(POINT{on.right - 111, headerY});
+    Release(POINT{on.right - 121, headerY});
+    EXPECT_EQ(list.GetColumnWidth(0), 120);
+    EXPECT_EQ(list.GetColumnWidth(1), 50);
+    // A reader finds the first row's cells from the right: the first one at the right edge.
+    AccessibleNode* table = Accessibility::NodeOf(list.GetSafeHwnd());
+    ASSERT_NE(table, nullptr);
+    AccessibleNode* row = nullptr;
+    for (AccessibleNode* child : table->Children())
+        if (!row && child->Role() == AccessibleRole::TableRow) row = child;
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(row->Children().size(), 2u);
+    EXPECT_EQ(row->Children()[0]->ScreenRect().right, on.right);
+    EXPECT_EQ(row->Children()[0]->ScreenRect().left, on.right - 120);
+    EXPECT_EQ(row->Children()[1]->ScreenRect().right, on.right - 120);
 }
 
 class MirroredMenuTest : public MirroredTest {
