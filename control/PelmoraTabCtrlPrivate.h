@@ -33,7 +33,7 @@ class PelmoraTabCtrlFlyout;
 class PelmoraTabCtrl::Private final : public PelmoraTabCtrl::IRecalc {
 public:
     // The double buffer of one paint: the control's kept memory DC over its kept back buffer
-    // (both made anew only when the client size changed), limited to the part of the client
+    // (both made anew only when the client size or the window's layout changed), limited to the part of the client
     // area the paint is for, which it copies to the window when the object ends. The DC's
     // state is saved at the start and restored at the end, so each paint starts from the
     // state of a new memory DC.

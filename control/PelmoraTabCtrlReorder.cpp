@@ -452,15 +452,10 @@ void PelmoraTabCtrl::Private::PaintItemDragPicture(CDC& dc, const RECT& area) {
     cairo_save(cr);
     cairo_rectangle(cr, shown.left, shown.top, Width(shown), Height(shown));
     cairo_clip(cr);
-    if (dc.GetLayout() & LAYOUT_RTL) {
-        // The context of a mirrored DC mirrors what it paints; the picture holds the item's
-        // mirrored pixels already, so it is flipped back and lands as the copy it is.
-        cairo_translate(cr, d.picture.right, d.picture.top);
-        cairo_scale(cr, -1, 1);
-        cairo_set_source_surface(cr, picture, 0, 0);
-    } else {
-        cairo_set_source_surface(cr, picture, d.picture.left, d.picture.top);
-    }
+    // The picture holds the item's pixels as they are shown (mirrored, in a mirrored pane):
+    // it is laid on as a copy, not through the context's mirror.
+    const double x = dc.UnmirrorCairoContext(cr, d.picture.left, Width(d.picture));
+    cairo_set_source_surface(cr, picture, x, d.picture.top);
     cairo_paint_with_alpha(cr, 0.6);
     cairo_restore(cr);
 }

@@ -8,8 +8,11 @@ PelmoraTabCtrl::Private::VirtualWindow::VirtualWindow(CWnd* wnd, CBitmap& backBu
     paintDC = window->BeginPaint(&paintStruct);
     window->GetClientRect(&clientRect);
     const SIZE size{clientRect.right - clientRect.left, clientRect.bottom - clientRect.top};
+    // A window turned right to left or back draws the other way: the DC takes its layout
+    // from the paint DC when it is made.
+    const bool turned = paintDC && dc.GetSafeHdc() && dc.GetLayout() != paintDC->GetLayout();
     if (!dc.GetSafeHdc() || !backBuffer.GetSafeHandle() || size.cx != backBufferSize.cx ||
-        size.cy != backBufferSize.cy) {
+        size.cy != backBufferSize.cy || turned) {
         // A new size needs a new image; the old one goes first so that two never coexist,
         // and the DC with it, so that the image is selected nowhere when it goes.
         dc.DeleteDC();

@@ -84,14 +84,28 @@ cairo_surface_t* CDC::GetTargetSurface() const { return S().raster.Surface(); }
 
 POINT CDC::GetSurfaceOrigin() const { return S().raster.origin; }
 
-void CDC::SetLayoutWidth(LONG width) { S().layoutWidth = std::max<LONG>(width, 0); }
+void CDC::SetLayoutWidth(LONG width) {
+    S().layoutWidth = std::max<LONG>(width, 0);
+    S().ApplyLayout();
+}
+
+LONG CDC::GetLayoutWidth() const { return S().raster.MirrorWidth(); }
 
 DWORD CDC::SetLayout(DWORD layout) {
     if (!m_hDC || (layout & ~(LAYOUT_RTL | LAYOUT_BITMAPORIENTATIONPRESERVED))) return GDI_ERROR;
-    return std::exchange(S().a.layout, layout);
+    const DWORD previous = std::exchange(S().a.layout, layout);
+    S().ApplyLayout();
+    return previous;
 }
 
 DWORD CDC::GetLayout() const { return m_hDC ? S().a.layout : GDI_ERROR; }
+
+double CDC::UnmirrorCairoContext(cairo_t* cr, double x, double width) const {
+    const gfx::RasterTarget& raster = S().raster;
+    if (!cr || !raster.Mirrored()) return x;
+    raster.Unmirror(cr);
+    return static_cast<double>(raster.MirrorWidth()) - x - width;
+}
 
 int CDC::GetDeviceCaps(int index) const {
     cairo_surface_t* surface = S().raster.Surface();
@@ -214,6 +228,7 @@ BOOL CDC::RestoreDC(int saved) {
     s.a = s.saved[level - 1];
     s.saved.resize(level - 1);
     if (s.memory && bitmapChanged) s.TargetBitmap();
+    s.ApplyLayout();
     return TRUE;
 }
 
@@ -313,11 +328,12 @@ int CDC::GetClipBox(RECT* rect) const {
     RECT box{};
     const std::size_t rects = S().raster.EffectiveClipBox(&box);
     if (rects == 0) return NULLREGION;
-    OffsetRect(&box, -S().raster.origin.x, -S().raster.origin.y);
-    *rect = box;
+    *rect = S().raster.FromSurface(box);
     return rects == 1 ? SIMPLEREGION : COMPLEXREGION;
 }
 
 BOOL CDC::PtVisible(int x, int y) const {
-    return m_hDC && S().raster.Visible(Extend(x, S().raster.origin.x), Extend(y, S().raster.origin.y));
+    if (!m_hDC) return FALSE;
+    const POINT p = S().raster.ToSurface(Sane(POINT{x, y}));
+    return S().raster.Visible(p.x, p.y);
 }

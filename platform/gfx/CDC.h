@@ -54,8 +54,9 @@ public:
     bool AttachToScreen();
     // The surface behind such screen DCs.
     static cairo_surface_t* ScreenSurface();
-    // The cairo context of this DC with the origin applied as translation and the current
-    // clip set; null when the DC has no surface. Callers bracket their drawing with
+    // The cairo context of this DC with the origin applied as translation (and the mirror of a
+    // right-to-left layout: shapes drawn through it mirror) and the current clip set; null
+    // when the DC has no surface. Callers bracket their drawing with
     // cairo_save/cairo_restore so the DC's state stays as it was.
     cairo_t* GetCairoContext();
     // The surface drawn on (a memory DC's is its selected bitmap's), or null.
@@ -67,6 +68,12 @@ public:
     // its DCs the client's (or the whole window's) width. A memory DC mirrors about its
     // selected bitmap's width and ignores this.
     void SetLayoutWidth(LONG width);
+    // The width mirrored about now.
+    LONG GetLayoutWidth() const;
+    // For text and pictures drawn through GetCairoContext, which read normally in any layout:
+    // in a right-to-left DC takes the mirror out of `cr`'s transform and returns where the
+    // logical span [x, x + width) starts without it; elsewhere changes nothing and returns x.
+    double UnmirrorCairoContext(cairo_t* cr, double x, double width) const;
 
     // 96 pixels per inch, 32 bits per pixel; HORZRES/VERTRES are the surface's size.
     int GetDeviceCaps(int index) const;

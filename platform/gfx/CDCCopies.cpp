@@ -21,25 +21,26 @@ BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int xSource, 
     }
     if (!source || !source->m_hDC || !gfx::SurfaceHasPixels(source->GetTargetSurface())) return FALSE;
     cairo_surface_t* srcSurface = source->GetTargetSurface();
-    const POINT so = source->GetSurfaceOrigin();
-    // Only the part of the source rectangle that lies on the source surface is copied.
-    const LONG sx = Extend(xSource, so.x), sy = Extend(ySource, so.y);
-    RECT src{sx, sy, Extend(sx, width), Extend(sy, height)};
+    const gfx::RasterTarget& from = source->S().raster;
+    // Each side's rectangle lies on its surface by its own DC's layout; the pixels between them
+    // are copied unflipped. Only the part of the source rectangle on the source surface is copied.
+    const RECT srcRect{Sane(xSource), Sane(ySource), Extend(Sane(xSource), width), Extend(Sane(ySource), height)};
+    const RECT srcPlace = from.ToSurface(srcRect);
     const RECT bounds{0, 0, gfx::LogicalWidth(srcSurface), gfx::LogicalHeight(srcSurface)};
-    if (!IntersectRect(&src, &src, &bounds)) return TRUE;
-    // Source surface to DC coordinates.
-    const double dx = static_cast<double>(x) - sx, dy = static_cast<double>(y) - sy;
-
-    const RECT shown{static_cast<LONG>(src.left + dx), static_cast<LONG>(src.top + dy), static_cast<LONG>(src.right + dx),
-                     static_cast<LONG>(src.bottom + dy)};
-    S().raster.Copy(shown, srcSurface, POINT{static_cast<LONG>(dx), static_cast<LONG>(dy)});
+    RECT part;
+    if (!IntersectRect(&part, &srcPlace, &bounds)) return TRUE;
+    // The same part of the destination, by surface offsets.
+    const RECT destPlace = S().raster.ToSurface(Sane(dest));
+    RECT shown = part;
+    OffsetRect(&shown, destPlace.left - srcPlace.left, destPlace.top - srcPlace.top);
+    S().raster.Copy(S().raster.FromSurface(shown), from.SourceOf(from.FromSurface(part)));
     return TRUE;
 }
 
 BOOL CDC::CopyScaled(const RECT& dest, CDC* source, const RECT& src, const COLORREF* key) {
     if (!m_hDC || !source || IsRectEmpty(&dest) || IsRectEmpty(&src) || !gfx::SurfaceHasPixels(source->GetTargetSurface()))
         return FALSE;
-    return S().raster.KeyedCopy(dest, source->GetTargetSurface(), source->GetSurfaceOrigin(), src, key);
+    return S().raster.KeyedCopy(dest, source->S().raster.SourceOf(src), key);
 }
 
 BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* source, int xSource, int ySource,

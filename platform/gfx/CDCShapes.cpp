@@ -128,7 +128,7 @@ BOOL CDC::Ellipse(int left, int top, int right, int bottom) {
     const RECT r = Sane(Normalized(left, top, right, bottom));
     if (IsRectEmpty(&r)) return TRUE;
     // Curves are smoothed; only axis-aligned edges are kept hard.
-    cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
+    S().raster.Smooth(cr);
     auto path = [&](double inset) {
         cairo_new_path(cr);
         cairo_save(cr);
@@ -146,7 +146,7 @@ BOOL CDC::RoundRect(int left, int top, int right, int bottom, int width, int hei
     if (!cr) return FALSE;
     const RECT r = Sane(Normalized(left, top, right, bottom));
     if (IsRectEmpty(&r)) return TRUE;
-    cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
+    S().raster.Smooth(cr);
     auto path = [&](double inset) {
         const double x0 = r.left + inset, y0 = r.top + inset, x1 = r.right - inset, y1 = r.bottom - inset;
         const double rx = std::clamp(width / 2.0, 0.0, (x1 - x0) / 2.0);
@@ -278,14 +278,17 @@ CPoint CDC::GetCurrentPosition() const { return CPoint(S().a.position); }
 COLORREF CDC::GetPixel(int x, int y) const {
     cairo_surface_t* surface = S().raster.Surface();
     if (!gfx::RasterTarget::IsPixelSurface(surface)) return CLR_INVALID;
-    const int sx = Extend(x, S().raster.origin.x);
-    const int sy = Extend(y, S().raster.origin.y);
+    const POINT dc = Sane(POINT{x, y});
+    const POINT at = S().raster.ToSurface(dc);
+    const int sx = at.x, sy = at.y;
     if (sx < 0 || sy < 0 || sx >= gfx::LogicalWidth(surface) || sy >= gfx::LogicalHeight(surface) ||
         !S().raster.Visible(sx, sy))
         return CLR_INVALID;
-    // At a device scale, the device pixel under the logical pixel's centre.
+    // At a device scale, the device pixel under the logical pixel's centre (mirrored, the
+    // reflection of the one it would be unmirrored).
     const double scale = gfx::SurfaceScale(surface);
-    const int dx = static_cast<int>((sx + 0.5) * scale), dy = static_cast<int>((sy + 0.5) * scale);
+    const POINT device = S().raster.DevicePixel(dc, scale);
+    const int dx = std::clamp<int>(device.x, 0, cairo_image_surface_get_width(surface) - 1), dy = device.y;
     cairo_surface_flush(surface);
     const unsigned char* data = cairo_image_surface_get_data(surface);
     // A surface that failed after the DC was attached has no pixels to read.
@@ -297,7 +300,9 @@ COLORREF CDC::GetPixel(int x, int y) const {
 }
 
 COLORREF CDC::SetPixel(int x, int y, COLORREF color) {
-    if (!m_hDC || !S().raster.Visible(Extend(x, S().raster.origin.x), Extend(y, S().raster.origin.y))) return CLR_INVALID;
+    if (!m_hDC) return CLR_INVALID;
+    const POINT at = S().raster.ToSurface(Sane(POINT{x, y}));
+    if (!S().raster.Visible(at.x, at.y)) return CLR_INVALID;
     cairo_t* cr = S().raster.Cairo();
     if (!cr) return CLR_INVALID;
     SetSource(cr, color);

@@ -13,6 +13,7 @@ bool CDC::State::TargetBitmap() {
     if (!a.bitmap.data || !a.bitmap.data->Surface()) return false;
     raster.origin = POINT{};
     raster.system = {RECT{0, 0, a.bitmap.data->Width(), a.bitmap.data->Height()}};
+    ApplyLayout();
     return raster.SetTarget(a.bitmap.data->Surface());
 }
 

@@ -140,13 +140,19 @@ struct CDC::State {
     void ResetSelections();
 
     // Draws a shaped label from its glyphs' coverage (see TextCoverage) with its layout's origin
-    // at `at`, over its background cell (`cell` at `cellAt`) in OPAQUE mode, clipped to `box`
-    // when `clipped`: cairo's pixels without cairo. False (nothing done) when the label has no
-    // coverage or the target is not a plain pixel surface at scale 1.
-    bool DrawCoverage(const gfx::ShapedText& shaped, const RECT& box, bool clipped, POINT cellAt, POINT at, SIZE cell);
+    // at `at` (surface coordinates), over its background `cell` (DC coordinates) in OPAQUE mode,
+    // clipped to `box` when `clipped`: cairo's pixels without cairo. False (nothing done) when
+    // the label has no coverage or the target is not a plain pixel surface at scale 1.
+    bool DrawCoverage(const gfx::ShapedText& shaped, const RECT& box, bool clipped, const RECT& cell, POINT at);
 
     // A memory DC draws on its selected bitmap, all of which is visible.
     bool TargetBitmap();
+    // Gives the raster target the mirror of the layout: about the selected bitmap's width for a
+    // memory DC, about the width the window system gave otherwise.
+    void ApplyLayout() {
+        const LONG width = memory ? (a.bitmap.data ? a.bitmap.data->Width() : 0) : layoutWidth;
+        raster.SetMirror((a.layout & LAYOUT_RTL) != 0, width);
+    }
 
     gfx::FontData* Font() const { return a.font.data.get(); }
 

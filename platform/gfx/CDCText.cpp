@@ -22,23 +22,22 @@ std::string_view CountedText(LPCTSTR text, int count) {
 
 // --- Text ---
 
-bool CDC::State::DrawCoverage(const gfx::ShapedText& shaped, const RECT& box, bool clipped, POINT cellAt, POINT at, SIZE cell) {
+bool CDC::State::DrawCoverage(const gfx::ShapedText& shaped, const RECT& box, bool clipped, const RECT& cell, POINT at) {
     // The coverage is in logical pixels, which are the surface's own only at scale 1.
     cairo_surface_t* surface = raster.Surface();
     if (raster.DirectScale() != 1.0) return false;
     const gfx::TextCoverage* coverage = shaped.Coverage();
     if (!coverage) return false;
     if (a.bkMode == OPAQUE) {
-        RECT filled{cellAt.x, cellAt.y, Extend(cellAt.x, cell.cx), Extend(cellAt.y, cell.cy)};
+        RECT filled = cell;
         if (!clipped || IntersectRect(&filled, &filled, &box)) raster.Fill(filled, a.bkColor);
     }
     RECT limit{0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface)};
     if (clipped) {
-        RECT b = box;
-        OffsetRect(&b, raster.origin.x, raster.origin.y);
+        const RECT b = raster.ToSurface(box);
         if (!IntersectRect(&limit, &limit, &b)) return true;
     }
-    const POINT layoutAt{Extend(at.x, raster.origin.x), Extend(at.y, raster.origin.y)};
+    const POINT layoutAt = at;
     const RECT bounds = coverage->Bounds(layoutAt);
     if (!IntersectRect(&limit, &limit, &bounds)) return true;
     if (!gfx::SurfaceHasPixels(surface)) return false;
@@ -68,10 +67,14 @@ int CDC::DrawText(std::string_view text, LPRECT rect, UINT format) {
     // Pango measures widths in 1/1024 pixel ints; wider boxes gain nothing anyway.
     const int width = static_cast<int>(std::clamp<long long>(Width(box), 0, 1 << 20));
     const gfx::PreparedText prepared = gfx::PreparedText::From(text, format);
+    // Mirrored, the box is: its logical left is its device right, and the text, which reads
+    // normally, is placed at the mirror of where it would be and aligned to the mirrored sides.
+    const bool mirrored = s.raster.Mirrored();
 
     gfx::TextRequest request;
     request.text = prepared.text;
     request.underlines = prepared.underlines;
+    request.rightToLeft = mirrored || (format & DT_RTLREADING);
     if ((format & DT_WORDBREAK) && !single && !(format & DT_CALCRECT && width == 0)) {
         request.wrap = gfx::TextWrap::Words;
         request.width = width;
@@ -80,7 +83,8 @@ int CDC::DrawText(std::string_view text, LPRECT rect, UINT format) {
         request.width = width;
     }
     if (format & DT_CENTER) request.alignment = PANGO_ALIGN_CENTER;
-    else if (format & DT_RIGHT) request.alignment = PANGO_ALIGN_RIGHT;
+    else if (format & DT_RIGHT) request.alignment = mirrored ? PANGO_ALIGN_LEFT : PANGO_ALIGN_RIGHT;
+    else if (mirrored) request.alignment = PANGO_ALIGN_RIGHT;
     if (format & DT_CALCRECT) {
         // Measuring reports the natural size, not a cut one.
         request.ellipsis = gfx::TextEllipsis::None;
@@ -97,16 +101,25 @@ int CDC::DrawText(std::string_view text, LPRECT rect, UINT format) {
         return textHeight;
     }
 
-    int x = box.left;
-    if (format & DT_CENTER) x += (width - logical.width) / 2;
-    else if (format & DT_RIGHT) x += width - logical.width;
+    // Placed in unmirrored DC coordinates: the box's mirror there, the sides swapped.
+    const LONG boxLeft = mirrored ? s.raster.ToSurface(box).left - s.raster.origin.x : box.left;
+    int placedX = boxLeft;
+    if (format & DT_CENTER) placedX += (width - logical.width) / 2;
+    else if (((format & DT_RIGHT) != 0) != mirrored) placedX += width - logical.width;
     int y = box.top;
     if (single && (format & DT_VCENTER)) y += static_cast<int>((Height(box) - textHeight) / 2);
     else if (single && (format & DT_BOTTOM)) y = box.bottom - textHeight;
+    // The text's cell in DC coordinates.
+    RECT cell{placedX, y, Extend(placedX, logical.width), Extend(y, textHeight)};
+    if (mirrored) {
+        OffsetRect(&cell, s.raster.origin.x, 0);
+        cell = s.raster.FromSurface(cell);
+        OffsetRect(&cell, 0, s.raster.origin.y);
+    }
 
     const auto render = [&] {
-        if (s.DrawCoverage(*shaped, box, !(format & DT_NOCLIP), POINT{x, y}, POINT{x - logical.x, y - logical.y},
-                           SIZE{logical.width, textHeight}))
+        if (s.DrawCoverage(*shaped, box, !(format & DT_NOCLIP), cell,
+                           POINT{Extend(placedX - logical.x, s.raster.origin.x), Extend(y - logical.y, s.raster.origin.y)}))
             return true;
         cairo_t* cr = s.raster.Cairo();
         if (!cr) return false;
@@ -115,13 +128,14 @@ int CDC::DrawText(std::string_view text, LPRECT rect, UINT format) {
             gfx::RasterTarget::AddRect(cr, box.left, box.top, static_cast<double>(Width(box)), static_cast<double>(Height(box)), false);
             cairo_clip(cr);
         }
+        s.raster.Unmirror(cr);
         if (s.a.bkMode == OPAQUE && !prepared.text.empty()) {
             SetSource(cr, s.a.bkColor);
-            AddSnappedRect(cr, x, y, logical.width, textHeight);
+            AddSnappedRect(cr, placedX, y, logical.width, textHeight);
             cairo_fill(cr);
         }
         SetSource(cr, s.a.textColor);
-        cairo_move_to(cr, x - logical.x, y - logical.y);
+        cairo_move_to(cr, placedX - logical.x, y - logical.y);
         pango_cairo_show_layout(cr, shaped->layout.get());
         cairo_restore(cr);
         return true;
@@ -138,16 +152,20 @@ int CDC::DrawText(std::string_view text, LPRECT rect, UINT format) {
     // that a wider ring around it stayed untouched.
     constexpr int kInkMargin = 2, kCheckedMargin = 16;
     const PangoRectangle& ink = shaped->ink;
-    const int inkLeft = x - logical.x + ink.x, inkTop = y - logical.y + ink.y;
+    // In the surface's device pixels, as the cache works (`reach` is already).
+    const double scale = s.raster.DirectScale();
+    const int inkLeft = placedX - logical.x + ink.x, inkTop = y - logical.y + ink.y;
     RECT drawn{inkLeft - kInkMargin, inkTop - kInkMargin, Extend(inkLeft, ink.width) + kInkMargin,
                Extend(inkTop, ink.height) + kInkMargin};
     if (s.a.bkMode == OPAQUE) {
-        const RECT filled{x, y, Extend(x, logical.width), Extend(y, textHeight)};
+        const RECT filled{placedX, y, Extend(placedX, logical.width), Extend(y, textHeight)};
         UnionRect(&drawn, &drawn, &filled);
     }
     OffsetRect(&drawn, s.raster.origin.x, s.raster.origin.y);
     RECT checked = drawn;
     InflateRect(&checked, kCheckedMargin - kInkMargin, kCheckedMargin - kInkMargin);
+    drawn = gfx::RasterTarget::DeviceRect(drawn, scale, false);
+    checked = gfx::RasterTarget::DeviceRect(checked, scale, false);
     // A label whose ink lies outside what shows (a stripe half under the caption) is kept over
     // all it could reach, so that it is not drawn again to change nothing.
     RECT kept{};
@@ -156,13 +174,9 @@ int CDC::DrawText(std::string_view text, LPRECT rect, UINT format) {
         return textHeight;
     }
     if (!IntersectRect(&kept, &drawn, &reach)) kept = reach;
-    // The cache works in the surface's device pixels.
-    const double scale = s.raster.DirectScale();
-    reach = gfx::RasterTarget::DeviceRect(reach, scale, false);
-    kept = gfx::RasterTarget::DeviceRect(kept, scale, false);
     using Key = gfx::KeptDrawingCache::TextKey;
     const double steps = Key::kOriginSteps;
-    const double originX = (static_cast<double>(x - logical.x) + s.raster.origin.x) * scale;
+    const double originX = (static_cast<double>(placedX - logical.x) + s.raster.origin.x) * scale;
     const double originY = (static_cast<double>(y - logical.y) + s.raster.origin.y) * scale;
     const double fx = (originX - kept.left) * steps, fy = (originY - kept.top) * steps;
     // A label whose origin falls between those steps is not kept.
@@ -178,6 +192,7 @@ int CDC::DrawText(std::string_view text, LPRECT rect, UINT format) {
     key.background = s.a.bkMode == OPAQUE ? s.a.bkColor : Key::kTransparent;
     key.origin = POINT{static_cast<LONG>(fx), static_cast<LONG>(fy)};
     key.scale = static_cast<int>(std::lround(scale * 16));
+    key.mirrored = mirrored;
     gfx::KeptDrawingCache::Instance().DrawOrReuse(key, s.raster.Surface(), kept, reach, render);
     return textHeight;
 }
@@ -194,16 +209,21 @@ BOOL CDC::TextOut(int x, int y, std::string_view text) {
     const gfx::PreparedText prepared = gfx::PreparedText::From(text, DT_NOPREFIX | DT_SINGLELINE);
     gfx::TextRequest request;
     request.text = prepared.text;
+    request.rightToLeft = s.raster.Mirrored();
     const gfx::ShapedText* shaped = gfx::TextLayoutCache::Instance().Shape(*font, request);
     cairo_t* cr = s.raster.Cairo();
     if (!shaped || !cr) return FALSE;
+    // The text's box [x, x + cx) is mirrored; the text in it reads normally.
+    const RECT cell{x, y, Extend(x, shaped->logical.width), Extend(y, shaped->logical.height)};
+    const int placedX = s.raster.Mirrored() ? s.raster.ToSurface(cell).left - s.raster.origin.x : x;
+    s.raster.Unmirror(cr);
     if (s.a.bkMode == OPAQUE && !prepared.text.empty()) {
         SetSource(cr, s.a.bkColor);
-        cairo_rectangle(cr, x, y, shaped->logical.width, shaped->logical.height);
+        cairo_rectangle(cr, placedX, y, shaped->logical.width, shaped->logical.height);
         cairo_fill(cr);
     }
     SetSource(cr, s.a.textColor);
-    cairo_move_to(cr, x - shaped->logical.x, y - shaped->logical.y);
+    cairo_move_to(cr, placedX - shaped->logical.x, y - shaped->logical.y);
     pango_cairo_show_layout(cr, shaped->layout.get());
     return TRUE;
 }

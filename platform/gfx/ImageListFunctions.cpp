@@ -104,14 +104,16 @@ BOOL ImageList_Draw(HIMAGELIST list, int index, HDC dc, int x, int y, UINT style
     if (!cr) return FALSE;
     const int w = data->Width(), h = data->Height();
     cairo_save(cr);
-    cairo_rectangle(cr, x, y, w, h);
+    // Placed mirrored in a right-to-left DC, and read normally.
+    const double placed = target->UnmirrorCairoContext(cr, x, w);
+    cairo_rectangle(cr, placed, y, w, h);
     cairo_clip(cr);
     if (style & ILD_MASK) {
         // The mask itself: white everywhere, black where the image has pixels.
         cairo_set_source_rgb(cr, 1, 1, 1);
         cairo_paint(cr);
         cairo_set_source_rgb(cr, 0, 0, 0);
-        cairo_mask_surface(cr, image, x, y);
+        cairo_mask_surface(cr, image, placed, y);
         cairo_restore(cr);
         return TRUE;
     }
@@ -121,7 +123,7 @@ BOOL ImageList_Draw(HIMAGELIST list, int index, HDC dc, int x, int y, UINT style
         cairo_set_source_rgb(cr, GetRValue(bk) / 255.0, GetGValue(bk) / 255.0, GetBValue(bk) / 255.0);
         cairo_paint(cr);
     }
-    cairo_set_source_surface(cr, image, x, y);
+    cairo_set_source_surface(cr, image, placed, y);
     cairo_paint(cr);
     if (style & (ILD_BLEND25 | ILD_BLEND50)) {
         // Tint the image's own pixels with the selection colour.
@@ -130,7 +132,7 @@ BOOL ImageList_Draw(HIMAGELIST list, int index, HDC dc, int x, int y, UINT style
         cairo_set_source_rgb(cr, GetRValue(hl) / 255.0, GetGValue(hl) / 255.0, GetBValue(hl) / 255.0);
         cairo_paint_with_alpha(cr, (style & ILD_BLEND50) ? 0.5 : 0.25);
         cairo_pop_group_to_source(cr);
-        cairo_mask_surface(cr, image, x, y);
+        cairo_mask_surface(cr, image, placed, y);
     }
     cairo_restore(cr);
     return TRUE;

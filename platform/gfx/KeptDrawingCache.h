@@ -40,6 +40,7 @@ public:
         // glyphs land on device pixels by where the origin falls inside one.
         POINT origin{};
         int scale = 16; // device pixels per logical one, in 16ths
+        bool mirrored = false; // drawn by a right-to-left DC
         static constexpr std::uint32_t kTransparent = 0xFFFFFFFFu;
         static constexpr int kOriginSteps = 4096;
         friend bool operator==(const TextKey&, const TextKey&) = default;
@@ -54,6 +55,7 @@ public:
         POINT phase{};
         int scale = 16;
         int factor = 1;
+        bool mirrored = false; // drawn by a right-to-left DC
         friend bool operator==(const PictureKey&, const PictureKey&) = default;
     };
 

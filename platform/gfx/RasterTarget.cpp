@@ -19,19 +19,6 @@ void SetSource(cairo_t* cr, COLORREF c) {
     cairo_set_source_rgb(cr, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0);
 }
 
-// A colour as a pixel surface holds it, 0xRRGGBB.
-std::uint32_t PixelRgb(COLORREF c) {
-    return (static_cast<std::uint32_t>(GetRValue(c)) << 16) | (static_cast<std::uint32_t>(GetGValue(c)) << 8) | GetBValue(c);
-}
-
-std::uint32_t ToOpaqueRgb(std::uint32_t px, bool hasAlpha) { return RasterTarget::ToOpaqueRgb(px, hasAlpha); }
-bool IsPixelSurface(cairo_surface_t* s) { return RasterTarget::IsPixelSurface(s); }
-
-long long Width(const RECT& r) { return static_cast<long long>(r.right) - r.left; }
-long long Height(const RECT& r) { return static_cast<long long>(r.bottom) - r.top; }
-int ClampToInt(long long v) {
-    return static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
 LONG ClampToLong(long long v) {
     return static_cast<LONG>(std::clamp<long long>(v, std::numeric_limits<LONG>::min(), std::numeric_limits<LONG>::max()));
 }
@@ -57,30 +44,14 @@ void FillPixels(unsigned char* data, int stride, const RECT& part, std::uint32_t
     }
 }
 
-// Copies `n` pixels with their unused byte set, as alpha: eight at a time in vector registers,
-// the widest the processor running it has. The last eight of a row of eight or more overlap
-// the ones before rather than going one by one (`to` and `in` never overlap): a stripe's
-// rows end in a few odd pixels, and copying them singly cost as much as the rest.
-__attribute__((target_clones("avx2", "default"))) void MakeOpaqueCopy(std::uint32_t* to, const std::uint32_t* in, int n) {
-    typedef std::uint32_t Pixels __attribute__((vector_size(32)));
-    constexpr int kLanes = sizeof(Pixels) / sizeof(std::uint32_t);
-    const Pixels alpha = Pixels{} | 0xFF000000u;
-    const auto eight = [&](int x) {
-        Pixels v;
-        std::memcpy(&v, in + x, sizeof v);
-        v |= alpha;
-        std::memcpy(to + x, &v, sizeof v);
-    };
-    int x = 0;
-    for (; x + kLanes <= n; x += kLanes) eight(x);
-    if (x < n && n >= kLanes)
-        eight(n - kLanes);
-    else
-        for (; x < n; ++x) to[x] = in[x] | 0xFF000000u;
-}
+long long Edge(double v, double scale) { return RasterTarget::Edge(v, scale); }
 
-// The device edge of logical coordinate `v`.
-long long Edge(double v, double scale) { return static_cast<long long>(std::floor(v * scale + 0.5)); }
+// The device edge of a mirrored surface coordinate `v`, where the mirror is the reflection of the
+// snapped unmirrored edges: ceil(v * scale - 1/2), ties going down (against Edge's up). The
+// mirrored coordinate comes through a fractional axis, so a tie is recognised within a margin.
+long long MirroredEdge(double v, double scale) {
+    return static_cast<long long>(std::ceil(v * scale - RasterTarget::kMirrorNudge - 0.5 - 1e-6));
+}
 
 // The logical line k in [first, last] whose device span [Edge(k), Edge(k + 1)) holds device
 // position `pos`; the last line also holds whatever lies past its span.
@@ -90,44 +61,6 @@ long long LineAt(long long pos, long long first, long long last, double scale) {
     while (k > first && Edge(static_cast<double>(k), scale) > pos) --k;
     while (k < last && Edge(static_cast<double>(k + 1), scale) <= pos) ++k;
     return std::clamp(k, first, last);
-}
-
-// An ARGB32 copy of a DC rectangle (DC coordinates of `source`): opaque pixels, with
-// the key colour (if any) and everything outside the source surface left transparent.
-SurfacePtr CopySourceRect(cairo_surface_t* surface, POINT origin, const RECT& r, COLORREF key, bool keyed) {
-    // A failed (finished) surface has no pixels left to read.
-    if (!IsPixelSurface(surface) || cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS || IsRectEmpty(&r)) return nullptr;
-    if (!BitmapData::SizeAllowed(ClampToInt(Width(r)), ClampToInt(Height(r)))) return nullptr;
-    // At a device scale the copy keeps every device pixel and the same scale.
-    const double scale = SurfaceScale(surface);
-    SurfacePtr out = CreateScaledSurface(CAIRO_FORMAT_ARGB32, ClampToInt(Width(r)), ClampToInt(Height(r)), scale);
-    if (cairo_surface_status(out.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
-    const int w = cairo_image_surface_get_width(out.get()), h = cairo_image_surface_get_height(out.get());
-    const int left = static_cast<int>(std::lround((r.left + origin.x) * scale));
-    const int top = static_cast<int>(std::lround((r.top + origin.y) * scale));
-    cairo_surface_flush(surface);
-    const unsigned char* src = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    const int sw = cairo_image_surface_get_width(surface), sh = cairo_image_surface_get_height(surface);
-    const bool alpha = cairo_image_surface_get_format(surface) == CAIRO_FORMAT_ARGB32;
-    unsigned char* dst = cairo_image_surface_get_data(out.get());
-    const int dstStride = cairo_image_surface_get_stride(out.get());
-    const std::uint32_t keyRgb = PixelRgb(key);
-    for (int y = 0; y < h; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(dst + y * dstStride);
-        const int syy = top + y;
-        for (int x = 0; x < w; ++x) {
-            const int sxx = left + x;
-            if (sxx < 0 || syy < 0 || sxx >= sw || syy >= sh) {
-                row[x] = 0;
-                continue;
-            }
-            const std::uint32_t rgb = ToOpaqueRgb(reinterpret_cast<const std::uint32_t*>(src + syy * stride)[sxx], alpha);
-            row[x] = keyed && rgb == keyRgb ? 0 : (0xFF000000u | rgb);
-        }
-    }
-    cairo_surface_mark_dirty(out.get());
-    return out;
 }
 
 }  // namespace
@@ -158,6 +91,8 @@ bool RasterTarget::SetTarget(cairo_surface_t* surface) {
 }
 
 void RasterTarget::Reset() {
+    m_mirrored = false;
+    m_mirrorWidth = 0;
     m_target.reset();
     m_direct = false;
     m_cr.reset();
@@ -223,7 +158,19 @@ void RasterTarget::AddRect(cairo_t* cr, double left, double top, double width, d
     cairo_user_to_device(cr, &x0, &y0);
     cairo_user_to_device(cr, &x1, &y1);
     long long dx0 = 0, dx1 = 0, dy0 = 0, dy1 = 0;
-    DeviceSpan(x0, x1, scale, dx0, dx1, line);
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    if (m.xx < 0) {
+        // Mirrored: the edges reflected after snapping, a one-pixel side anchored at its
+        // logical start, which is its right.
+        const double start = std::min(x0, x1), end = std::max(x0, x1);
+        dx1 = MirroredEdge(end, scale);
+        dx0 = line && std::abs(end - start - 1.0) < 1e-6 ? dx1 - static_cast<long long>(std::ceil(scale - 1e-9))
+                                                        : MirroredEdge(start, scale);
+        if (dx0 == dx1 && end > start) --dx0;
+    } else {
+        DeviceSpan(x0, x1, scale, dx0, dx1, line);
+    }
     DeviceSpan(y0, y1, scale, dy0, dy1, line);
     if (width == 0) dx1 = dx0;
     if (height == 0) dy1 = dy0;
@@ -246,24 +193,8 @@ bool RasterTarget::Visible(int sx, int sy) const {
     const bool inSystem =
         std::any_of(system.begin(), system.end(), [&](const RECT& r) { return PtInRect(&r, p) != FALSE; });
     if (!inSystem) return false;
-    const POINT dc{sx - origin.x, sy - origin.y};
+    const POINT dc = FromSurface(p);
     return (!m_clip.hasMeta || PtInRect(&m_clip.meta, dc)) && (!m_clip.hasUser || PtInRect(&m_clip.user, dc));
-}
-
-template <class F>
-void RasterTarget::ForEachPart(const Pixels& pixels, const RECT& area, F&& f) {
-    const RECT bounds{0, 0, pixels.width, pixels.height};
-    RECT inside;
-    if (!IntersectRect(&inside, &area, &bounds)) return;
-    cairo_surface_t* surface = m_target.get();
-    cairo_surface_flush(surface);
-    ForEachVisibleRect([&](const RECT& visible) {
-        const RECT device = DeviceRect(visible, pixels.scale, false);
-        RECT part;
-        if (!IntersectRect(&part, &inside, &device)) return;
-        f(part);
-        cairo_surface_mark_dirty_rectangle(surface, part.left, part.top, part.right - part.left, part.bottom - part.top);
-    });
 }
 
 // --- Cairo ---
@@ -291,19 +222,28 @@ cairo_t* RasterTarget::Cairo() {
     cairo_identity_matrix(cr);
     // Setting a clip costs more than most primitives: it is set again only when it
     // changed, or when a caller of the context may have changed it.
+    const double scale = SurfaceScale(m_target.get());
     if (!ClipUnchanged()) {
         cairo_reset_clip(cr);
         cairo_new_path(cr);
         m_appliedClip.clear();
-        ForEachVisibleRect([&](const RECT& r) {
-            AddRect(cr, r.left, r.top, static_cast<double>(r.right) - r.left, static_cast<double>(r.bottom) - r.top, false);
-            m_appliedClip.push_back(r);
+        // In device pixels, as the direct writes meet them; at a whole scale that is the
+        // surface rectangles themselves.
+        ForEachDeviceRect(scale, [&](const RECT& d) {
+            cairo_rectangle(cr, d.left / scale, d.top / scale, (static_cast<double>(d.right) - d.left) / scale,
+                            (static_cast<double>(d.bottom) - d.top) / scale);
+            m_appliedClip.push_back(d);
         });
         cairo_clip(cr);
         m_clipApplied = true;
     }
     cairo_new_path(cr);
     cairo_translate(cr, origin.x, origin.y);
+    // Mirrored about the device axis the direct writes use.
+    if (m_mirrored) {
+        cairo_translate(cr, MirrorShift(scale), 0);
+        cairo_scale(cr, -1, 1);
+    }
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
@@ -319,23 +259,31 @@ cairo_t* RasterTarget::Cairo() {
 bool RasterTarget::ClipUnchanged() const {
     if (!m_clipApplied) return false;
     const double scale = SurfaceScale(m_target.get());
-    const bool snapped = scale != std::floor(scale);
     std::size_t n = 0;
     bool same = true;
     RECT box{};
-    ForEachVisibleRect([&](const RECT& r) {
+    ForEachDeviceRect(scale, [&](const RECT& r) {
         same = same && n < m_appliedClip.size() && EqualRect(&r, &m_appliedClip[n]);
-        const RECT shown = snapped ? DeviceRect(r, scale, false) : r;
-        UnionRect(&box, &box, &shown);
+        UnionRect(&box, &box, &r);
         ++n;
     });
     if (!same || n != m_appliedClip.size()) return false;
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     cairo_clip_extents(m_cr.get(), &x1, &y1, &x2, &y2);
-    if (snapped) {
-        x1 = std::round(x1 * scale), y1 = std::round(y1 * scale), x2 = std::round(x2 * scale), y2 = std::round(y2 * scale);
-    }
+    x1 = std::round(x1 * scale), y1 = std::round(y1 * scale), x2 = std::round(x2 * scale), y2 = std::round(y2 * scale);
     return x1 == box.left && y1 == box.top && x2 == box.right && y2 == box.bottom;
+}
+
+void RasterTarget::Unmirror(cairo_t* cr) const {
+    if (!m_mirrored) return;
+    // The mirror is its own inverse.
+    cairo_translate(cr, MirrorShift(SurfaceScale(cairo_get_target(cr))), 0);
+    cairo_scale(cr, -1, 1);
+}
+
+void RasterTarget::Smooth(cairo_t* cr) const {
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
+    if (m_mirrored) cairo_translate(cr, kMirrorNudge / SurfaceScale(cairo_get_target(cr)), 0);
 }
 
 // --- Fills ---
@@ -343,10 +291,8 @@ bool RasterTarget::ClipUnchanged() const {
 void RasterTarget::Fill(const RECT& r, COLORREF color) {
     Pixels pixels;
     if (TargetPixels(pixels)) {
-        RECT area = r;
-        OffsetRect(&area, origin.x, origin.y);
         const std::uint32_t pixel = 0xFF000000u | PixelRgb(color);
-        ForEachPart(pixels, DeviceRect(area, pixels.scale),
+        ForEachPart(pixels, DeviceArea(r, pixels.scale),
                     [&](const RECT& part) { FillPixels(pixels.data, pixels.stride, part, pixel); });
         return;
     }
@@ -366,13 +312,17 @@ void RasterTarget::FillLines(const RECT& r, bool vertical, LineColours& colours)
         const double scale = pixels.scale;
         // The logical lines (surface coordinates) and the device edge each starts at.
         const long long first = vertical ? area.top : area.left, last = (vertical ? area.bottom : area.right) - 1LL;
-        ForEachPart(pixels, DeviceRect(area, scale), [&](const RECT& part) {
+        // Mirrored columns are worked out where they lie unmirrored and written reflected.
+        const bool reflect = m_mirrored && !vertical;
+        const LONG axis = reflect ? MirrorAxis(scale) : 0;
+        ForEachPart(pixels, DeviceArea(r, scale), [&](const RECT& part) {
             // The colours a stretch of logical lines at a time; a stretch of columns fits the
             // device row buffer, as every logical line has a device pixel at least.
             constexpr long kStretch = 256;
             std::uint32_t lineColours[kStretch];
             std::uint32_t deviceRow[kStretch];
-            const LONG from = vertical ? part.top : part.left, to = vertical ? part.bottom : part.right;
+            const LONG from = vertical ? part.top : reflect ? axis - part.right : part.left;
+            const LONG to = vertical ? part.bottom : reflect ? axis - part.left : part.right;
             for (LONG begin = from; begin < to;) {
                 const LONG end = static_cast<LONG>(std::min<long long>(to, static_cast<long long>(begin) + kStretch));
                 const long long k0 = LineAt(begin, first, last, scale);
@@ -393,9 +343,11 @@ void RasterTarget::FillLines(const RECT& r, bool vertical, LineColours& colours)
                     else
                         deviceRow[pos - begin] = pixel;
                 }
+                if (reflect) std::reverse(deviceRow, deviceRow + (end - begin));
                 if (!vertical)
                     for (LONG y = part.top; y < part.bottom; ++y)
-                        std::memcpy(pixels.Row(y) + begin, deviceRow, static_cast<std::size_t>(end - begin) * sizeof deviceRow[0]);
+                        std::memcpy(pixels.Row(y) + (reflect ? axis - end : begin), deviceRow,
+                                    static_cast<std::size_t>(end - begin) * sizeof deviceRow[0]);
                 begin = end;
             }
         });
@@ -405,7 +357,7 @@ void RasterTarget::FillLines(const RECT& r, bool vertical, LineColours& colours)
     if (!cr) return;
     RECT box{};
     if (EffectiveClipBox(&box) == 0) return;
-    OffsetRect(&box, -origin.x, -origin.y);
+    box = FromSurface(box);
     // Only the rows (columns) that can show are filled, however large the rectangle.
     const long long first = vertical ? r.top : r.left;
     const long long shownFrom = std::max(first, static_cast<long long>(vertical ? box.top : box.left));
@@ -465,140 +417,6 @@ void RasterTarget::FillLines(const RECT& r, bool vertical, LineColours& colours)
     }
 }
 
-// --- Copies ---
-
-void RasterTarget::Copy(const RECT& dest, cairo_surface_t* from, POINT shift) {
-    Pixels to, in;
-    cairo_surface_t* surface = m_target.get();
-    if (from != surface && TargetPixels(to) && PixelsOf(from, in) && to.scale == in.scale &&
-        (to.alpha == in.alpha || to.alpha)) {
-        // The bytes as they are between surfaces of one format; made opaque from one without
-        // alpha into one with it.
-        const bool opaque = to.alpha && !in.alpha;
-        RECT area = dest;
-        OffsetRect(&area, origin.x, origin.y);
-        const double scale = to.scale;
-        // Device pixel (x, y) of the target takes `from`'s device pixel (x - sx, y - sy): the
-        // copy's first device column and row meet the source rectangle's.
-        const double logicalSx = static_cast<double>(shift.x) + origin.x, logicalSy = static_cast<double>(shift.y) + origin.y;
-        const long long sx = Edge(area.left, scale) - Edge(area.left - logicalSx, scale);
-        const long long sy = Edge(area.top, scale) - Edge(area.top - logicalSy, scale);
-        const RECT source{ClampToLong(sx), ClampToLong(sy), ClampToLong(in.width + sx), ClampToLong(in.height + sy)};
-        cairo_surface_flush(from);
-        ForEachPart(to, DeviceRect(area, scale), [&](const RECT& clipped) {
-            RECT part;
-            if (!IntersectRect(&part, &clipped, &source)) return;
-            const int w = part.right - part.left;
-            for (LONG y = part.top; y < part.bottom; ++y) {
-                std::uint32_t* row = to.Row(y) + part.left;
-                const std::uint32_t* src = in.Row(static_cast<long>(y - sy)) + (part.left - sx);
-                if (opaque)
-                    MakeOpaqueCopy(row, src, w);
-                else
-                    std::memcpy(row, src, static_cast<std::size_t>(w) * 4);
-            }
-        });
-        return;
-    }
-    // A failed surface has nothing to give; cairo would keep the pattern made of it for good.
-    if (cairo_surface_status(from) != CAIRO_STATUS_SUCCESS) return;
-    // The source rectangle, in surface coordinates of `from`.
-    RECT src = dest;
-    OffsetRect(&src, -shift.x, -shift.y);
-    SurfacePtr copy;
-    double fromX = shift.x, fromY = shift.y;
-    if (from == surface) {
-        // Copying within one surface: take the source out first so overlaps copy correctly.
-        copy = CreateScaledSurface(cairo_image_surface_get_format(from), RectWidth(src), RectHeight(src), SurfaceScale(from));
-        ContextPtr c(cairo_create(copy.get()));
-        cairo_set_source_surface(c.get(), from, -src.left, -src.top);
-        cairo_set_operator(c.get(), CAIRO_OPERATOR_SOURCE);
-        cairo_paint(c.get());
-        from = copy.get();
-        fromX += src.left;
-        fromY += src.top;
-    }
-    cairo_t* cr = Cairo();
-    if (!cr) return;
-    cairo_set_source_surface(cr, from, fromX, fromY);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_rectangle(cr, dest.left, dest.top, RectWidth(dest), RectHeight(dest));
-    cairo_fill(cr);
-}
-
-bool RasterTarget::DirectKeyedCopy(const RECT& dest, cairo_surface_t* from, POINT fromOrigin, const RECT& src,
-                                   const COLORREF* key) {
-    Pixels to, in;
-    cairo_surface_t* surface = m_target.get();
-    if (!m_cr || from == surface || !TargetPixels(to) || !PixelsOf(from, in)) return false;
-    // A source at another scale (a glyph drawn at 1 shown at 2) is sampled at the nearest
-    // pixel, as cairo's nearest filter does; onto a scale-1 target that stays cairo's.
-    const bool sampled = to.scale != in.scale;
-    if (sampled && to.scale == 1.0) return false;
-    // Far-off rectangles and too large copies keep cairo's way and its result.
-    constexpr LONG kFar = 1 << 22;
-    const auto far = [&](const RECT& r) {
-        return std::max({std::abs(static_cast<long long>(r.left)), std::abs(static_cast<long long>(r.top)),
-                         std::abs(static_cast<long long>(r.right)), std::abs(static_cast<long long>(r.bottom))}) > kFar;
-    };
-    if (Width(dest) != Width(src) || Height(dest) != Height(src) || far(dest) || far(src) ||
-        !BitmapData::SizeAllowed(ClampToInt(Width(src)), ClampToInt(Height(src))))
-        return false;
-    RECT area = dest;
-    OffsetRect(&area, origin.x, origin.y);
-    const double scale = to.scale;
-    const std::uint32_t keyRgb = key ? PixelRgb(*key) : 0;
-    const RECT device = DeviceRect(area, scale);
-    RECT source = src;
-    OffsetRect(&source, fromOrigin.x, fromOrigin.y);
-    const RECT sourceDevice = DeviceRect(source, in.scale, false);
-    // Target device pixel (x, y) takes `from`'s device pixel (x - sx, y - sy) at one scale: the
-    // first device column and row of the copy meet the source rectangle's. Across scales the
-    // source pixel under the target pixel's centre, in proportion.
-    const long long sx = static_cast<long long>(device.left) - sourceDevice.left;
-    const long long sy = static_cast<long long>(device.top) - sourceDevice.top;
-    const auto along = [](long long d, long long destFrom, long long destLength, long long srcFrom, long long srcLength) {
-        return srcFrom + ((d - destFrom) * 2 + 1) * srcLength / (2 * destLength);
-    };
-    const long long dw = std::max<long long>(1, Width(device)), dh = std::max<long long>(1, Height(device));
-    const long long swidth = Width(sourceDevice), sheight = Height(sourceDevice);
-    cairo_surface_flush(from);
-    ForEachPart(to, device, [&](const RECT& part) {
-        for (LONG y = part.top; y < part.bottom; ++y) {
-            const long long fy = sampled ? along(y, device.top, dh, sourceDevice.top, sheight) : y - sy;
-            if (fy < 0 || fy >= in.height) continue;
-            std::uint32_t* row = to.Row(y);
-            const std::uint32_t* source = in.Row(static_cast<long>(fy));
-            for (LONG x = part.left; x < part.right; ++x) {
-                const long long fx = sampled ? along(x, device.left, dw, sourceDevice.left, swidth) : x - sx;
-                if (fx < 0 || fx >= in.width) continue;
-                const std::uint32_t rgb = ToOpaqueRgb(source[fx], in.alpha);
-                if (!key || rgb != keyRgb) row[x] = 0xFF000000u | rgb;
-            }
-        }
-    });
-    return true;
-}
-
-bool RasterTarget::KeyedCopy(const RECT& dest, cairo_surface_t* from, POINT fromOrigin, const RECT& src,
-                             const COLORREF* key) {
-    // One to one between pixel surfaces (a glyph, an icon): the pixels written directly,
-    // without a keyed copy of the source and cairo's compositing.
-    if (DirectKeyedCopy(dest, from, fromOrigin, src, key)) return true;
-    SurfacePtr copy = CopySourceRect(from, fromOrigin, src, key ? *key : 0, key != nullptr);
-    cairo_t* cr = Cairo();
-    if (!copy || !cr) return false;
-    cairo_translate(cr, dest.left, dest.top);
-    cairo_scale(cr, static_cast<double>(Width(dest)) / static_cast<double>(Width(src)),
-                static_cast<double>(Height(dest)) / static_cast<double>(Height(src)));
-    cairo_set_source_surface(cr, copy.get(), 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-    cairo_rectangle(cr, 0, 0, static_cast<double>(Width(src)), static_cast<double>(Height(src)));
-    cairo_fill(cr);
-    return true;
-}
-
 // --- The focus frame ---
 
 // Written into the pixels: the dots inverted as cairo's DIFFERENCE with white does to an opaque
@@ -645,23 +463,28 @@ bool RasterTarget::DirectFocusDots(const RECT& r) {
         }
     }
     const long long firstX = s.left, lastX = s.right - 1LL, firstY = s.top, lastY = s.bottom - 1LL;
+    // Mirrored, the frame worked out above is written reflected: device column x shows the
+    // unmirrored column axis - 1 - x.
+    const LONG axis = m_mirrored ? MirrorAxis(scale) : 0;
+    const auto unreflected = [&](LONG x) { return m_mirrored ? axis - 1 - x : x; };
+    const auto reflected = [&](const RECT& d) { return m_mirrored ? RECT{axis - d.right, d.top, axis - d.left, d.bottom} : d; };
     // Calls `f(pixel, dot)` for each pixel of the edges (clip applied); dots are inverted. A
     // logical pixel (x, y) is a dot where (x - origin.x) + (y - origin.y) is even.
     const auto forEachPixel = [&](auto&& f) {
         for (int i = 0; i < count; ++i) {
             const Edge4& e = edges[i];
             if (IsRectEmpty(&e.device)) continue;
-            ForEachPart(pixels, e.device, [&](const RECT& part) {
+            ForEachPart(pixels, reflected(e.device), [&](const RECT& part) {
                 for (LONG y = part.top; y < part.bottom; ++y) {
                     std::uint32_t* row = pixels.Row(y);
                     const long long ly = e.horizontal ? e.line : LineAt(y, firstY, lastY, scale);
                     if (scale == 1.0) {
-                        bool dot = ((part.left - origin.x + y - origin.y) & 1) == 0;
+                        bool dot = ((unreflected(part.left) - origin.x + y - origin.y) & 1) == 0;
                         for (LONG x = part.left; x < part.right; ++x, dot = !dot) f(row[x], dot);
                         continue;
                     }
                     for (LONG x = part.left; x < part.right; ++x) {
-                        const long long lx = e.horizontal ? LineAt(x, firstX, lastX, scale) : e.line;
+                        const long long lx = e.horizontal ? LineAt(unreflected(x), firstX, lastX, scale) : e.line;
                         f(row[x], ((lx - origin.x + ly - origin.y) & 1) == 0);
                     }
                 }
@@ -700,6 +523,7 @@ void RasterTarget::FocusDots(const RECT& r) {
     const PatternPtr pattern(cairo_pattern_create_for_surface(dots.get()));
     cairo_pattern_set_extend(pattern.get(), CAIRO_EXTEND_REPEAT);
     cairo_pattern_set_filter(pattern.get(), CAIRO_FILTER_NEAREST);
+
     cairo_set_source(cr, pattern.get());
     cairo_set_operator(cr, CAIRO_OPERATOR_DIFFERENCE);
     // Four non-overlapping edges, so no pixel is inverted twice.
@@ -717,17 +541,16 @@ void RasterTarget::FocusDots(const RECT& r) {
 bool RasterTarget::KeptBox(const RECT& box, RECT& out, bool limited) const {
     Pixels pixels;
     if (!TargetPixels(pixels)) return false;
-    RECT b = box;
-    OffsetRect(&b, origin.x, origin.y);
+    const RECT b = DeviceArea(box, pixels.scale, false);
     int parts = 0;
     RECT common{};
-    ForEachVisibleRect([&](const RECT& visible) {
+    ForEachDeviceRect(pixels.scale, [&](const RECT& visible) {
         RECT c;
         if (IntersectRect(&c, &b, &visible) && ++parts == 1) common = c;
     });
     if (parts != 1) return false;
     out = common;
-    const RECT device = DeviceRect(common, pixels.scale, false);
+    const RECT& device = common;
     const RECT bounds{0, 0, pixels.width, pixels.height};
     RECT inside;
     return IntersectRect(&inside, &device, &bounds) && EqualRect(&inside, &device) &&

@@ -23,6 +23,7 @@ void BuildKey(std::string& key, const FontData& font, const TextRequest& r, int 
     put(static_cast<char>(r.wrap));
     put(static_cast<char>(ellipsis));
     put(static_cast<char>(r.alignment));
+    put(r.rightToLeft);
     put(r.underlines.size());
     for (const auto& [first, last] : r.underlines) {
         put(first);
@@ -42,15 +43,20 @@ TextLayoutCache::TextLayoutCache() {
     FontResolver::EnsureConfig();
     m_fontMap.reset(pango_cairo_font_map_new());
     pango_cairo_font_map_set_resolution(PANGO_CAIRO_FONT_MAP(m_fontMap.get()), 96.0);
-    m_context.reset(pango_font_map_create_context(m_fontMap.get()));
     std::unique_ptr<cairo_font_options_t, FontOptionsFree> options(cairo_font_options_create());
     cairo_font_options_set_antialias(options.get(), CAIRO_ANTIALIAS_GRAY);
     cairo_font_options_set_hint_style(options.get(), CAIRO_HINT_STYLE_SLIGHT);
     cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_ON);
     cairo_font_options_set_subpixel_order(options.get(), CAIRO_SUBPIXEL_ORDER_DEFAULT);
-    pango_cairo_context_set_font_options(m_context.get(), options.get());
-    pango_cairo_context_set_resolution(m_context.get(), 96.0);
-    pango_context_set_language(m_context.get(), pango_language_from_string("en"));
+    // One context a base direction: a layout keeps reading its context, so the direction is
+    // never switched on a shared one.
+    for (PangoContextPtr* context : {&m_context, &m_rtlContext}) {
+        context->reset(pango_font_map_create_context(m_fontMap.get()));
+        pango_cairo_context_set_font_options(context->get(), options.get());
+        pango_cairo_context_set_resolution(context->get(), 96.0);
+        pango_context_set_language(context->get(), pango_language_from_string("en"));
+    }
+    pango_context_set_base_dir(m_rtlContext.get(), PANGO_DIRECTION_RTL);
 }
 
 void TextLayoutCache::Clear() {
@@ -63,12 +69,13 @@ ShapedText TextLayoutCache::Build(const FontData& font, const TextRequest& r, in
     static std::uint64_t serials = 0;
     ShapedText shaped;
     shaped.serial = ++serials;
-    shaped.layout.reset(pango_layout_new(m_context.get()));
+    shaped.layout.reset(pango_layout_new(r.rightToLeft ? m_rtlContext.get() : m_context.get()));
     PangoLayout* layout = shaped.layout.get();
     pango_layout_set_font_description(layout, font.Description());
-    // Alignment means the same for every script: a right-to-left label asked to be
-    // left-aligned stays at the left edge.
-    pango_layout_set_auto_dir(layout, FALSE);
+    // A paragraph takes its direction from its first strong character (a Hebrew label in an
+    // English program reads right to left, an English one in a Hebrew program left to right),
+    // the context's where it has none.
+    pango_layout_set_auto_dir(layout, TRUE);
     pango_layout_set_text(layout, r.text.data(), static_cast<int>(r.text.size()));
 
     AttrListPtr attrs(pango_attr_list_new());
@@ -92,6 +99,14 @@ ShapedText TextLayoutCache::Build(const FontData& font, const TextRequest& r, in
         pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
     }
     pango_layout_set_alignment(layout, r.alignment);
+    // Alignment means the same for every script: Pango swaps left and right for a paragraph
+    // against the base direction, so such a paragraph is given the other side.
+    if (width >= 0 && r.alignment != PANGO_ALIGN_CENTER) {
+        const PangoLayoutLine* first = pango_layout_get_line_readonly(layout, 0);
+        const PangoDirection base = r.rightToLeft ? PANGO_DIRECTION_RTL : PANGO_DIRECTION_LTR;
+        if (first && first->resolved_dir != base)
+            pango_layout_set_alignment(layout, r.alignment == PANGO_ALIGN_LEFT ? PANGO_ALIGN_RIGHT : PANGO_ALIGN_LEFT);
+    }
 
     pango_layout_get_pixel_extents(layout, &shaped.ink, &shaped.logical);
     shaped.lineCount = pango_layout_get_line_count(layout);

@@ -34,6 +34,9 @@ struct TextRequest {
     TextWrap wrap = TextWrap::None;
     TextEllipsis ellipsis = TextEllipsis::None;
     PangoAlignment alignment = PANGO_ALIGN_LEFT;
+    // The paragraph's direction where its text has no strong character to set it: right to left
+    // in a mirrored DC. A text's own strong characters set its direction either way.
+    bool rightToLeft = false;
     // Byte ranges [first, second) of `text` to underline (keyboard mnemonics).
     std::vector<std::pair<int, int>> underlines;
 };
@@ -92,6 +95,8 @@ private:
 
     FontMapPtr m_fontMap;
     PangoContextPtr m_context;
+    // The same with a right-to-left base direction.
+    PangoContextPtr m_rtlContext;
     std::list<Entry> m_entries;  // most recently used first
     std::unordered_map<std::string_view, std::list<Entry>::iterator> m_index;
     ShapedText m_uncached;

@@ -15,6 +15,21 @@ namespace Gdiplus {
 
 namespace {
 
+bool Mirrored(CDC& dc) {
+    const DWORD layout = dc.GetLayout();
+    return layout != GDI_ERROR && (layout & LAYOUT_RTL) != 0;
+}
+
+// The DC's clip box in unmirrored DC coordinates, where pictures are placed (see DrawImage).
+int UnmirroredClipBox(CDC& dc, RECT* box) {
+    const int result = dc.GetClipBox(box);
+    if (Mirrored(dc)) {
+        const LONG w = dc.GetLayoutWidth();
+        *box = RECT{w - box->right, box->top, w - box->left, box->bottom};
+    }
+    return result;
+}
+
 // The surface rectangle a picture drawn at (x, y), w x h (DC coordinates) can change, when the
 // DC's clip is one rectangle and the cache can keep what lies there. Worked out in logical
 // pixels, it is the surface's own only at scale 1.
@@ -23,7 +38,7 @@ bool KeptArea(CDC& dc, double x, double y, long long w, long long h, RECT& out) 
     constexpr double kFar = 1 << 22; // beyond any surface
     if (std::abs(x) > kFar || std::abs(y) > kFar || w > kFar || h > kFar) return false;
     RECT clip{};
-    if (dc.GetClipBox(&clip) != SIMPLEREGION) return false;
+    if (UnmirroredClipBox(dc, &clip) != SIMPLEREGION) return false;
     const RECT dest{static_cast<LONG>(x), static_cast<LONG>(y), static_cast<LONG>(x + static_cast<double>(w)),
                     static_cast<LONG>(y + static_cast<double>(h))};
     if (!IntersectRect(&out, &dest, &clip)) return false;
@@ -39,7 +54,7 @@ bool KeptDeviceArea(CDC& dc, double x, double y, long long w, long long h, doubl
     constexpr double kFar = 1 << 22; // beyond any surface
     if (std::abs(x) > kFar || std::abs(y) > kFar || w > kFar || h > kFar) return false;
     RECT clip{};
-    if (dc.GetClipBox(&clip) != SIMPLEREGION) return false;
+    if (UnmirroredClipBox(dc, &clip) != SIMPLEREGION) return false;
     const POINT origin = dc.GetSurfaceOrigin();
     OffsetRect(&clip, origin.x, origin.y);
     const RECT deviceClip = gfx::RasterTarget::DeviceRect(clip, scale, false);
@@ -170,12 +185,17 @@ Status Graphics::DrawImage(Image* image, INT x, INT y, INT srcx, INT srcy, INT s
     const long long bottom = std::min<long long>(static_cast<long long>(srcy) + srcheight, h);
     if (right <= left || bottom <= top) return Ok;
 
-    const double dx = static_cast<double>(x) + static_cast<double>(left - srcx);
+    // In a right-to-left DC the picture is placed mirrored and reads normally: from here on it
+    // is worked out in unmirrored DC coordinates, where it starts at dx.
+    const bool mirrored = Mirrored(*dc);
+    const double logicalX = static_cast<double>(x) + static_cast<double>(left - srcx);
+    const double dx = mirrored ? static_cast<double>(dc->GetLayoutWidth()) - logicalX - static_cast<double>(right - left) : logicalX;
     const double dy = static_cast<double>(y) + static_cast<double>(top - srcy);
     const auto composite = [&] {
         cairo_t* cr = dc->GetCairoContext();
         if (!cr) return false; // a DC without a surface shows nothing
         cairo_save(cr);
+        dc->UnmirrorCairoContext(cr, logicalX, static_cast<double>(right - left));
         cairo_set_source_surface(cr, source, dx - static_cast<double>(left), dy - static_cast<double>(top));
         cairo_pattern_set_filter(cairo_get_source(cr), exact ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
         cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
@@ -186,6 +206,11 @@ Status Graphics::DrawImage(Image* image, INT x, INT y, INT srcx, INT srcy, INT s
     };
     // A picture composited before over the same pixels is copied, not composited again.
     RECT kept{};
+    // Mirrored at a fractional scale the DC's device clip is not the one worked out here.
+    if (mirrored && scale != std::floor(scale)) {
+        composite();
+        return Ok;
+    }
     if (scale != 1.0) {
         if (cairo_image_surface_get_format(source) != CAIRO_FORMAT_ARGB32 ||
             !KeptDeviceArea(*dc, dx, dy, right - left, bottom - top, scale, kept)) {
@@ -204,6 +229,7 @@ Status Graphics::DrawImage(Image* image, INT x, INT y, INT srcx, INT srcy, INT s
                           static_cast<LONG>(std::lround((py - std::floor(py)) * kSteps))};
         key.scale = static_cast<int>(std::lround(scale * 16));
         key.factor = factor;
+        key.mirrored = mirrored;
         gfx::KeptDrawingCache::Instance().DrawOrReuse(key, dc->GetTargetSurface(), kept, composite);
         return Ok;
     }
@@ -224,6 +250,7 @@ Status Graphics::DrawImage(Image* image, INT x, INT y, INT srcx, INT srcy, INT s
     key.picture = image->DrawingSerial();
     key.source = POINT{static_cast<LONG>(left), static_cast<LONG>(top)};
     key.origin = POINT{placedX + static_cast<LONG>(left) - kept.left, placedY + static_cast<LONG>(top) - kept.top};
+    key.mirrored = mirrored;
     // Outside its ink a picture changes nothing, so only `kept` is composited, straight into
     // the pixels.
     cairo_surface_t* target = dc->GetTargetSurface();

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -355,3 +356,41 @@ TEST_F(GraphicsTest, PicturesAreKeptAtFractionalScales) {
 
 }  // namespace
 
+
+namespace {
+
+// In a right-to-left DC a picture is placed mirrored and reads normally: its pixels are the
+// ones a left-to-right DC shows with the picture at the mirrored place, at whole and fractional
+// scales, the second drawing (kept and copied) included.
+TEST_F(GraphicsTest, ARightToLeftDcPlacesPicturesMirroredAndShowsThemUnflipped) {
+    auto strip = Strip();
+    for (const double scale : {1.0, 1.5, 2.0}) {
+        SCOPED_TRACE(scale);
+        gfx::KeptDrawingCache::Instance().Clear();
+        const auto draw = [&](bool rtl, int x) {
+            gfx::SurfacePtr s = gfx::CreateScaledSurface(CAIRO_FORMAT_ARGB32, 16, 6, scale);
+            CDC target;
+            EXPECT_TRUE(target.AttachToSurface(s.get(), POINT{2, 1}, {RECT{2, 1, 14, 5}}));
+            target.SetLayoutWidth(12);
+            target.FillSolidRect(0, 0, 12, 4, kWhite);
+            if (rtl) target.SetLayout(LAYOUT_RTL);
+            target.IntersectClipRect(1, 0, 11, 4);
+            Graphics g(target.GetSafeHdc());
+            EXPECT_EQ(g.DrawImage(strip.get(), x, 1, 0, 0, 3, 2, UnitPixel), Ok);
+            std::vector<std::uint32_t> out;
+            for (int y = 0; y < cairo_image_surface_get_height(s.get()); ++y)
+                for (int xx = 0; xx < cairo_image_surface_get_width(s.get()); ++xx) out.push_back(pixels::Stored(s.get(), xx, y));
+            return out;
+        };
+        for (int round = 0; round < 3; ++round) {
+            EXPECT_EQ(draw(true, 2), draw(false, 12 - 2 - 3)) << round;
+            // Half under the clip, whose mirrored device edge off whole scales is the reflection
+            // of the unmirrored one rather than the unmirrored edge of the mirrored clip.
+            if (scale == std::floor(scale)) {
+                EXPECT_EQ(draw(true, 0), draw(false, 12 - 0 - 3)) << round;
+            }
+        }
+    }
+}
+
+}  // namespace
