@@ -510,3 +510,55 @@ TEST_F(MirroredPaintTest, AMirroredCaptionHasItsTextAtTheRightAndItsCloseBoxAtTh
 }
 
 } // namespace
+
+namespace {
+
+// What a mirrored window's DCs draw lands at the mirror: a paint DC and a client DC about the
+// client area's width, a window DC about the window's.
+class LeftStripeWnd : public CWnd {
+protected:
+    void OnPaint() override {
+        CPaintDC dc(this);
+        RECT r{};
+        GetClientRect(&r);
+        dc.FillSolidRect(&r, kRed);
+        dc.FillSolidRect(0, 0, 10, r.bottom, kBlue);
+    }
+};
+
+TEST_F(MirroredPaintTest, WhatTheDcsOfAMirroredWindowDrawLandsAtTheMirror) {
+    // 100 x 50 with a border: the client area is window columns [1, 99).
+    struct Case {
+        const char* what;
+        DWORD exStyle;
+        int stripe;   // window column where the paint's logical [0, 10) starts
+        int client;   // where the client DC's [0, 5) starts
+        int window;   // where the window DC's [0, 3) starts
+    };
+    const Case cases[] = {{"left to right", 0, 1, 1, 0}, {"mirrored", WS_EX_LAYOUTRTL, 89, 94, 97}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LeftStripeWnd wnd;
+        ASSERT_TRUE(wnd.CreateEx(c.exStyle, Class(), "", WS_POPUP | WS_VISIBLE | WS_BORDER, RECT{0, 0, 100, 50}, nullptr, 0));
+        screen->Pump();
+        for (int x = 1; x < 99; ++x)
+            EXPECT_EQ(Shown(*screen, wnd, x, 40), x >= c.stripe && x < c.stripe + 10 ? kBlue : kRed) << "column " << x;
+        {
+            CClientDC dc(&wnd);
+            dc.FillSolidRect(0, 0, 5, 5, kGreen);
+        }
+        {
+            CWindowDC dc(&wnd);
+            dc.FillSolidRect(0, 20, 3, 3, kGreen);
+        }
+        ::UpdateWindow(wnd);
+        for (int x = 1; x < 99; ++x) {
+            const COLORREF stripe = x >= c.stripe && x < c.stripe + 10 ? kBlue : kRed;
+            EXPECT_EQ(Shown(*screen, wnd, x, 2), x >= c.client && x < c.client + 5 ? kGreen : stripe) << "column " << x;
+        }
+        for (int x = 0; x < 100; ++x)
+            EXPECT_EQ(Shown(*screen, wnd, x, 21) == kGreen, x >= c.window && x < c.window + 3) << "column " << x;
+    }
+}
+
+} // namespace
