@@ -136,7 +136,7 @@ int CDC::DrawText(std::string_view text, LPRECT rect, UINT format) {
         }
         SetSource(cr, s.a.textColor);
         cairo_move_to(cr, placedX - logical.x, y - logical.y);
-        pango_cairo_show_layout(cr, shaped->layout.get());
+        if (PangoLayout* layout = shaped->Layout()) pango_cairo_show_layout(cr, layout);
         cairo_restore(cr);
         return true;
     };
@@ -212,7 +212,8 @@ BOOL CDC::TextOut(int x, int y, std::string_view text) {
     request.rightToLeft = s.raster.Mirrored();
     const gfx::ShapedText* shaped = gfx::TextLayoutCache::Instance().Shape(*font, request);
     cairo_t* cr = s.raster.Cairo();
-    if (!shaped || !cr) return FALSE;
+    PangoLayout* layout = shaped ? shaped->Layout() : nullptr;
+    if (!layout || !cr) return FALSE;
     // The text's box [x, x + cx) is mirrored; the text in it reads normally.
     const RECT cell{x, y, Extend(x, shaped->logical.width), Extend(y, shaped->logical.height)};
     const int placedX = s.raster.Mirrored() ? s.raster.ToSurface(cell).left - s.raster.origin.x : x;
@@ -224,7 +225,7 @@ BOOL CDC::TextOut(int x, int y, std::string_view text) {
     }
     SetSource(cr, s.a.textColor);
     cairo_move_to(cr, placedX - shaped->logical.x, y - shaped->logical.y);
-    pango_cairo_show_layout(cr, shaped->layout.get());
+    pango_cairo_show_layout(cr, layout);
     return TRUE;
 }
 

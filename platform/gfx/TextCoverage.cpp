@@ -1,6 +1,7 @@
 #include "platform/gfx/TextCoverage.h"
 
 #include "platform/gfx/CairoPtr.h"
+#include "platform/gfx/GlyphMasks.h"
 
 #include <pango/pangocairo.h>
 
@@ -9,7 +10,9 @@
 #endif
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
+#include <vector>
 
 namespace gfx {
 
@@ -75,7 +78,164 @@ bool OnlyGlyphs(PangoLayout* layout) {
     return true;
 }
 
+// A glyph where cairo would put it: its font, and its origin in whole pixels from the layout's.
+struct PlacedGlyph {
+    cairo_scaled_font_t* font;
+    unsigned long glyph;
+    int x;
+    int y;
+    int run; // which of the layout's glyph strings, each one drawing of cairo's
+};
+
+// A renderer that draws nothing: it notes where Pango has cairo put each glyph, the arithmetic
+// of Pango's cairo renderer, and whether anything but plain glyphs would be drawn (an
+// underline, a box for a missing glyph, a shape, a colour of an attribute's, a glyph between
+// two pixels).
+struct GlyphCollector {
+    PangoRenderer parent;
+    std::vector<PlacedGlyph>* placed;
+    int runs;
+    bool unfit;
+};
+struct GlyphCollectorClass {
+    PangoRendererClass parent;
+};
+
+void CollectGlyphs(PangoRenderer* renderer, PangoFont* font, PangoGlyphString* glyphs, int x, int y) {
+    auto* self = reinterpret_cast<GlyphCollector*>(renderer);
+    if (self->unfit) return;
+    if (pango_renderer_get_color(renderer, PANGO_RENDER_PART_FOREGROUND) ||
+        pango_renderer_get_alpha(renderer, PANGO_RENDER_PART_FOREGROUND) || !font || !PANGO_IS_CAIRO_FONT(font)) {
+        self->unfit = true;
+        return;
+    }
+    cairo_scaled_font_t* scaled = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(font));
+    if (!scaled || cairo_scaled_font_status(scaled) != CAIRO_STATUS_SUCCESS) {
+        self->unfit = true;
+        return;
+    }
+    int advance = 0;
+    for (int i = 0; i < glyphs->num_glyphs; ++i) {
+        const PangoGlyphInfo& g = glyphs->glyphs[i];
+        if (g.glyph != PANGO_GLYPH_EMPTY) {
+            const int gx = x + advance + g.geometry.x_offset, gy = y + g.geometry.y_offset;
+            if ((g.glyph & PANGO_GLYPH_UNKNOWN_FLAG) || !Whole(gx) || !Whole(gy)) {
+                self->unfit = true;
+                return;
+            }
+            self->placed->push_back(PlacedGlyph{scaled, g.glyph, gx / PANGO_SCALE, gy / PANGO_SCALE, self->runs});
+        }
+        advance += g.geometry.width;
+    }
+    ++self->runs;
+}
+
+void MarkUnfit(PangoRenderer* renderer) { reinterpret_cast<GlyphCollector*>(renderer)->unfit = true; }
+
+void CollectorClassInit(gpointer klass, gpointer) {
+    auto* c = static_cast<PangoRendererClass*>(klass);
+    c->draw_glyphs = CollectGlyphs;
+    c->draw_rectangle = [](PangoRenderer* r, PangoRenderPart, int, int, int, int) { MarkUnfit(r); };
+    c->draw_error_underline = [](PangoRenderer* r, int, int, int, int) { MarkUnfit(r); };
+    c->draw_shape = [](PangoRenderer* r, PangoAttrShape*, int, int) { MarkUnfit(r); };
+    c->draw_trapezoid = [](PangoRenderer* r, PangoRenderPart, double, double, double, double, double, double) { MarkUnfit(r); };
+    c->draw_glyph = [](PangoRenderer* r, PangoFont*, PangoGlyph, double, double) { MarkUnfit(r); };
+}
+
+PangoRenderer* Collector() {
+    static PangoRenderer* collector = [] {
+        const GType type = g_type_register_static_simple(PANGO_TYPE_RENDERER, "PelmoraGlyphCollector", sizeof(GlyphCollectorClass),
+                                                         CollectorClassInit, sizeof(GlyphCollector), nullptr, GTypeFlags{});
+        return static_cast<PangoRenderer*>(g_object_new(type, nullptr));
+    }();
+    return collector;
+}
+
 } // namespace
+
+std::unique_ptr<TextCoverage> TextCoverage::FromGlyphs(PangoLayout* layout) {
+    if (!layout) return nullptr;
+    static std::vector<PlacedGlyph> placed;
+    struct Found {
+        const GlyphMasks::Mask* mask;
+        int x;
+        int y;
+        int run;
+    };
+    static std::vector<Found> found;
+    static std::vector<int> runsInside; // per run: 1 when all its glyphs' masks lie inside their boxes
+    static std::vector<std::int16_t> owner;  // per pixel: the run that covered it first
+    placed.clear();
+    found.clear();
+    auto* collector = reinterpret_cast<GlyphCollector*>(Collector());
+    collector->placed = &placed;
+    collector->runs = 0;
+    collector->unfit = false;
+    pango_renderer_draw_layout(&collector->parent, layout, 0, 0);
+    if (collector->unfit || collector->runs > INT16_MAX) return nullptr;
+    runsInside.assign(static_cast<std::size_t>(collector->runs), 1);
+    GlyphMasks& masks = GlyphMasks::Instance();
+    masks.MakeRoom(placed.size());
+    RECT used{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+    for (const PlacedGlyph& g : placed) {
+        const GlyphMasks::Mask* mask = masks.Find(g.font, g.glyph);
+        if (!mask) return nullptr;
+        if (mask->bytes.empty()) continue;
+        if (!mask->insideBox) runsInside[static_cast<std::size_t>(g.run)] = 0;
+        const int left = g.x + mask->left, top = g.y + mask->top;
+        used.left = std::min<LONG>(used.left, left);
+        used.top = std::min<LONG>(used.top, top);
+        used.right = std::max<LONG>(used.right, left + mask->width);
+        used.bottom = std::max<LONG>(used.bottom, top + mask->height);
+        found.push_back(Found{mask, left, top, g.run});
+    }
+    if (found.empty() || used.right - used.left > 4096 || used.bottom - used.top > 1024) return nullptr;
+    std::unique_ptr<TextCoverage> coverage(new TextCoverage());
+    coverage->m_offset = POINT{used.left, used.top};
+    coverage->m_width = used.right - used.left;
+    coverage->m_height = used.bottom - used.top;
+    const std::size_t pixels = static_cast<std::size_t>(coverage->m_width) * coverage->m_height;
+    coverage->m_mask.assign(pixels, 0);
+    const auto rowOf = [&](const Found& f, int y) {
+        return static_cast<std::size_t>(f.y - used.top + y) * coverage->m_width + (f.x - used.left);
+    };
+    // Cairo adds up the glyphs of one drawing that touch a pixel only when their boxes overlap,
+    // which masks inside their boxes guarantee; what two drawings put on one pixel it
+    // composites twice, which no single coverage matches.
+    const bool oneDrawing = collector->runs == 1 && runsInside[0];
+    if (oneDrawing) {
+        for (const Found& f : found) {
+            const GlyphMasks::Mask& mask = *f.mask;
+            for (int y = 0; y < mask.height; ++y) {
+                const std::uint8_t* from = mask.bytes.data() + static_cast<std::size_t>(y) * mask.width;
+                std::uint8_t* to = coverage->m_mask.data() + rowOf(f, y);
+                for (int x = 0; x < mask.width; ++x) to[x] = static_cast<std::uint8_t>(std::min(255, to[x] + from[x]));
+            }
+        }
+        return coverage;
+    }
+    owner.assign(pixels, -1);
+    for (const Found& f : found) {
+        const GlyphMasks::Mask& mask = *f.mask;
+        const auto run = static_cast<std::int16_t>(f.run);
+        for (int y = 0; y < mask.height; ++y) {
+            const std::uint8_t* from = mask.bytes.data() + static_cast<std::size_t>(y) * mask.width;
+            std::uint8_t* to = coverage->m_mask.data() + rowOf(f, y);
+            std::int16_t* by = owner.data() + rowOf(f, y);
+            for (int x = 0; x < mask.width; ++x) {
+                if (!from[x]) continue;
+                if (to[x]) {
+                    if (by[x] != run || !runsInside[static_cast<std::size_t>(f.run)]) return nullptr;
+                    to[x] = static_cast<std::uint8_t>(std::min(255, to[x] + from[x]));
+                    continue;
+                }
+                to[x] = from[x];
+                by[x] = run;
+            }
+        }
+    }
+    return coverage;
+}
 
 std::unique_ptr<TextCoverage> TextCoverage::Make(PangoLayout* layout, const PangoRectangle& ink) {
     if (!layout || ink.width <= 0 || ink.height <= 0 || !OnlyGlyphs(layout)) return nullptr;

@@ -5,8 +5,8 @@
 // black is that coverage exactly, and compositing with it gives cairo's own bytes at any place
 // a whole number of pixels away, in any colour, over any pixels.
 //
-// Only a label that is nothing but glyphs on one line at whole-pixel positions has one: an
-// underline, a box for a missing glyph or a colour glyph is drawn by cairo in further steps.
+// Only a label that is nothing but glyphs at whole-pixel positions has one: an underline, a box
+// for a missing glyph or a colour glyph is drawn by cairo in further steps.
 
 #include "platform/base/Export.h"
 #include "platform/base/Geometry.h"
@@ -22,7 +22,13 @@ namespace gfx {
 
 class PELMORA_API TextCoverage {
 public:
-    // The coverage of `layout` (pixel extents `ink`), or null when the layout does not qualify.
+    // The coverage of `layout` put together from its glyphs' masks (GlyphMasks), without
+    // drawing. Null when the layout does not qualify, or when two glyphs touch one pixel: cairo
+    // then composites them one after the other or adds them up first, depending on how their
+    // outlines lie, and Make (below) has to see which.
+    static std::unique_ptr<TextCoverage> FromGlyphs(PangoLayout* layout);
+    // The coverage of `layout` (pixel extents `ink`) as cairo renders the whole line in one go,
+    // or null when the layout does not qualify (one line of glyphs only).
     static std::unique_ptr<TextCoverage> Make(PangoLayout* layout, const PangoRectangle& ink);
 
     // The pixels the glyphs touch with the layout's origin at `origin` (surface pixels).

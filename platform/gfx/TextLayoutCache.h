@@ -41,26 +41,45 @@ struct TextRequest {
     std::vector<std::pair<int, int>> underlines;
 };
 
-struct ShapedText {
-    LayoutPtr layout;
+struct PELMORA_API ShapedText {
     std::uint64_t serial = 0;  // unique to this shaping, never reused
     PangoRectangle logical{};  // pixels, relative to the layout origin
     PangoRectangle ink{};      // the pixels the glyphs cover, relative to the layout origin
     int lineCount = 0;
-    // The glyphs' coverage for drawing straight into pixels, made at the second drawing (a
-    // label drawn once is cheaper through cairo alone) and kept with the shaping.
+    bool ellipsized = false;   // whether the text was cut to fit
+
+    // The Pango layout, for drawing through cairo; null only if Pango fails. A label that
+    // comes from its glyphs' coverage keeps none (most labels are only ever drawn from it) and
+    // is laid out again when first asked for.
+    PangoLayout* Layout() const;
+    // The glyphs' coverage for drawing straight into pixels, kept with the shaping: put
+    // together from the glyphs' masks as the text is shaped, or, when glyphs share a pixel in a
+    // way only cairo's rendering shows, from that rendering of the whole label at the second
+    // drawing (a label drawn once is cheaper through cairo alone).
     const TextCoverage* Coverage() const {
-        if (!m_coverageTried && ++m_drawings >= 2) {
-            m_coverageTried = true;
-            m_coverage = TextCoverage::Make(layout.get(), ink);
+        if (m_renderLater && ++m_drawings >= 2) {
+            m_renderLater = false;
+            if (PangoLayout* layout = Layout()) m_coverage = TextCoverage::Make(layout, ink);
         }
         return m_coverage.get();
     }
 
 private:
+    friend class TextLayoutCache;
+
+    mutable LayoutPtr m_layout;
     mutable std::unique_ptr<TextCoverage> m_coverage;
     mutable int m_drawings = 0;
-    mutable bool m_coverageTried = false;
+    mutable bool m_renderLater = false;
+    // What lays the text out again: its font's layout serial, the text (in the cache's key)
+    // and the request's width and options (a label without underlines or decorations).
+    std::uint64_t m_fontSerial = 0;
+    std::string_view m_text;
+    int m_width = -1;
+    TextWrap m_wrap = TextWrap::None;
+    TextEllipsis m_ellipsis = TextEllipsis::None;
+    PangoAlignment m_alignment = PANGO_ALIGN_LEFT;
+    bool m_rightToLeft = false;
 };
 
 class PELMORA_API TextLayoutCache {
@@ -82,11 +101,17 @@ public:
     void Clear();
 
 private:
+    friend struct ShapedText;
+
     TextLayoutCache();
-    // The request laid out at `width` with `ellipsis` in place of its own.
-    ShapedText Build(const FontData& font, const TextRequest& request, int width, TextEllipsis ellipsis) const;
+    // The request laid out at `width` with `ellipsis` in place of its own. A shaping whose
+    // coverage comes from its glyphs' masks keeps no layout: the one layout it was laid out in
+    // serves the next shaping, and what it held is dropped while it is still at hand.
+    ShapedText Build(const FontData& font, const TextRequest& request, int width, TextEllipsis ellipsis, bool keepable);
     // The entry for that, shaped when it is missing.
     const ShapedText* Find(const FontData& font, const TextRequest& request, int width, TextEllipsis ellipsis);
+    // A layout for `shaped`, which keeps none, laid out as when it was shaped.
+    LayoutPtr LayOutAgain(const ShapedText& shaped) const;
 
     struct Entry {
         std::string key;
@@ -97,6 +122,9 @@ private:
     PangoContextPtr m_context;
     // The same with a right-to-left base direction.
     PangoContextPtr m_rtlContext;
+    LayoutPtr m_spares[2]; // the layouts the next shapings are laid out in, of each context
+    // The description of each font layout serial seen, to lay a shaping out again.
+    std::unordered_map<std::uint64_t, FontDescriptionPtr> m_descriptions;
     std::list<Entry> m_entries;  // most recently used first
     std::unordered_map<std::string_view, std::list<Entry>::iterator> m_index;
     ShapedText m_uncached;

@@ -5,6 +5,10 @@
 #include "platform/gfx/RasterTarget.h"
 #include "platform/gfx/SurfaceScale.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -118,10 +122,33 @@ bool CompositeOver(cairo_surface_t* target, const RECT& area, cairo_surface_t* s
         const std::uint32_t t = a * b + 0x80;
         return ((t >> 8) + t) >> 8;
     };
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255), half = _mm_set1_epi16(0x80),
+                  round = _mm_set1_epi16(0x0101);
+    // d * (255 - sa) / 255 rounded, for two pixels as 16-bit lanes: the same as `multiply`.
+    const auto scaleTwo = [&](__m128i d, __m128i s) {
+        const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+        const __m128i t = _mm_add_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(full, alpha)), half);
+        return _mm_mulhi_epu16(t, round);
+    };
+#endif
     for (LONG y = area.top; y < area.bottom; ++y) {
         auto* d = reinterpret_cast<std::uint32_t*>(to + static_cast<std::ptrdiff_t>(y) * toStride);
         const auto* s = reinterpret_cast<const std::uint32_t*>(from + static_cast<std::ptrdiff_t>(y - at.y) * fromStride) - at.x;
-        for (LONG x = area.left; x < area.right; ++x) {
+        LONG x = area.left;
+#if defined(__SSE2__)
+        // Four pixels at a time (SSE2, which every x86-64 has), the saturating add of the
+        // bytes included; bare runs of the picture are skipped.
+        for (; x + 4 <= area.right; x += 4) {
+            const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(sp, zero)) == 0xFFFF) continue;
+            const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
+            const __m128i low = scaleTwo(_mm_unpacklo_epi8(dp, zero), _mm_unpacklo_epi8(sp, zero));
+            const __m128i high = scaleTwo(_mm_unpackhi_epi8(dp, zero), _mm_unpackhi_epi8(sp, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), _mm_adds_epu8(sp, _mm_packus_epi16(low, high)));
+        }
+#endif
+        for (; x < area.right; ++x) {
             const std::uint32_t sp = s[x];
             if (sp == 0) continue;
             const std::uint32_t dp = d[x], rest = 255 - (sp >> 24);

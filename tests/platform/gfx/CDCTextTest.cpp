@@ -171,9 +171,9 @@ TEST(CDCText, EllipsisEndsTheCutText) {
     const gfx::ShapedText* shaped = gfx::TextLayoutCache::Instance().Shape(*data, request);
     ASSERT_NE(shaped, nullptr);
     EXPECT_LE(shaped->logical.width, 60);
-    EXPECT_TRUE(pango_layout_is_ellipsized(shaped->layout.get()));
+    EXPECT_TRUE(shaped->ellipsized);
     // The ellipsis is the last glyph of the line: the line's text ends with U+2026.
-    PangoLayoutIter* iter = pango_layout_get_iter(shaped->layout.get());
+    PangoLayoutIter* iter = pango_layout_get_iter(shaped->Layout());
     PangoLayoutRun* last = nullptr;
     do {
         if (PangoLayoutRun* run = pango_layout_iter_get_run_readonly(iter)) last = run;
@@ -184,7 +184,7 @@ TEST(CDCText, EllipsisEndsTheCutText) {
 
     request.text = "Mail";  // fits: unchanged
     shaped = gfx::TextLayoutCache::Instance().Shape(*data, request);
-    EXPECT_FALSE(pango_layout_is_ellipsized(shaped->layout.get()));
+    EXPECT_FALSE(shaped->ellipsized);
 }
 
 TEST(CDCText, MeasuredWidthIsExactlyTheWidthThatNeedsNoEllipsis) {
@@ -200,10 +200,10 @@ TEST(CDCText, MeasuredWidthIsExactlyTheWidthThatNeedsNoEllipsis) {
         request.text = text;
         request.ellipsis = gfx::TextEllipsis::End;
         request.width = width;
-        EXPECT_FALSE(pango_layout_is_ellipsized(gfx::TextLayoutCache::Instance().Shape(*data, request)->layout.get()))
+        EXPECT_FALSE(gfx::TextLayoutCache::Instance().Shape(*data, request)->ellipsized)
             << text;
         request.width = width - 1;
-        EXPECT_TRUE(pango_layout_is_ellipsized(gfx::TextLayoutCache::Instance().Shape(*data, request)->layout.get()))
+        EXPECT_TRUE(gfx::TextLayoutCache::Instance().Shape(*data, request)->ellipsized)
             << text;
     }
 }
@@ -262,21 +262,22 @@ TEST(CDCText, AFittingCutTextIsShapedOnceAndDrawsAsTheTextAlone) {
             EXPECT_EQ(std::make_tuple(ink.x, ink.y, ink.width, ink.height),
                       std::make_tuple(cut->ink.x, cut->ink.y, cut->ink.width, cut->ink.height))
                 << text << " in " << room;
-            EXPECT_EQ(render(reference.get(), logical), render(cut->layout.get(), cut->logical)) << text << " in " << room;
+            EXPECT_EQ(render(reference.get(), logical), render(cut->Layout(), cut->logical)) << text << " in " << room;
         }
         // One pixel short, it is cut: a layout of its own.
         request.width = width - 1;
         const gfx::ShapedText* cut = cache.Shape(*data, request);
         ASSERT_NE(cut, nullptr) << text;
         EXPECT_NE(cut->serial, serial) << text;
-        EXPECT_TRUE(pango_layout_is_ellipsized(cut->layout.get())) << text;
+        EXPECT_TRUE(cut->ellipsized) << text;
     }
 }
 
-// A label drawn again comes from its glyphs' coverage, composited without cairo: every byte
-// must be what cairo drew the first time, on both pixel formats, over pixels of every colour
-// and opacity, in every mode, through clips, cut or whole. A mnemonic's underline leaves the
-// label to cairo.
+// A label comes from its glyphs' coverage, composited without cairo: every byte must be what
+// cairo draws of the same layout, on both pixel formats, over pixels of every colour and
+// opacity, in every mode, through clips, cut or whole, the first time and from the kept
+// coverage again. Glyphs that touch one pixel (kerned, joined, combined, slanted, or in runs of
+// two fonts) are the hard part. A mnemonic's underline leaves the label to cairo.
 TEST(CDCText, ALabelFromItsCoverageIsCairosOwnBytes) {
     struct Face {
         const char* face;
@@ -291,14 +292,17 @@ TEST(CDCText, ALabelFromItsCoverageIsCairosOwnBytes) {
     };
     const Label labels[] = {{"Business Affairs", true},
                             {"Wave To ffi", true},
+                            {"Tasks 17", true},
                             {"\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D", true},
                             {"\xD8\xA8\xD8\xB1\xD9\x8A\xD8\xAF", true},
                             {"e\xCC\x81\xCC\x82 x", true},
+                            {"Mail \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D 17", true},
                             {"&Mail", false}};
     auto& shapes = gfx::TextLayoutCache::Instance();
     auto& kept = gfx::KeptDrawingCache::Instance();
     constexpr int kW = 90, kH = 30;
-    for (const cairo_format_t format : {CAIRO_FORMAT_RGB24, CAIRO_FORMAT_ARGB32})
+    const UINT format = DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS;
+    for (const cairo_format_t pixels : {CAIRO_FORMAT_RGB24, CAIRO_FORMAT_ARGB32})
         for (const Face& f : faces)
             for (const Label& label : labels)
                 for (int variant = 0; variant < 4; ++variant) {
@@ -308,14 +312,26 @@ TEST(CDCText, ALabelFromItsCoverageIsCairosOwnBytes) {
                     font.CreateFontIndirect(&lf);
                     const bool opaque = variant & 1, clipped = variant & 2;
                     const COLORREF ink = variant == 3 ? RGB(255, 255, 255) : RGB(200, 30, 60 + 40 * variant);
-                    auto draw = [&] {
-                        gfx::SurfacePtr surface(cairo_image_surface_create(format, kW, kH));
+                    // The second variant's box cuts the text with an ellipsis.
+                    const RECT box{variant == 1 ? 30 : -2, 0, 80, 26};
+                    const auto data = std::static_pointer_cast<gfx::FontData>(
+                        gfx::GdiHandleTable::Instance().Find(font.GetSafeHandle()));
+                    const gfx::PreparedText prepared = gfx::PreparedText::From(label.text, format);
+                    gfx::TextRequest request;
+                    request.text = prepared.text;
+                    request.underlines = prepared.underlines;
+                    request.ellipsis = gfx::TextEllipsis::End;
+                    request.width = box.right - box.left;
+                    // `cairo` draws the label's layout as the drawing through cairo does; else
+                    // the DC draws the label.
+                    auto draw = [&](bool cairo) {
+                        gfx::SurfacePtr surface(cairo_image_surface_create(pixels, kW, kH));
                         auto* px = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface.get()));
                         const int stride = cairo_image_surface_get_stride(surface.get()) / 4;
                         // Every pixel another colour; on the ARGB32 one some translucent (premultiplied).
                         for (int y = 0; y < kH; ++y)
                             for (int x = 0; x < kW; ++x) {
-                                const std::uint32_t alpha = format == CAIRO_FORMAT_ARGB32 && (x + y) % 5 == 0 ? 0x80 : 0xFF;
+                                const std::uint32_t alpha = pixels == CAIRO_FORMAT_ARGB32 && (x + y) % 5 == 0 ? 0x80 : 0xFF;
                                 const std::uint32_t r = (x * 7 + y * 3) % (alpha + 1), g = (x * y) % (alpha + 1), b = (255 - x * 2) % (alpha + 1);
                                 px[y * stride + x] = (alpha << 24) | (r << 16) | (g << 8) | b;
                             }
@@ -327,10 +343,28 @@ TEST(CDCText, ALabelFromItsCoverageIsCairosOwnBytes) {
                         dc.SetBkColor(RGB(240, 230, 100));
                         dc.SetTextColor(ink);
                         if (clipped) dc.IntersectClipRect(10, 0, 40, 17);
-                        // The second variant's box cuts the text with an ellipsis.
-                        RECT box{variant == 1 ? 30 : -2, 0, 80, 26};
-                        kept.Clear();
-                        dc.DrawText(label.text, &box, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
+                        if (cairo) {
+                            const gfx::ShapedText* shaped = shapes.Shape(*data, request);
+                            const PangoRectangle& logical = shaped->logical;
+                            const int x = box.left, y = box.top + (box.bottom - box.top - logical.height) / 2;
+                            cairo_t* cr = dc.GetCairoContext();
+                            cairo_save(cr);
+                            cairo_rectangle(cr, box.left, box.top, box.right - box.left, box.bottom - box.top);
+                            cairo_clip(cr);
+                            if (opaque) {
+                                cairo_set_source_rgb(cr, 240 / 255.0, 230 / 255.0, 100 / 255.0);
+                                cairo_rectangle(cr, x, y, logical.width, logical.height);
+                                cairo_fill(cr);
+                            }
+                            cairo_set_source_rgb(cr, GetRValue(ink) / 255.0, GetGValue(ink) / 255.0, GetBValue(ink) / 255.0);
+                            cairo_move_to(cr, x - logical.x, y - logical.y);
+                            pango_cairo_show_layout(cr, shaped->Layout());
+                            cairo_restore(cr);
+                        } else {
+                            RECT r = box;
+                            kept.Clear();
+                            dc.DrawText(label.text, &r, format);
+                        }
                         dc.SelectObject(old);
                         dc.Detach();
                         cairo_surface_flush(surface.get());
@@ -338,22 +372,15 @@ TEST(CDCText, ALabelFromItsCoverageIsCairosOwnBytes) {
                         return std::vector<unsigned char>(bytes, bytes + cairo_image_surface_get_stride(surface.get()) * kH);
                     };
                     shapes.Clear();
-                    const auto byCairo = draw();
-                    const auto fromCoverage = draw();
+                    const auto first = draw(false);
+                    const auto again = draw(false);
+                    const auto byCairo = draw(true);
                     const std::string where = std::string(f.face) + " / " + label.text + " / variant " +
-                                              std::to_string(variant) + " / format " + std::to_string(format);
-                    EXPECT_EQ(fromCoverage, byCairo) << where;
+                                              std::to_string(variant) + " / format " + std::to_string(pixels);
+                    EXPECT_EQ(first, byCairo) << where;
+                    EXPECT_EQ(again, byCairo) << where;
                     // The label that was drawn has its coverage only when it is glyphs alone.
-                    const auto data = std::static_pointer_cast<gfx::FontData>(
-                        gfx::GdiHandleTable::Instance().Find(font.GetSafeHandle()));
-                    const gfx::PreparedText prepared = gfx::PreparedText::From(label.text, DT_SINGLELINE);
-                    gfx::TextRequest request;
-                    request.text = prepared.text;
-                    request.underlines = prepared.underlines;
-                    request.ellipsis = gfx::TextEllipsis::End;
-                    request.width = 80 - (variant == 1 ? 30 : -2);
-                    const gfx::ShapedText* shaped = shapes.Shape(*data, request);
-                    EXPECT_EQ(shaped->Coverage() != nullptr, label.coverage) << where;
+                    EXPECT_EQ(shapes.Shape(*data, request)->Coverage() != nullptr, label.coverage) << where;
                 }
 }
 

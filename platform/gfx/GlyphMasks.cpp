@@ -1,0 +1,121 @@
+#include "platform/gfx/GlyphMasks.h"
+
+#include "platform/gfx/CairoPtr.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace gfx {
+
+std::size_t GlyphMasks::KeyHash::operator()(const Key& k) const {
+    return std::hash<const void*>()(k.font) ^ (std::hash<unsigned long>()(k.glyph) * 0x9e3779b97f4a7c15ull);
+}
+
+GlyphMasks& GlyphMasks::Instance() {
+    // Never destroyed: labels may still be drawn while other statics go.
+    static auto* masks = new GlyphMasks();
+    return *masks;
+}
+
+GlyphMasks::~GlyphMasks() { Clear(); }
+
+void GlyphMasks::Clear() {
+    m_masks.clear();
+    for (cairo_scaled_font_t* font : m_fonts) cairo_scaled_font_destroy(font);
+    m_fonts.clear();
+}
+
+void GlyphMasks::MakeRoom(std::size_t glyphs) {
+    if (m_masks.size() + glyphs > kMaxGlyphs) Clear();
+}
+
+const GlyphMasks::Mask* GlyphMasks::Find(cairo_scaled_font_t* font, unsigned long glyph) {
+    if (!font) return nullptr;
+    const Key key{font, glyph};
+    auto it = m_masks.find(key);
+    if (it == m_masks.end()) {
+        if (std::find(m_fonts.begin(), m_fonts.end(), font) == m_fonts.end())
+            m_fonts.push_back(cairo_scaled_font_reference(font));
+        it = m_masks.emplace(key, Render(font, glyph)).first;
+    }
+    return it->second.usable ? &it->second.mask : nullptr;
+}
+
+GlyphMasks::Entry GlyphMasks::Render(cairo_scaled_font_t* font, unsigned long glyph) {
+    Entry entry;
+    cairo_glyph_t placed{glyph, 0, 0};
+    cairo_text_extents_t extents{};
+    cairo_scaled_font_glyph_extents(font, &placed, 1, &extents);
+    if (cairo_scaled_font_status(font) != CAIRO_STATUS_SUCCESS || !std::isfinite(extents.x_bearing) ||
+        !std::isfinite(extents.y_bearing) || !std::isfinite(extents.width) || !std::isfinite(extents.height))
+        return entry;
+    // A glyph without extents (a space) is still rendered, in case it shows anything.
+    extents.width = std::max(extents.width, 0.0);
+    extents.height = std::max(extents.height, 0.0);
+    // Antialiasing and hinting may shade a pixel or two beyond the outline's extents; a mask
+    // that reaches the margin's edge is not trusted.
+    constexpr int kPad = 4;
+    const double left = std::floor(extents.x_bearing) - kPad, top = std::floor(extents.y_bearing) - kPad;
+    const double right = std::ceil(extents.x_bearing + extents.width) + kPad;
+    const double bottom = std::ceil(extents.y_bearing + extents.height) + kPad;
+    if (right - left > 1024 || bottom - top > 1024) return entry;
+    const int w = static_cast<int>(right - left), h = static_cast<int>(bottom - top);
+    // White through the glyph onto black leaves its coverage in every channel.
+    SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h));
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return entry;
+    {
+        ContextPtr cr(cairo_create(surface.get()));
+        cairo_set_source_rgb(cr.get(), 0, 0, 0);
+        cairo_paint(cr.get());
+        cairo_set_source_rgb(cr.get(), 1, 1, 1);
+        cairo_set_scaled_font(cr.get(), font);
+        placed.x = -left;
+        placed.y = -top;
+        cairo_show_glyphs(cr.get(), &placed, 1);
+        if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) return entry;
+    }
+    cairo_surface_flush(surface.get());
+    const unsigned char* data = cairo_image_surface_get_data(surface.get());
+    const int stride = cairo_image_surface_get_stride(surface.get());
+    int minX = w, minY = h, maxX = -1, maxY = -1;
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t p = row[x] & 0xFFFFFFu;
+            if (!p) continue;
+            // A grey that is not the same in all three channels is a colour glyph.
+            if (((p >> 16) & 0xFF) != (p & 0xFF) || ((p >> 8) & 0xFF) != (p & 0xFF)) return entry;
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+            minY = std::min(minY, y);
+            maxY = y;
+        }
+    }
+    entry.usable = true;
+    if (maxX < 0) return entry;
+    if (minX == 0 || minY == 0 || maxX == w - 1 || maxY == h - 1) {
+        entry.usable = false;
+        return entry;
+    }
+    Mask& mask = entry.mask;
+    mask.left = minX + static_cast<int>(left);
+    mask.top = minY + static_cast<int>(top);
+    mask.width = maxX - minX + 1;
+    mask.height = maxY - minY + 1;
+    // Cairo keeps the box in 24.8 fixed point, rounded to the nearest step.
+    const auto fixed = [](double v) { return std::nearbyint(v * 256.0); };
+    mask.insideBox = extents.width > 0 && extents.height > 0 && mask.left * 256.0 >= fixed(extents.x_bearing) &&
+                     (mask.left + mask.width) * 256.0 <= fixed(extents.x_bearing + extents.width) &&
+                     mask.top * 256.0 >= fixed(extents.y_bearing) &&
+                     (mask.top + mask.height) * 256.0 <= fixed(extents.y_bearing + extents.height);
+    mask.bytes.resize(static_cast<std::size_t>(mask.width) * static_cast<std::size_t>(mask.height));
+    for (int y = 0; y < mask.height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(minY + y) * stride) + minX;
+        std::uint8_t* out = mask.bytes.data() + static_cast<std::size_t>(y) * mask.width;
+        for (int x = 0; x < mask.width; ++x) out[x] = static_cast<std::uint8_t>(row[x] & 0xFF);
+    }
+    return entry;
+}
+
+} // namespace gfx
