@@ -537,6 +537,30 @@ INSTANTIATE_TEST_SUITE_P(Table, MirroredKeys,
                                     (std::get<1>(info.param) == Ctrl::ButtonsAlignRight ? "_AlignRight" : "_AlignLeft");
                          });
 
+// In the collapsed bar's column the key that points along the reading goes on down it: Right
+// left to right, Left right to left.
+TEST(MirroredCollapsedBar, TheArrowAlongTheReadingStepsDownTheColumn) {
+    for (bool rtl : {false, true}) {
+        MessageLoop::Instance().Reset();
+        HeadlessBackend screen;
+        SetBackend(&screen);
+        {
+            Pane pane(rtl, 220, Case{Ctrl::WindowsSplitterStripesButtons, Ctrl::ButtonsAlignRight, Caption::Top,
+                                     Collapse::Collapsed, Ctrl::CollapseToLeft});
+            pane.ctrl.SetFocus();
+            ASSERT_TRUE(pane.ctrl.SetFocusElement(pane.ctrl.GetItem(3)));
+            const UINT forward = rtl ? VK_LEFT : VK_RIGHT, back = rtl ? VK_RIGHT : VK_LEFT;
+            screen.Key(forward);
+            EXPECT_EQ(pane.ctrl.GetFocusElement(), HitResult(pane.ctrl.GetItem(4))) << (rtl ? "right to left" : "left to right");
+            screen.Key(back);
+            screen.Key(back);
+            EXPECT_EQ(pane.ctrl.GetFocusElement(), HitResult(pane.ctrl.GetItem(2))) << (rtl ? "right to left" : "left to right");
+        }
+        SetBackend(nullptr);
+        MessageLoop::Instance().Reset();
+    }
+}
+
 // The collapsed bar's menu of the buttons that found no room opens beside the menu button on
 // the side of the content, on the screen's other side right to left.
 TEST(MirroredMenus, TheOverflowMenuOpensMirrored) {
