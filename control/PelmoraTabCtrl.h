@@ -576,8 +576,9 @@ public:
     // shows them reflected, so pictures sit at the right of the stripes, texts are right
     // aligned, the button bar fills from the other side (the alignment option mirrored with
     // it), the menu button is on the left and the collapse edge is the mirrored one. Left and
-    // Right keep their meaning on the screen, the menus and the flyout open on the mirrored
-    // side, and Up, Down and the splitter behave as left to right.
+    // Right keep their meaning on the screen (so they trade their logical roles, in the
+    // collapsed bar's column too, where Right steps back), the menus and the flyout open on the
+    // mirrored side, and Up, Down and the splitter behave as left to right.
 
     // True when the button bar takes room: the menu button is shown, empty bars are not
     // hidden, or there is a visible button.

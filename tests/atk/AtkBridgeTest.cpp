@@ -7,11 +7,13 @@
 #include "platform/atk/AtkObjectRegistry.h"
 #include "platform/core/Accessibility.h"
 #include "tests/demo/DemoHarness.h"
+#include "support/ScopedEnvVar.h"
 
 #include <atk/atk.h>
 
 #include <cmath>
 #include <limits>
+#include <map>
 #include <random>
 #include <set>
 #include <string>
@@ -415,6 +417,48 @@ TEST_F(AtkBridgeTest, ExtremeCoordinatesHitNothing) {
         EXPECT_TRUE(atk_component_contains(ATK_COMPONENT(notes), x, y, ATK_XY_WINDOW));
         EXPECT_FALSE(atk_component_contains(ATK_COMPONENT(notes), x + w, y, ATK_XY_WINDOW));
     }});
+}
+
+// A reader finds each part of the mirrored program where it shows: every object's extents,
+// relative to the dialog, are the left-to-right program's reflected in the dialog.
+TEST_F(AtkBridgeTest, InTheMirroredProgramEveryObjectIsAtItsMirror) {
+    struct Seen {
+        std::string what;
+        gint x = 0, y = 0, w = 0, h = 0;
+    };
+    auto collect = [&](std::vector<Seen>& seen, gint& dialogWidth) {
+        Run({[&] {
+            Walk walk(Root());
+            AtkObject* d = walk.Find(ATK_ROLE_DIALOG, "PelmoraTabCtrl");
+            ASSERT_NE(d, nullptr);
+            atk_component_get_extents(ATK_COMPONENT(d), nullptr, nullptr, &dialogWidth, nullptr, ATK_XY_SCREEN);
+            for (AtkObject* o : walk.objects) {
+                if (!ATK_IS_COMPONENT(o) || o == d) continue;
+                Seen e{std::string(atk_role_get_name(atk_object_get_role(o))) + " '" + Walk::Name(o) + "'"};
+                atk_component_get_extents(ATK_COMPONENT(o), &e.x, &e.y, &e.w, &e.h, ATK_XY_WINDOW);
+                if (e.w > 0 && e.h > 0) seen.push_back(e);
+            }
+        }});
+    };
+    std::vector<Seen> ltr, rtl;
+    gint ltrWidth = 0, rtlWidth = 0;
+    collect(ltr, ltrWidth);
+    {
+        ScopedEnvVar mirrored("PELMORA_RTL", "1");
+        collect(rtl, rtlWidth);
+    }
+    ASSERT_GT(ltr.size(), 20u);
+    ASSERT_EQ(rtl.size(), ltr.size());
+    EXPECT_EQ(rtlWidth, ltrWidth);
+    for (std::size_t i = 0; i < ltr.size(); ++i) {
+        const Seen &l = ltr[i], &r = rtl[i];
+        SCOPED_TRACE(l.what);
+        ASSERT_EQ(r.what, l.what);
+        EXPECT_EQ(r.x, ltrWidth - l.x - l.w);
+        EXPECT_EQ(r.y, l.y);
+        EXPECT_EQ(r.w, l.w);
+        EXPECT_EQ(r.h, l.h);
+    }
 }
 
 } // namespace

@@ -1,9 +1,10 @@
 // The pane in a right-to-left window beside the same pane left to right, with the
 // demonstration's eight items and pictures: for every layout, button alignment, caption place
 // and collapse state, every element shows on the screen at the mirror of its left-to-right
-// place about the control's centre line, its pictures read as they are, and a press at the
-// mirrored point holds the mirrored element. Then the keys: Left and Right go where they
-// point on the screen, and the menus and the flyout open toward the mirrored side.
+// place about the control's centre line, its pictures read as they are, a press at the
+// mirrored point holds the mirrored element, and clicks, a splitter drag and a rest for a
+// tooltip there do what they do left to right. Then the keys: Left and Right go where they
+// point on the screen; and the overflow menu and the flyout open toward the mirrored side.
 
 #include "tests/control/CtrlRecorders.h"
 #include "tests/support/SurfacePixels.h"
@@ -378,7 +379,7 @@ TEST_P(MirroredPane, ElementsSitMirroredAndAPressAtTheMirroredPointHoldsTheMirro
     }
 }
 
-TEST_P(MirroredPane, AClickAtTheMirroredPointSelectsTheSameItemAndOpensTheFlyoutMirrored) {
+TEST_P(MirroredPane, ClicksAndASplitterDragAtTheMirroredPointsActAsLeftToRight) {
     const std::map<std::string, RECT> before = ltr->Elements();
     // Clicks at `rel`; the flyout's place relative to the control when one opened.
     const auto click = [&](Pane& pane, POINT rel) {
@@ -405,6 +406,22 @@ TEST_P(MirroredPane, AClickAtTheMirroredPointSelectsTheSameItemAndOpensTheFlyout
     }
     EXPECT_EQ(rtl->owner.calls, ltr->owner.calls);
     EXPECT_FALSE(ltr->owner.calls.empty());
+
+    // The splitter dragged up by two stripes from the mirrored point moves the same way.
+    if (ltr->ctrl.IsCollapsed()) return;
+    const RECT s = before.at("splitter");
+    const POINT grip{(s.left + s.right) / 2, (s.top + s.bottom) / 2};
+    const auto drag = [&](Pane& pane, POINT rel) {
+        screen->MoveMouse(pane.OnScreen(rel));
+        screen->Press();
+        screen->MoveMouse(pane.OnScreen(POINT{rel.x, rel.y - 2 * (ltr->metrics.stripe + 1)}));
+        screen->Release();
+        screen->Pump();
+        return pane.ctrl.GetStripeCount();
+    };
+    const int stripes = ltr->ctrl.GetStripeCount();
+    EXPECT_EQ(drag(*rtl, MirrorPixel(grip)), drag(*ltr, grip));
+    EXPECT_NE(ltr->ctrl.GetStripeCount(), stripes) << "the drag moved the splitter";
 }
 
 TEST_P(MirroredPane, ARestAtTheMirrorOfAButtonShowsItsTipMirrored) {
@@ -536,6 +553,30 @@ INSTANTIATE_TEST_SUITE_P(Table, MirroredKeys,
                              return std::string(std::get<0>(info.param) ? "RightToLeft" : "LeftToRight") +
                                     (std::get<1>(info.param) == Ctrl::ButtonsAlignRight ? "_AlignRight" : "_AlignLeft");
                          });
+
+// In the collapsed bar's column the key that points along the reading goes on down it: Right
+// left to right, Left right to left.
+TEST(MirroredCollapsedBar, TheArrowAlongTheReadingStepsDownTheColumn) {
+    for (bool rtl : {false, true}) {
+        MessageLoop::Instance().Reset();
+        HeadlessBackend screen;
+        SetBackend(&screen);
+        {
+            Pane pane(rtl, 220, Case{Ctrl::WindowsSplitterStripesButtons, Ctrl::ButtonsAlignRight, Caption::Top,
+                                     Collapse::Collapsed, Ctrl::CollapseToLeft});
+            pane.ctrl.SetFocus();
+            ASSERT_TRUE(pane.ctrl.SetFocusElement(pane.ctrl.GetItem(3)));
+            const UINT forward = rtl ? VK_LEFT : VK_RIGHT, back = rtl ? VK_RIGHT : VK_LEFT;
+            screen.Key(forward);
+            EXPECT_EQ(pane.ctrl.GetFocusElement(), HitResult(pane.ctrl.GetItem(4))) << (rtl ? "right to left" : "left to right");
+            screen.Key(back);
+            screen.Key(back);
+            EXPECT_EQ(pane.ctrl.GetFocusElement(), HitResult(pane.ctrl.GetItem(2))) << (rtl ? "right to left" : "left to right");
+        }
+        SetBackend(nullptr);
+        MessageLoop::Instance().Reset();
+    }
+}
 
 // The collapsed bar's menu of the buttons that found no room opens beside the menu button on
 // the side of the content, on the screen's other side right to left.

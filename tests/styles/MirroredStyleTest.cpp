@@ -1,8 +1,9 @@
 // Each style's pane in a right-to-left window is the left-to-right picture reflected, except
 // where its texts and pictures are, which read as they are: for the pane at rest, during a
-// reorder drag of a stripe and of a button (the dragged picture and the insertion mark) and
-// collapsed. Texts and pictures are found as the pixels that change when the items have
-// none; within each element their outline must be the mirror of the left-to-right one.
+// reorder drag of a stripe and of a button (the dragged picture and the insertion mark),
+// collapsed, and with the focus cue and a hovered button, at one and two device pixels per
+// point. Texts and pictures are found as the pixels that change when the items have none;
+// within each element their outline must be the mirror of the left-to-right one.
 
 #include "styles/PelmoraTabCtrlCustom1.h"
 #include "styles/PelmoraTabCtrlCustom2.h"
@@ -124,6 +125,16 @@ const State kStates[] = {
     {"DraggingAStripe", [](HeadlessBackend& s, Pane& p, const auto& rel) { Drag(s, p, rel, 1, POINT{0, 45}); }},
     {"DraggingAButton", [](HeadlessBackend& s, Pane& p, const auto& rel) { Drag(s, p, rel, 6, POINT{-45, 0}); }},
     {"Collapsed", [](HeadlessBackend&, Pane& p, const auto&) { p.ctrl.SetCollapsed(true); }},
+    {"FocusCueAndHover",
+     [](HeadlessBackend& s, Pane& p, const auto& rel) {
+         // The keyboard's focus on a stripe (a key press turns the cues on), the pointer over a button.
+         p.ctrl.SetFocus();
+         s.Key(VK_SHIFT);
+         p.ctrl.SetFocusElement(p.ctrl.GetItem(3));
+         const RECT r = p.ctrl.GetItem(6)->rect;
+         const POINT at = rel(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+         s.MoveMouse(POINT{p.Window().left + at.x, p.Window().top + at.y});
+     }},
 };
 
 struct StyleCase {
@@ -138,12 +149,13 @@ const StyleCase kStyles[] = {
     {"Style5", [] { return std::make_unique<PelmoraTabCtrlCustom5>(); }},
 };
 
-class MirroredStyle : public testing::TestWithParam<std::tuple<StyleCase, State>> {};
+class MirroredStyle : public testing::TestWithParam<std::tuple<StyleCase, State, int>> {};
 
 TEST_P(MirroredStyle, TheRightToLeftPictureIsTheLeftToRightOneReflectedSaveTextsAndPictures) {
-    const auto& [styleCase, state] = GetParam();
+    const auto& [styleCase, state, k] = GetParam();
     MessageLoop::Instance().Reset();
-    HeadlessBackend screen{SIZE{1000, 440}};
+    // At `k` device pixels per point the pixels are read and compared in device pixels.
+    HeadlessBackend screen{SIZE{1000, 440}, static_cast<double>(k)};
     SetBackend(&screen);
     {
         std::unique_ptr<PelmoraTabCtrlCustom1> style = styleCase.make();
@@ -151,10 +163,12 @@ TEST_P(MirroredStyle, TheRightToLeftPictureIsTheLeftToRightOneReflectedSaveTexts
         Pane ltr(*style, false, false, 0), ltrBare(*style, false, true, 250);
         Pane rtl(*style, true, false, 500), rtlBare(*style, true, true, 750);
         ASSERT_NE(rtl.ctrl.GetExStyle() & WS_EX_LAYOUTRTL, 0u);
-        const int w = ltr.Window().right - ltr.Window().left;
-        const int h = ltr.Window().bottom - ltr.Window().top;
+        const int points = ltr.Window().right - ltr.Window().left;
+        const int w = points * k;
+        const int h = (ltr.Window().bottom - ltr.Window().top) * k;
         const auto same = [](POINT p) { return p; };
-        const auto mirror = [w](POINT p) { return POINT{w - 1 - p.x, p.y}; };
+        const auto mirror = [points](POINT p) { return POINT{points - 1 - p.x, p.y}; };
+        const auto device = [k](RECT r) { return RECT{r.left * k, r.top * k, r.right * k, r.bottom * k}; };
         // Each pane's pixels in the state, taken before the next pane gets the mouse (a drag
         // holds it); a drag is dropped afterwards.
         using Pixels = std::vector<COLORREF>;
@@ -166,13 +180,13 @@ TEST_P(MirroredStyle, TheRightToLeftPictureIsTheLeftToRightOneReflectedSaveTexts
             if (elements.empty()) {
                 const Ctrl& c = pane.ctrl;
                 for (int i = 0; i < c.GetItemCount(); ++i)
-                    elements.emplace_back(kItems[i].text, c.GetItem(static_cast<unsigned>(i))->rect);
-                elements.emplace_back("caption", c.GetCaptionRect());
-                elements.emplace_back("band", c.GetBandRect());
+                    elements.emplace_back(kItems[i].text, device(c.GetItem(static_cast<unsigned>(i))->rect));
+                elements.emplace_back("caption", device(c.GetCaptionRect()));
+                elements.emplace_back("band", device(c.GetBandRect()));
             }
             gfx::SurfacePtr shot = screen.ScreenPicture();
             Pixels out;
-            const RECT r = pane.Window();
+            const RECT r = device(pane.Window());
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x) out.push_back(pixels::Colour(shot.get(), r.left + x, r.top + y));
             screen.Release();
@@ -198,7 +212,7 @@ TEST_P(MirroredStyle, TheRightToLeftPictureIsTheLeftToRightOneReflectedSaveTexts
         }
         EXPECT_EQ(bareDiffer, 0) << "pixels of the pane without texts and pictures not mirrored";
         EXPECT_EQ(differ, 0) << "pixels beside the texts and pictures not mirrored";
-        EXPECT_GT(ink, 500) << "the texts and pictures were drawn";
+        EXPECT_GT(ink, 500 * k * k) << "the texts and pictures were drawn";
 
         // Within each element the ink spans the mirror of its left-to-right span: the text
         // and the picture trade ends and read as they are, so their outlines agree to the
@@ -213,19 +227,21 @@ TEST_P(MirroredStyle, TheRightToLeftPictureIsTheLeftToRightOneReflectedSaveTexts
         };
         for (const auto& [name, r] : elements) {
             const RECT a = span(r, ltrInk), b = span(r, rtlInk);
-            EXPECT_LE(std::abs(a.left - b.left), 3) << name << ": " << a.left << " left to right, " << b.left;
-            EXPECT_LE(std::abs(a.right - b.right), 3) << name << ": " << a.right << " left to right, " << b.right;
-            EXPECT_LE(std::abs(a.top - b.top), 1) << name;
-            EXPECT_LE(std::abs(a.bottom - b.bottom), 1) << name;
+            EXPECT_LE(std::abs(a.left - b.left), 3 * k) << name << ": " << a.left << " left to right, " << b.left;
+            EXPECT_LE(std::abs(a.right - b.right), 3 * k) << name << ": " << a.right << " left to right, " << b.right;
+            EXPECT_LE(std::abs(a.top - b.top), k) << name;
+            EXPECT_LE(std::abs(a.bottom - b.bottom), k) << name;
         }
     }
     SetBackend(nullptr);
     MessageLoop::Instance().Reset();
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, MirroredStyle, testing::Combine(testing::ValuesIn(kStyles), testing::ValuesIn(kStates)),
+INSTANTIATE_TEST_SUITE_P(Table, MirroredStyle,
+                         testing::Combine(testing::ValuesIn(kStyles), testing::ValuesIn(kStates), testing::Values(1, 2)),
                          [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name +
+                                    "_Scale" + std::to_string(std::get<2>(info.param));
                          });
 
 } // namespace
