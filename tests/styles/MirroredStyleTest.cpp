@@ -1,9 +1,9 @@
 // Each style's pane in a right-to-left window is the left-to-right picture reflected, except
 // where its texts and pictures are, which read as they are: for the pane at rest, during a
-// reorder drag of a stripe and of a button (the dragged picture and the insertion mark) and
-// collapsed, at one and two device pixels per point. Texts and pictures are found as the
-// pixels that change when the items have none; within each element their outline must be the
-// mirror of the left-to-right one.
+// reorder drag of a stripe and of a button (the dragged picture and the insertion mark),
+// collapsed, and with the focus cue and a hovered button, at one and two device pixels per
+// point. Texts and pictures are found as the pixels that change when the items have none;
+// within each element their outline must be the mirror of the left-to-right one.
 
 #include "styles/PelmoraTabCtrlCustom1.h"
 #include "styles/PelmoraTabCtrlCustom2.h"
@@ -125,6 +125,16 @@ const State kStates[] = {
     {"DraggingAStripe", [](HeadlessBackend& s, Pane& p, const auto& rel) { Drag(s, p, rel, 1, POINT{0, 45}); }},
     {"DraggingAButton", [](HeadlessBackend& s, Pane& p, const auto& rel) { Drag(s, p, rel, 6, POINT{-45, 0}); }},
     {"Collapsed", [](HeadlessBackend&, Pane& p, const auto&) { p.ctrl.SetCollapsed(true); }},
+    {"FocusCueAndHover",
+     [](HeadlessBackend& s, Pane& p, const auto& rel) {
+         // The keyboard's focus on a stripe (a key press turns the cues on), the pointer over a button.
+         p.ctrl.SetFocus();
+         s.Key(VK_SHIFT);
+         p.ctrl.SetFocusElement(p.ctrl.GetItem(3));
+         const RECT r = p.ctrl.GetItem(6)->rect;
+         const POINT at = rel(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+         s.MoveMouse(POINT{p.Window().left + at.x, p.Window().top + at.y});
+     }},
 };
 
 struct StyleCase {
