@@ -10,7 +10,6 @@
 #include "demo/ManageDialog.h"
 #include "demo/ResourceIds.h"
 #include "platform/core/WindowApi.h"
-#include "platform/gfx/GdiDefs.h"
 #include "platform/widgets/MessageBoxLog.h"
 #include "platform/widgets/PopupMenuWindow.h"
 #include "support/HeadlessTest.h"
@@ -32,8 +31,6 @@ protected:
     void TearDown() override {
         screen->SetIdleHandler({});
         MessageBoxLog::Clear();
-        // The program sets the layout of every window made after it; the next test starts afresh.
-        ::SetProcessDefaultLayout(LAYOUT_LTR);
         HeadlessTest::TearDown();
     }
 

@@ -8,6 +8,7 @@
 #include "tests/support/TestLocales.h"
 
 #include "platform/app/TextDomain.h"
+#include "platform/gfx/GdiDefs.h"
 
 #include <algorithm>
 #include <fstream>
