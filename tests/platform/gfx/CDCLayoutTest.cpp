@@ -372,6 +372,37 @@ TEST(CDCLayout, CopiesTakeEachSidesRectangleByItsOwnLayoutAndNeverFlip) {
                 }
 }
 
+// Gives every device pixel of the surface its own colour.
+void Stripe(cairo_surface_t* s) {
+    cairo_surface_flush(s);
+    for (int y = 0; y < cairo_image_surface_get_height(s); ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s));
+        for (int x = 0; x < cairo_image_surface_get_width(s); ++x)
+            row[x] = 0xFF000000u | static_cast<std::uint32_t>(x * 7) << 16 | static_cast<std::uint32_t>(y * 40);
+    }
+    cairo_surface_mark_dirty(s);
+}
+
+TEST(CDCLayout, CopiesFromAWindowTakeItsRectangleByItsLayout) {
+    for (const double scale : {1.0, 2.0})
+        for (const bool fromRtl : {false, true})
+            for (const bool toRtl : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "scale " << scale << (fromRtl ? " from RTL" : " from LTR") << (toRtl ? " to RTL" : " to LTR"));
+                Target window(false, scale, fromRtl);
+                Stripe(window.Surface());
+                Target memory(true, scale, toRtl);
+                ASSERT_TRUE(memory.Dc().BitBlt(1, 1, 3, 2, &window.Dc(), 2, 1, SRCCOPY));
+                const int s = static_cast<int>(scale);
+                const int destLeft = (toRtl ? kW - 4 : 1) * s, srcLeft = (3 + (fromRtl ? kW - 5 : 2)) * s;
+                for (int y = 0; y < 2 * s; ++y)
+                    for (int x = 0; x < 3 * s; ++x)
+                        ASSERT_EQ(pixels::Rgb(memory.Surface(), destLeft + x, s + y), pixels::Rgb(window.Surface(), srcLeft + x, 3 * s + y))
+                            << x << ", " << y;
+                EXPECT_EQ(pixels::Colour(memory.Surface(), destLeft - 1, s), kWhite);
+                EXPECT_EQ(pixels::Colour(memory.Surface(), destLeft + 3 * s, s), kWhite);
+            }
+}
+
 TEST(CDCLayout, AMirroredBufferCopiedToAMirroredWindowIsAnIdentityCopy) {
     for (const double scale : {1.0, 1.5, 2.0})
         for (const int x : {0, 3}) {
