@@ -298,6 +298,14 @@ TEST(CDCLayout, TheLayoutIsSavedAndRestoredAndUnknownBitsChangeNothing) {
     }
     dc.FillSolidRect(0, 2, 1, 1, kGreen);
     EXPECT_EQ(pixels::Colour(t.Surface(), kW - 1, 2), kGreen);
+    // A DC on a surface given no width mirrors about what it may touch.
+    gfx::SurfacePtr bare(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 10, 2));
+    CDC attached;
+    ASSERT_TRUE(attached.AttachToSurface(bare.get(), POINT{2, 0}, {RECT{2, 0, 9, 2}}));
+    attached.SetLayout(LAYOUT_RTL);
+    EXPECT_EQ(attached.GetLayoutWidth(), 7);
+    attached.FillSolidRect(0, 0, 1, 2, kRed);
+    EXPECT_EQ(pixels::Colour(bare.get(), 8, 0), kRed);
     // A memory DC made from a mirrored one starts mirrored, about its own bitmap's width.
     CDC compatible;
     ASSERT_TRUE(compatible.CreateCompatibleDC(&dc));
