@@ -21,15 +21,20 @@ SIZE ToolTipPainter::Measure(CDC& dc, std::string_view text, CFont* font, Shadow
 void ToolTipPainter::Paint(CDC& dc, const RECT& client, std::string_view text, CFont* font, Shadow shadow) {
     RECT body = client;
     if (shadow == Shadow::With) {
+        // The light comes from the screen's top left whichever way the tip reads: in a
+        // mirrored DC the shadow is drawn at the start so that it shows at the right.
+        const bool mirrored = (dc.GetLayout() & LAYOUT_RTL) != 0;
+        auto x = [&](int left, int width) { return mirrored ? client.left + client.right - left - width : left; };
         body.right -= kShadow;
         body.bottom -= kShadow;
         // What lies under the shadow is not ours to show: a soft grey, darker near the tip.
         for (int i = 0; i < kShadow; ++i) {
             BYTE level = static_cast<BYTE>(0x80 + i * 0x28);
             COLORREF c = RGB(level, level, level);
-            dc.FillSolidRect(body.right + i, client.top + kShadow + i, 1, RectHeight(body) - i, c);
-            dc.FillSolidRect(client.left + kShadow + i, body.bottom + i, RectWidth(body) - i, 1, c);
+            dc.FillSolidRect(x(body.right + i, 1), client.top + kShadow + i, 1, RectHeight(body) - i, c);
+            dc.FillSolidRect(x(client.left + kShadow + i, RectWidth(body) - i), body.bottom + i, RectWidth(body) - i, 1, c);
         }
+        if (mirrored) OffsetRect(&body, kShadow, 0);
     }
     dc.FillSolidRect(&body, WidgetTheme::ToolTipFace());
     WidgetTheme::FrameRect(dc, body, WidgetTheme::ToolTipFrame());

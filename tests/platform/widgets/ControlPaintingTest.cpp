@@ -9,6 +9,7 @@
 #include "platform/widgets/MenuPainter.h"
 #include "platform/widgets/ToolTipPainter.h"
 #include "platform/widgets/WidgetTheme.h"
+#include "support/SurfacePixels.h"
 
 #include <gtest/gtest.h>
 
@@ -92,8 +93,9 @@ TEST(ButtonPainter, CheckedBoxKeepsItsMarkWhenDisabled) {
     }
 }
 
-TEST(ControlPainting, Gallery) {
-    Canvas c(420, 260);
+// Every painter once, in each look: buttons, a list with a scroll bar, a menu and a tip.
+// Returns the list's layout.
+ListViewLayout PaintGallery(Canvas& c) {
     using K = ButtonPainter::Kind;
     using F = ButtonPainter::Focus;
     int y = 8;
@@ -125,30 +127,79 @@ TEST(ControlPainting, Gallery) {
     v.focus = ListViewPainter::Focus::With;
     ListViewPainter::Paint(c.dc, list, model, layout, v, &c.font);
 
-    std::vector<MenuPainter::Entry> menu{{MenuLayout::Kind::Command, "Show more", false, false},
+    std::vector<MenuPainter::Entry> menu{{MenuLayout::Kind::Command, "Show more\tCtrl+M", false, false},
                                          {MenuLayout::Kind::Command, "Show less", true, false},
                                          {MenuLayout::Kind::Separator, "", false, false},
                                          {MenuLayout::Kind::Command, "Item's state...", false, true},
                                          {MenuLayout::Kind::Popup, "More", false, false}};
     std::vector<MenuLayout::Entry> entries;
-    for (const auto& e : menu) entries.push_back({e.kind, c.dc.GetTextExtent(e.text).cx});
-    MenuLayout menuLayout(entries, 13);
-    {
-        c.dc.SaveDC();
-        // Painters draw at the client origin; shift the surface origin to place the menu.
-        CDC menuDc;
-        menuDc.AttachToSurface(c.surface.get(), POINT{270, 130}, {RECT{270, 130, 420, 260}});
-        MenuPainter::Paint(menuDc, menuLayout, menu, 0, &c.font);
-        CDC tipDc;
-        tipDc.AttachToSurface(c.surface.get(), POINT{270, 8}, {RECT{270, 8, 420, 40}});
-        SIZE tip = ToolTipPainter::Measure(tipDc, "Folder List", &c.font, ToolTipPainter::Shadow::With);
-        ToolTipPainter::Paint(tipDc, RECT{0, 0, tip.cx, tip.cy}, "Folder List", &c.font, ToolTipPainter::Shadow::With);
-        c.dc.RestoreDC(-1);
+    for (const auto& e : menu) {
+        const auto [label, shortcut] = MenuPainter::Split(e.text);
+        entries.push_back({e.kind, c.dc.GetTextExtent(label).cx, shortcut.empty() ? 0 : c.dc.GetTextExtent(shortcut).cx});
     }
+    MenuLayout menuLayout(entries, 13);
+    const bool mirrored = (c.dc.GetLayout() & LAYOUT_RTL) != 0;
+    const int width = cairo_image_surface_get_width(c.surface.get());
+    {
+        // Painters draw at the client origin; a DC of their own places the menu and the tip
+        // (at the mirrored place, and mirrored, on a right-to-left canvas).
+        auto place = [&](CDC& dc, RECT r) {
+            if (mirrored) r = RECT{width - r.right, r.top, width - r.left, r.bottom};
+            dc.AttachToSurface(c.surface.get(), POINT{r.left, r.top}, {r});
+            if (mirrored) {
+                dc.SetLayoutWidth(RectWidth(r));
+                dc.SetLayout(LAYOUT_RTL);
+            }
+        };
+        CDC menuDc;
+        place(menuDc, RECT{270, 130, 270 + menuLayout.Size().cx, 130 + menuLayout.Size().cy});
+        MenuPainter::Paint(menuDc, menuLayout, menu, 0, &c.font);
+        menuDc.Detach();
+        CDC tipDc;
+        SIZE tip = ToolTipPainter::Measure(c.dc, "Folder List", &c.font, ToolTipPainter::Shadow::With);
+        place(tipDc, RECT{270, 8, 270 + tip.cx, 8 + tip.cy});
+        ToolTipPainter::Paint(tipDc, RECT{0, 0, tip.cx, tip.cy}, "Folder List", &c.font, ToolTipPainter::Shadow::With);
+        tipDc.Detach();
+    }
+    return layout;
+}
+
+TEST(ControlPainting, Gallery) {
+    Canvas c(520, 260);
+    ListViewLayout layout = PaintGallery(c);
     c.Save("widgets-gallery.png");
     // The selected row carries the accent colour over its full width.
     RECT sel = layout.RowRect(2, 0);
     EXPECT_EQ(c.dc.GetPixel(sel.right - 3, sel.top + 3), WidgetTheme::Accent());
+}
+
+TEST(ControlPainting, MirroredGalleryIsTheGalleryReflectedButForItsTexts) {
+    Canvas ltr(520, 260), rtl(520, 260);
+    rtl.dc.SetLayoutWidth(520);
+    rtl.dc.SetLayout(LAYOUT_RTL);
+    PaintGallery(ltr);
+    ListViewLayout layout = PaintGallery(rtl);
+    rtl.Save("widgets-gallery-rtl.png");
+    auto at = [](Canvas& c, int x, int y) { return pixels::Colour(c.surface.get(), x, y); };
+    // Shapes land at the mirror: the push buttons' frames, the check boxes, the list's
+    // scroll bar and grid, the menu's check mark and its popup arrow.
+    struct Probe {
+        const char* what;
+        POINT p;
+    };
+    const RECT sel = layout.RowRect(2, 0);
+    const Probe probes[] = {
+        {"push button frame", {8, 20}},        {"check box", {173, 18}},       {"radio dot", {296, 49}},
+        {"selected row", {sel.right - 3, sel.top + 3}}, {"scroll bar", {255, 200}}, {"grid line", {157, 200}},
+        {"menu frame", {270, 160}},
+    };
+    for (const Probe& p : probes)
+        EXPECT_EQ(at(rtl, 519 - p.p.x, p.p.y), at(ltr, p.p.x, p.p.y)) << p.what;
+    // The tip's shadow stays at its right and bottom: the light does not turn with the text.
+    SIZE tip = ToolTipPainter::Measure(ltr.dc, "Folder List", &ltr.font, ToolTipPainter::Shadow::With);
+    const int tipRight = 519 - 270, tipLeft = tipRight - tip.cx + 1;
+    EXPECT_EQ(at(rtl, tipRight, 8 + tip.cy / 2), at(ltr, 270 + tip.cx - 1, 8 + tip.cy / 2)) << "shadow";
+    EXPECT_EQ(at(rtl, tipLeft, 8 + tip.cy / 2), WidgetTheme::ToolTipFrame()) << "frame at the left";
 }
 
 }  // namespace

@@ -143,6 +143,63 @@ TEST_F(MirroredTest, ADialogOfARightToLeftOwnerIsTheLeftToRightOneReflected) {
     EXPECT_TRUE(alone.GetDlgItem(310)->GetExStyle() & WS_EX_LAYOUTRTL);
 }
 
+TEST_F(MirroredTest, CheckBoxesRadiosCaptionsAndTextsStartAtTheRight) {
+    CDialog dlg(kTemplateId, &rtlHost);
+    ASSERT_TRUE(dlg.Create(kTemplateId, &rtlHost));
+    dlg.SetWindowPos(nullptr, 600, 150, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    dlg.ShowWindow(SW_SHOW);
+    dlg.CheckDlgButton(310, BST_CHECKED);
+    CListCtrl list;
+    ASSERT_TRUE(list.SubclassDlgItem(320, &dlg));
+    list.InsertColumn(0, "Name", LVCFMT_LEFT, 90);
+    list.InsertColumn(1, "Size", LVCFMT_LEFT, 50);
+    for (const char* t : {"Mail", "Calendar", "Contacts", "Tasks", "Notes", "Journal", "Folder List", "Shortcuts"})
+        list.InsertItem(list.GetItemCount(), t);
+    dlg.GetDlgItem(1)->SetFocus();
+    Pump();
+    if (std::string path = ShotPath("widgets-dialog-rtl.png"); !path.empty())
+        screen->SaveWindowScreenshot(dlg.GetSafeHwnd(), path);
+
+    const COLORREF face = WidgetTheme::DialogFace();
+    const int box = WidgetTheme::kCheckSize;
+    // The check box's box at its right end, filled while checked; a click on it unchecks it.
+    HWND check = dlg.GetDlgItem(310)->GetSafeHwnd();
+    const RECT c = WindowRect(check);
+    const int boxTop = c.top + (RectHeight(c) - box) / 2;
+    const POINT inBox{c.right - 3, boxTop + box - 3};
+    EXPECT_EQ(ScreenPixel(inBox), WidgetTheme::Accent());
+    EXPECT_EQ(Marks(RECT{c.left, c.top, c.left + 12, c.bottom}, face), 0) << "the text's far end is clear";
+    EXPECT_GT(Marks(RECT{c.right - box - 40, c.top, c.right - box - 2, c.bottom}, face), 0) << "text left of the box";
+    Click(POINT{c.right - box / 2, boxTop + box / 2});
+    EXPECT_EQ(dlg.IsDlgButtonChecked(310), static_cast<UINT>(BST_UNCHECKED));
+    MoveTo(POINT{5, 5});  // the hover look goes with the mouse
+    screen->Advance(100);
+    EXPECT_EQ(ScreenPixel(inBox), WidgetTheme::Window());
+    // The radio button's ring at the right as well.
+    const RECT r = WindowRect(dlg.GetDlgItem(300)->GetSafeHwnd());
+    EXPECT_GT(Marks(RECT{r.right - box, r.top, r.right, r.bottom}, face), 0);
+    EXPECT_EQ(Marks(RECT{r.left, r.top, r.left + box, r.bottom}, face), 0);
+    // The group box's caption breaks its top line near the right corner.
+    const RECT g = WindowRect(dlg.GetDlgItem(315)->GetSafeHwnd());
+    int line = g.top;
+    while (line < g.bottom && ScreenPixel(POINT{g.left, line}) == face) ++line;
+    EXPECT_GT(Marks(RECT{g.right - 40, g.top, g.right - 8, line + 4}, face), 0) << "caption at the right";
+    EXPECT_EQ(Marks(line, g.left + 2, g.left + 30, face), 28) << "unbroken line at the left";
+    // A left-aligned static text reads from the right.
+    const RECT s = WindowRect(dlg.GetDlgItem(316)->GetSafeHwnd());
+    EXPECT_GT(Marks(RECT{s.right - 20, s.top, s.right, s.bottom}, face), 0);
+    EXPECT_EQ(Marks(RECT{s.left, s.top, s.left + 20, s.bottom}, face), 0);
+    // A push button's text stays centred: as much of it left of the middle as right.
+    const RECT ok = WindowRect(dlg.GetDlgItem(2)->GetSafeHwnd());
+    const int mid = (ok.left + ok.right) / 2;
+    const RECT inner{ok.left + 4, ok.top + 4, ok.right - 4, ok.bottom - 4};
+    const COLORREF buttonFace = WidgetTheme::Face(WidgetTheme::Look::Normal);
+    EXPECT_NEAR(Marks(RECT{inner.left, inner.top, mid, inner.bottom}, buttonFace),
+                Marks(RECT{mid, inner.top, inner.right, inner.bottom}, buttonFace), 12);
+    list.UnsubclassWindow();
+}
+
+// A list of two columns (90 and 50) and twelve rows, more than fit, in the mirrored host.
 class MirroredListTest : public MirroredTest {
 protected:
     void SetUp() override {
@@ -192,6 +249,25 @@ TEST_F(MirroredListTest, ItsScrollBarAndDividersAreWhereTheyShow) {
     EXPECT_EQ(row->Children()[0]->ScreenRect().right, on.right);
     EXPECT_EQ(row->Children()[0]->ScreenRect().left, on.right - 120);
     EXPECT_EQ(row->Children()[1]->ScreenRect().right, on.right - 120);
+}
+
+TEST_F(MirroredListTest, ItsFirstColumnShowsAtTheRightAndItsScrollBarAtTheLeft) {
+    if (std::string path = ShotPath("widgets-list-rtl.png"); !path.empty()) screen->SaveScreenshot(path);
+    const COLORREF window = WidgetTheme::Window();
+    const int headerHeight = layout->HeaderHeight(), rowY = on.top + headerHeight + 3;
+    // The dividers after the first column (90) and the second (140) at those distances
+    // from the right edge.
+    EXPECT_EQ(ScreenPixel(POINT{on.right - 90, headerY}), WidgetTheme::GridLine());
+    EXPECT_EQ(ScreenPixel(POINT{on.right - 140, headerY}), WidgetTheme::GridLine());
+    EXPECT_NE(ScreenPixel(POINT{on.left + 89, headerY}), WidgetTheme::GridLine());
+    // "Name" and the first row's text read from the right of the first column.
+    EXPECT_GT(Marks(RECT{on.right - 40, on.top, on.right - 4, on.top + headerHeight}, window), 0);
+    EXPECT_EQ(Marks(RECT{on.right - 88, on.top, on.right - 60, on.top + headerHeight - 1}, window), 0);
+    EXPECT_GT(Marks(RECT{on.right - 40, rowY, on.right - 4, rowY + layout->RowHeight() - 4}, window), 0);
+    // The scroll bar along the left edge; the rows reach the right edge.
+    const COLORREF track = ThemePalette::Current().scrollTrack;
+    EXPECT_EQ(ScreenPixel(POINT{on.left + 1, on.top + RectHeight(on) / 2}), track);
+    EXPECT_EQ(ScreenPixel(POINT{on.right - 2, on.top + RectHeight(on) - 4}), window);
 }
 
 class MirroredMenuTest : public MirroredTest {
@@ -308,6 +384,45 @@ TEST_F(MirroredMenuTest, ItsSubmenuOpensToTheLeftWithLeftAndClosesWithRight) {
     EXPECT_EQ(inner.right, outer.left + PopupPlacement::kSubmenuOverlap);
 }
 
+TEST_F(MirroredMenuTest, ItsTextsAreRightAlignedWithShortcutsCheckMarksAndArrowsMirrored) {
+    Track(0, POINT{700, 200}, &rtlHost, [&](PopupMenuWindow& m) {
+        const RECT on = WindowRect(m.GetSafeHwnd());
+        const COLORREF face = WidgetTheme::MenuFace();
+        // Entry 0 ("Show more", checked, Ctrl+M), entry 3 ("More", a popup); the entries lie
+        // kFrame + kPadding in from each side.
+        const int inset = MenuLayout::kFrame + MenuLayout::kPadding;
+        const int rowH = (RectHeight(on) - 2 * inset - MenuLayout::kSeparatorHeight) / 3;
+        const RECT first{on.left + inset, on.top + inset, on.right - inset, on.top + inset + rowH};
+        const RECT popup{first.left, first.top + 2 * rowH + MenuLayout::kSeparatorHeight, first.right,
+                         first.top + 3 * rowH + MenuLayout::kSeparatorHeight};
+        // The check mark in the gutter at the right.
+        EXPECT_GT(Marks(RECT{first.right - MenuLayout::kGutter, first.top, first.right, first.bottom}, face), 0);
+        EXPECT_EQ(Marks(RECT{first.left, first.top, first.left + MenuLayout::kArrowRoom, first.bottom}, face), 0);
+        // "Show more" ends at the gutter; "Ctrl+M" starts after the arrows' room at the left.
+        EXPECT_GT(Marks(RECT{first.right - MenuLayout::kGutter - 12, first.top, first.right - MenuLayout::kGutter,
+                             first.bottom}, face), 0);
+        EXPECT_GT(Marks(RECT{first.left + MenuLayout::kArrowRoom, first.top, first.left + MenuLayout::kArrowRoom + 12,
+                             first.bottom}, face), 0);
+        // The popup's arrow at the left, its point towards the left edge: one pixel high
+        // at its leftmost column, seven at its rightmost.
+        gfx::SurfacePtr shot = screen->ScreenPicture();
+        int leftmost = -1, rightmost = -1;
+        auto height = [&](int x) {
+            int n = 0;
+            for (int y = popup.top; y < popup.bottom; ++y) n += pixels::Colour(shot.get(), x, y) != face;
+            return n;
+        };
+        for (int x = popup.left; x < popup.left + MenuLayout::kArrowRoom; ++x)
+            if (height(x) > 0) {
+                if (leftmost < 0) leftmost = x;
+                rightmost = x;
+            }
+        ASSERT_GE(leftmost, 0);
+        EXPECT_EQ(height(leftmost), 1);
+        EXPECT_EQ(height(rightmost), 7);
+    });
+}
+
 TEST_F(MirroredTest, AToolTipOfARightToLeftToolLiesLeftOfTheCursor) {
     CToolTipCtrl tip;
     ASSERT_TRUE(tip.Create(&rtlHost, TTS_ALWAYSTIP));
@@ -326,6 +441,39 @@ TEST_F(MirroredTest, AToolTipOfARightToLeftToolLiesLeftOfTheCursor) {
     EXPECT_EQ(at.right, cursor.x + 1);
     EXPECT_GT(at.top, cursor.y);
     EXPECT_TRUE(tip.GetExStyle() & WS_EX_LAYOUTRTL);
+}
+
+TEST_F(MirroredTest, AMessageBoxOfARightToLeftOwnerIsMirrored) {
+    RECT ok{}, cancel{}, text{}, box{};
+    bool mirrored = false, seen = false;
+    int textAtRight = 0, textAtLeft = 0;
+    // Once the box is up and painted its loop waits: measure it then and click OK.
+    screen->SetIdleHandler([&] {
+        HWND h = nullptr;
+        for (HWND w = ::GetWindow(rtlHost.GetSafeHwnd(), GW_HWNDFIRST); w; w = ::GetWindow(w, GW_HWNDNEXT))
+            if (::GetWindow(w, GW_OWNER) == rtlHost.GetSafeHwnd() && ::IsWindowVisible(w)) h = w;
+        if (!h || seen) return;
+        seen = true;
+        mirrored = StandardControls::IsRightToLeft(h);
+        box = WindowRect(h);
+        ok = WindowRect(::GetDlgItem(h, IDOK));
+        cancel = WindowRect(::GetDlgItem(h, IDCANCEL));
+        text = WindowRect(::GetDlgItem(h, 0xFFFF));
+        textAtRight = Marks(RECT{text.right - 30, text.top, text.right, text.bottom}, WidgetTheme::DialogFace());
+        textAtLeft = Marks(RECT{text.left, text.top, text.left + 30, text.bottom}, WidgetTheme::DialogFace());
+        if (std::string path = ShotPath("widgets-messagebox-rtl.png"); !path.empty()) screen->SaveWindowScreenshot(h, path);
+        screen->Click(POINT{(ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2});
+    });
+    // A long caption makes the box wider than its text.
+    EXPECT_EQ(rtlHost.MessageBox("Saved.", "The navigation pane's own long caption", MB_OKCANCEL), IDOK);
+    screen->SetIdleHandler(nullptr);
+    ASSERT_TRUE(seen);
+    EXPECT_TRUE(mirrored);
+    // OK first from the right: at the right of Cancel, the pair at the box's left.
+    EXPECT_GT(ok.left, cancel.right);
+    EXPECT_LT(cancel.left - box.left, box.right - ok.right);
+    EXPECT_GT(textAtRight, 0);
+    EXPECT_EQ(textAtLeft, 0);
 }
 
 }  // namespace
