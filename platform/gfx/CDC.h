@@ -65,8 +65,9 @@ public:
     POINT GetSurfaceOrigin() const;
 
     // The width (logical pixels) a right-to-left layout mirrors about: the window system gives
-    // its DCs the client's (or the whole window's) width. A memory DC mirrors about its
-    // selected bitmap's width and ignores this.
+    // its DCs the client's (or the whole window's) width; without it (0) a DC mirrors about what
+    // it may touch right of its origin. A memory DC mirrors about its selected bitmap's width
+    // and ignores this.
     void SetLayoutWidth(LONG width);
     // The width mirrored about now.
     LONG GetLayoutWidth() const;

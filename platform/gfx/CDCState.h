@@ -148,9 +148,12 @@ struct CDC::State {
     // A memory DC draws on its selected bitmap, all of which is visible.
     bool TargetBitmap();
     // Gives the raster target the mirror of the layout: about the selected bitmap's width for a
-    // memory DC, about the width the window system gave otherwise.
+    // memory DC, about the width the window system gave otherwise (without one, about what the
+    // DC may touch right of its origin).
     void ApplyLayout() {
-        const LONG width = memory ? (a.bitmap.data ? a.bitmap.data->Width() : 0) : layoutWidth;
+        LONG width = memory ? (a.bitmap.data ? a.bitmap.data->Width() : 0) : layoutWidth;
+        if (!memory && width == 0)
+            for (const RECT& r : raster.system) width = std::max<LONG>(width, r.right - raster.origin.x);
         raster.SetMirror((a.layout & LAYOUT_RTL) != 0, width);
     }
 

@@ -63,9 +63,10 @@ public:
     POINT origin{};
     std::vector<RECT> system;
 
-    // cairo decides a pixel whose centre lies on an edge by the edge's side; reflected, the side
-    // changes. The mirrored transform moves everything right by this much less than cairo's
-    // precision matters for a fill, so such pixels go as their reflections did unmirrored.
+    // cairo gives a pixel whose centre lies exactly on an edge to one side of it; reflected, the
+    // side changes. The mirrored transform is moved right by this fraction of a device pixel,
+    // too little to change any other pixel of a fill, so such pixels go as their reflections
+    // did unmirrored.
     static constexpr double kMirrorNudge = 1.0 / 256;
     // A right-to-left layout mirrored about the `width` logical pixels from the origin on, or none.
     void SetMirror(bool mirrored, LONG width) {

@@ -1,9 +1,10 @@
 // The pane in a right-to-left window beside the same pane left to right, with the
 // demonstration's eight items and pictures: for every layout, button alignment, caption place
 // and collapse state, every element shows on the screen at the mirror of its left-to-right
-// place about the control's centre line, its pictures read as they are, and a press at the
-// mirrored point holds the mirrored element. Then the keys: Left and Right go where they
-// point on the screen, and the menus and the flyout open toward the mirrored side.
+// place about the control's centre line, its pictures read as they are, a press at the
+// mirrored point holds the mirrored element, and clicks, a splitter drag and a rest for a
+// tooltip there do what they do left to right. Then the keys: Left and Right go where they
+// point on the screen; and the overflow menu and the flyout open toward the mirrored side.
 
 #include "tests/control/CtrlRecorders.h"
 #include "tests/support/SurfacePixels.h"
@@ -378,7 +379,7 @@ TEST_P(MirroredPane, ElementsSitMirroredAndAPressAtTheMirroredPointHoldsTheMirro
     }
 }
 
-TEST_P(MirroredPane, AClickAtTheMirroredPointSelectsTheSameItemAndOpensTheFlyoutMirrored) {
+TEST_P(MirroredPane, ClicksAndASplitterDragAtTheMirroredPointsActAsLeftToRight) {
     const std::map<std::string, RECT> before = ltr->Elements();
     // Clicks at `rel`; the flyout's place relative to the control when one opened.
     const auto click = [&](Pane& pane, POINT rel) {
@@ -405,6 +406,22 @@ TEST_P(MirroredPane, AClickAtTheMirroredPointSelectsTheSameItemAndOpensTheFlyout
     }
     EXPECT_EQ(rtl->owner.calls, ltr->owner.calls);
     EXPECT_FALSE(ltr->owner.calls.empty());
+
+    // The splitter dragged up by two stripes from the mirrored point moves the same way.
+    if (ltr->ctrl.IsCollapsed()) return;
+    const RECT s = before.at("splitter");
+    const POINT grip{(s.left + s.right) / 2, (s.top + s.bottom) / 2};
+    const auto drag = [&](Pane& pane, POINT rel) {
+        screen->MoveMouse(pane.OnScreen(rel));
+        screen->Press();
+        screen->MoveMouse(pane.OnScreen(POINT{rel.x, rel.y - 2 * (ltr->metrics.stripe + 1)}));
+        screen->Release();
+        screen->Pump();
+        return pane.ctrl.GetStripeCount();
+    };
+    const int stripes = ltr->ctrl.GetStripeCount();
+    EXPECT_EQ(drag(*rtl, MirrorPixel(grip)), drag(*ltr, grip));
+    EXPECT_NE(ltr->ctrl.GetStripeCount(), stripes) << "the drag moved the splitter";
 }
 
 TEST_P(MirroredPane, ARestAtTheMirrorOfAButtonShowsItsTipMirrored) {

@@ -298,6 +298,14 @@ TEST(CDCLayout, TheLayoutIsSavedAndRestoredAndUnknownBitsChangeNothing) {
     }
     dc.FillSolidRect(0, 2, 1, 1, kGreen);
     EXPECT_EQ(pixels::Colour(t.Surface(), kW - 1, 2), kGreen);
+    // A DC on a surface given no width mirrors about what it may touch.
+    gfx::SurfacePtr bare(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 10, 2));
+    CDC attached;
+    ASSERT_TRUE(attached.AttachToSurface(bare.get(), POINT{2, 0}, {RECT{2, 0, 9, 2}}));
+    attached.SetLayout(LAYOUT_RTL);
+    EXPECT_EQ(attached.GetLayoutWidth(), 7);
+    attached.FillSolidRect(0, 0, 1, 2, kRed);
+    EXPECT_EQ(pixels::Colour(bare.get(), 8, 0), kRed);
     // A memory DC made from a mirrored one starts mirrored, about its own bitmap's width.
     CDC compatible;
     ASSERT_TRUE(compatible.CreateCompatibleDC(&dc));
@@ -517,6 +525,57 @@ TEST_F(CDCLayoutText, AlignmentTakesTheMirroredSidesForEveryScript) {
                     EXPECT_LE(right - 1 - last, 1);
                 EXPECT_GE(first, left);
                 EXPECT_LT(last, right);
+            }
+}
+
+TEST_F(CDCLayoutText, WrappedLinesOfEitherDirectionKeepToTheSideAsked) {
+    // Every line of a wrapped paragraph sits at the side the format and the layout ask for,
+    // whatever direction its own text reads in.
+    const char* const english = "Words of a label wrapped over lines";
+    const char* const hebrew = "\xD7\x9E\xD7\x99\xD7\x9C\xD7\x99\xD7\x9D \xD7\xA9\xD7\x9C \xD7\xAA\xD7\x95\xD7\x95\xD7\x99\xD7\xAA "
+                               "\xD7\xA2\xD7\x9C \xD7\xA9\xD7\x95\xD7\xA8\xD7\x95\xD7\xAA";
+    const RECT box{4, 0, 84, 70};
+    for (const char* text : {english, hebrew})
+        for (const bool rtl : {false, true})
+            for (const UINT align : {UINT{DT_LEFT}, UINT{DT_RIGHT}}) {
+                SCOPED_TRACE(testing::Message() << text << (rtl ? " RTL" : " LTR") << " align " << align);
+                Target t(false, 1.0, rtl, kTextW, 70);
+                t.Dc().SelectObject(&font);
+                t.Dc().SetBkMode(TRANSPARENT);
+                RECT r = box;
+                t.Dc().DrawText(text, -1, &r, align | DT_WORDBREAK);
+                cairo_surface_t* s = t.Surface();
+                // The ink's extent on each line: runs of rows with ink.
+                std::vector<std::pair<int, int>> lines;
+                bool inLine = false;
+                for (int y = 0; y < cairo_image_surface_get_height(s); ++y) {
+                    int first = -1, last = -1;
+                    for (int x = 0; x < cairo_image_surface_get_width(s); ++x) {
+                        const std::uint32_t p = pixels::Stored(s, x, y);
+                        if ((p >> 24) == 0xFF && (p & 0xFFFFFF) != 0xFFFFFF) {
+                            if (first < 0) first = x - 3;
+                            last = x - 3;
+                        }
+                    }
+                    if (first < 0) {
+                        inLine = false;
+                        continue;
+                    }
+                    if (!inLine) lines.emplace_back(first, last);
+                    lines.back().first = std::min(lines.back().first, first);
+                    lines.back().second = std::max(lines.back().second, last);
+                    inLine = true;
+                }
+                ASSERT_GE(lines.size(), 2u);
+                const int left = rtl ? kTextW - box.right : box.left, right = rtl ? kTextW - box.left : box.right;
+                const bool atLeft = (align == DT_LEFT) != rtl;
+                for (const auto& [first, last] : lines) {
+                    if (atLeft) {
+                        EXPECT_LE(first - left, 2) << first;
+                    } else {
+                        EXPECT_LE(right - 1 - last, 2) << last;
+                    }
+                }
             }
 }
 
