@@ -13,6 +13,7 @@
 #include "platform/core/WindowSystem.h"
 #include "platform/widgets/PopupMenuWindow.h"
 #include "support/ScopedDisplayEnv.h"
+#include "support/ScopedEnvVar.h"
 #include "support/TempFolder.h"
 #include "support/XvfbDisplay.h"
 
@@ -276,6 +277,41 @@ TEST_P(DesktopTest, AfterEveryModalEndTheKeyboardDrivesTheDialog) {
         itemsState("Item's state OK"), {Click("OK", okButton)}, KeyboardReachesTheDialog("Item's state OK"),
         itemsState("Item's state Cancel"), {Keys({"Escape"})}, KeyboardReachesTheDialog("Item's state Cancel"),
         {Keys({"Escape"})},
+    }));
+}
+
+// The mirrored program on a real display: a click on a stripe reaches it where it shows, its
+// message box is mirrored too, and that box's close box (ours at the left end of the caption
+// without a window manager) closes it.
+TEST_P(DesktopTest, TheMirroredProgramTakesClicksWhereItShowsThem) {
+    ScopedEnvVar mirrored("PELMORA_RTL", "1");
+    const auto isMirrored = [](HWND hwnd) { return (::GetWindowLongPtr(hwnd, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0; };
+    std::vector<Step> close{Keys({"alt+F4"})};
+    if (GetParam() == Desktop::Bare)
+        close = {Click("the close box at the left", [] {
+            RECT r{};
+            ::GetWindowRect(::GetActiveWindow(), &r);
+            POINT origin{0, 0};
+            ::ClientToScreen(::GetActiveWindow(), &origin);
+            const int caption = origin.y - r.top;
+            return POINT{r.left + caption / 2 + 2, r.top + caption / 2};
+        })};
+    Run(Join({
+        {WaitFor("the dialog is up", [] { return Main() && ::IsWindowVisible(MainHwnd()); }),
+         {"it is mirrored", [&] {
+              EXPECT_TRUE(isMirrored(MainHwnd()));
+              return true;
+          }},
+         Pause(),
+         Click("click Calendar", [] { return ItemPoint("Calendar"); }),
+         WaitFor("the message box is up", ModalUp),
+         {"the box is mirrored", [&] {
+              EXPECT_TRUE(isMirrored(::GetActiveWindow()));
+              return true;
+          }}},
+        close,
+        {WaitFor("the box went", [] { return ::GetActiveWindow() == MainHwnd() && ::IsWindowEnabled(MainHwnd()); }),
+         Keys({"Escape"})},
     }));
 }
 
