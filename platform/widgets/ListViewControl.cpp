@@ -15,6 +15,7 @@
 namespace {
 
 constexpr int kWheelRows = 3;  // rows per wheel notch
+constexpr int kColumnStep = 16;  // pixels per click on a horizontal arrow
 constexpr UINT_PTR kRepeatTimer = 0x4C56;
 constexpr UINT kRepeatMs = 80;
 
@@ -267,6 +268,8 @@ ListViewLayout ListViewControl::Layout() const {
                   (header_ && (static_cast<DWORD>(::GetWindowLong(header_, GWL_STYLE)) & HDS_HIDDEN));
     m.header = hidden ? ListViewLayout::Header::Hidden : ListViewLayout::Header::Shown;
     m.checkBoxes = (exStyle_ & LVS_EX_CHECKBOXES) ? ListViewLayout::CheckBoxes::On : ListViewLayout::CheckBoxes::Off;
+    m.contentWidth = ListViewPainter::ContentWidth(model_);
+    m.scrollX = scrollX_;
     return ListViewLayout(client, m, model_.GetRowCount());
 }
 
@@ -288,8 +291,9 @@ void ListViewControl::Paint() {
     RECT client;
     ::GetClientRect(hwnd_, &client);
     ListViewLayout layout = Layout();
-    // Rows may have gone or the view grown since the last scroll.
+    // Rows or columns may have gone or the view grown since the last scroll.
     model_.ScrollTo(model_.GetTopIndex(), layout.VisibleRows());
+    scrollX_ = layout.ScrollX();
     ListViewPainter::Visual v;
     v.style = Style();
     v.exStyle = exStyle_;
@@ -298,6 +302,8 @@ void ListViewControl::Paint() {
     v.enabled = ::IsWindowEnabled(hwnd_) != FALSE;
     v.scrollHover = scrollHover_;
     v.scrollPressed = scrollPressed_;
+    v.hScrollHover = hScrollHover_;
+    v.hScrollPressed = hScrollPressed_;
     ListViewPainter::Paint(*dc, client, model_, layout, v, Font());
     ::EndPaint(hwnd_, &ps);
 }
@@ -308,6 +314,14 @@ void ListViewControl::ScrollRows(int delta) {
     int before = model_.GetTopIndex();
     model_.ScrollTo(before + delta, Layout().VisibleRows());
     if (model_.GetTopIndex() != before) Changed();
+}
+
+void ListViewControl::ScrollColumns(int delta) {
+    const ListViewLayout layout = Layout();
+    const int next = std::clamp(layout.ScrollX() + delta, 0, layout.MaxScrollX());
+    if (next == scrollX_) return;
+    scrollX_ = next;
+    Changed();
 }
 
 void ListViewControl::MoveFocusTo(int index, UINT flags) {
@@ -340,7 +354,7 @@ void ListViewControl::ToggleCheck(int index) {
 
 int ListViewControl::DividerAt(const ListViewLayout& layout, POINT p) const {
     std::vector<int> edges;
-    int x = layout.HeaderRect().left;
+    int x = layout.HeaderRect().left - layout.ScrollX();
     for (int c = 0; c < model_.GetColumnCount(); ++c) edges.push_back(x += std::max(0, model_.GetColumn(c)->width));
     return layout.DividerAt(p, edges);
 }
@@ -367,6 +381,27 @@ void ListViewControl::OnButtonDown(UINT flags, POINT p) {
             if (part == Part::DownArrow) ScrollRows(1);
             if (part == Part::PageUp) ScrollRows(-layout.VisibleRows());
             if (part == Part::PageDown) ScrollRows(layout.VisibleRows());
+            if (part != Part::None) {
+                ::SetCapture(hwnd_);
+                if (part != Part::Thumb) ::SetTimer(hwnd_, kRepeatTimer, kRepeatMs * 4, nullptr);
+            }
+            Changed();
+            return;
+        }
+    }
+    if (layout.HasHorizontalScrollBar()) {
+        const RECT barRect = layout.HorizontalScrollBarRect();
+        const ScrollBarGeometry bar = ListViewPainter::HorizontalBar(layout, model_);
+        using Part = ScrollBarGeometry::Part;
+        const Part part = bar.HitTest(p);
+        if (part != Part::None || PtInRect(&barRect, p)) {
+            hScrollPressed_ = part;
+            const int page = RectWidth(layout.RowsRect());
+            if (part == Part::Thumb) dragOffset_ = p.x - bar.Thumb().left;
+            if (part == Part::UpArrow) ScrollColumns(-kColumnStep);
+            if (part == Part::DownArrow) ScrollColumns(kColumnStep);
+            if (part == Part::PageUp) ScrollColumns(-page);
+            if (part == Part::PageDown) ScrollColumns(page);
             if (part != Part::None) {
                 ::SetCapture(hwnd_);
                 if (part != Part::Thumb) ::SetTimer(hwnd_, kRepeatTimer, kRepeatMs * 4, nullptr);
@@ -486,20 +521,30 @@ LRESULT ListViewControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             if (before != model_.GetTopIndex()) Changed();
             return 0;
         }
+        const ScrollBarGeometry hBar = ListViewPainter::HorizontalBar(layout, model_);
+        if (hScrollPressed_ == ScrollBarGeometry::Part::Thumb) {
+            ScrollColumns(hBar.PositionForThumbTop(p.x - dragOffset_) - layout.ScrollX());
+            return 0;
+        }
         auto hover = layout.HasScrollBar() ? bar.HitTest(p) : ScrollBarGeometry::Part::None;
-        if (hover != scrollHover_) {
+        auto hHover = layout.HasHorizontalScrollBar() ? hBar.HitTest(p) : ScrollBarGeometry::Part::None;
+        if (hover != scrollHover_ || hHover != hScrollHover_) {
             scrollHover_ = hover;
+            hScrollHover_ = hHover;
             Changed();
         }
         return 0;
     }
     case WM_LBUTTONUP:
-        if (scrollPressed_ != ScrollBarGeometry::Part::None || sizing_ >= 0) ::ReleaseCapture();
+        if (scrollPressed_ != ScrollBarGeometry::Part::None || hScrollPressed_ != ScrollBarGeometry::Part::None ||
+            sizing_ >= 0)
+            ::ReleaseCapture();
         return 0;
     case WM_CAPTURECHANGED:
         sizing_ = -1;
-        if (scrollPressed_ != ScrollBarGeometry::Part::None) {
+        if (scrollPressed_ != ScrollBarGeometry::Part::None || hScrollPressed_ != ScrollBarGeometry::Part::None) {
             scrollPressed_ = ScrollBarGeometry::Part::None;
+            hScrollPressed_ = ScrollBarGeometry::Part::None;
             ::KillTimer(hwnd_, kRepeatTimer);
             Changed();
         }
@@ -509,12 +554,18 @@ LRESULT ListViewControl::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             // Holding an arrow or the track keeps scrolling.
             using Part = ScrollBarGeometry::Part;
             int page = Layout().VisibleRows();
+            const int width = RectWidth(Layout().RowsRect());
             if (scrollPressed_ == Part::UpArrow) ScrollRows(-1);
             else if (scrollPressed_ == Part::DownArrow) ScrollRows(1);
             else if (scrollPressed_ == Part::PageUp) ScrollRows(-page);
             else if (scrollPressed_ == Part::PageDown) ScrollRows(page);
+            else if (hScrollPressed_ == Part::UpArrow) ScrollColumns(-kColumnStep);
+            else if (hScrollPressed_ == Part::DownArrow) ScrollColumns(kColumnStep);
+            else if (hScrollPressed_ == Part::PageUp) ScrollColumns(-width);
+            else if (hScrollPressed_ == Part::PageDown) ScrollColumns(width);
             else ::KillTimer(hwnd_, kRepeatTimer);
-            if (scrollPressed_ != Part::None) ::SetTimer(hwnd_, kRepeatTimer, kRepeatMs, nullptr);
+            if (scrollPressed_ != Part::None || hScrollPressed_ != Part::None)
+                ::SetTimer(hwnd_, kRepeatTimer, kRepeatMs, nullptr);
             return 0;
         }
         break;

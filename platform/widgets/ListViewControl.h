@@ -4,8 +4,8 @@
 // data, selection and check boxes (LVS_EX_CHECKBOXES); grid lines and full-row
 // selection as extended styles. The mouse and the arrow keys select, a click on a
 // row's box or Space toggles its check, and a vertical scroll bar and the mouse
-// wheel scroll when rows overflow. Dragging a divider of the header resizes the
-// column before it. Everything is laid out from the client area's start, so a
+// wheel scroll when rows overflow, a horizontal one when the columns do. Dragging a
+// divider of the header resizes the column before it. Everything is laid out from the client area's start, so a
 // right-to-left list has its first column at the right and its scroll bar at the left. Driven by LVM_* messages (CListCtrl sends them).
 
 #include "platform/base/Export.h"
@@ -75,6 +75,7 @@ private:
     int DividerAt(const ListViewLayout& layout, POINT p) const;
     void OnKey(UINT key);
     void ScrollRows(int delta);
+    void ScrollColumns(int delta);  // pixels
     void MoveFocusTo(int index, UINT flags);
     void ToggleCheck(int index);
     void Changed();  // repaint after a change of rows or looks
@@ -91,7 +92,10 @@ private:
     int anchor_ = -1;  // where a Shift range starts
     ScrollBarGeometry::Part scrollPressed_ = ScrollBarGeometry::Part::None;
     ScrollBarGeometry::Part scrollHover_ = ScrollBarGeometry::Part::None;
-    int dragOffset_ = 0;  // cursor y minus thumb top while dragging the thumb
+    ScrollBarGeometry::Part hScrollPressed_ = ScrollBarGeometry::Part::None;  // of the horizontal bar
+    ScrollBarGeometry::Part hScrollHover_ = ScrollBarGeometry::Part::None;
+    int dragOffset_ = 0;  // cursor minus thumb start, along the bar, while dragging a thumb
+    int scrollX_ = 0;     // how far the columns are scrolled
     int sizing_ = -1;     // the column whose divider is being dragged
     int sizingFromX_ = 0;
     int sizingFromWidth_ = 0;

@@ -10,8 +10,21 @@ ListViewLayout::ListViewLayout(const RECT& client, const Measures& measures, int
                            measures.checkBoxes == CheckBoxes::On ? WidgetTheme::kCheckSize + 4 : 0});
     headerHeight_ = measures.header == Header::Shown ? measures.textHeight + kHeaderPadding : 0;
     rows_ = RECT{client.left, std::min<LONG>(client.top + headerHeight_, client.bottom), client.right, client.bottom};
-    scrollBar_ = static_cast<long long>(rowCount) * rowHeight_ > RectHeight(rows_);
-    if (scrollBar_) rows_.right = std::max<LONG>(rows_.left, rows_.right - WidgetTheme::kScrollBarWidth);
+    const int bar = WidgetTheme::kScrollBarWidth;
+    const long long rowsHeight = static_cast<long long>(rowCount) * rowHeight_;
+    scrollBar_ = rowsHeight > RectHeight(rows_);
+    hScrollBar_ = measures.contentWidth > RectWidth(rows_) - (scrollBar_ ? bar : 0);
+    if (hScrollBar_ && !scrollBar_) scrollBar_ = rowsHeight > RectHeight(rows_) - bar;
+    if (scrollBar_) rows_.right = std::max<LONG>(rows_.left, rows_.right - bar);
+    if (hScrollBar_) rows_.bottom = std::max<LONG>(rows_.top, rows_.bottom - bar);
+    scrollX_ = std::clamp(measures.scrollX, 0, MaxScrollX());
+}
+
+int ListViewLayout::MaxScrollX() const { return std::max(0, measures_.contentWidth - static_cast<int>(RectWidth(rows_))); }
+
+RECT ListViewLayout::HorizontalScrollBarRect() const {
+    if (!hScrollBar_) return RECT{};
+    return RECT{client_.left, rows_.bottom, rows_.right, client_.bottom};
 }
 
 RECT ListViewLayout::HeaderRect() const {
@@ -20,14 +33,14 @@ RECT ListViewLayout::HeaderRect() const {
 
 RECT ListViewLayout::ScrollBarRect() const {
     if (!scrollBar_) return RECT{};
-    return RECT{rows_.right, client_.top, client_.right, client_.bottom};
+    return RECT{rows_.right, client_.top, client_.right, rows_.bottom};
 }
 
 int ListViewLayout::VisibleRows() const { return std::max(1, RectHeight(rows_) / rowHeight_); }
 
 RECT ListViewLayout::RowRect(int index, int top) const {
     int y = rows_.top + (index - top) * rowHeight_;
-    return RECT{rows_.left, y, rows_.right, y + rowHeight_};
+    return RECT{rows_.left - scrollX_, y, rows_.right, y + rowHeight_};
 }
 
 RECT ListViewLayout::CheckBoxRect(const RECT& row) const {

@@ -1,7 +1,8 @@
 #pragma once
 // Where the parts of a report-mode list view lie inside its client area: the
-// header, the rows, the vertical scroll bar, and within a row its check box, image
-// and text. Pure geometry; the list view supplies the measures.
+// header, the rows, the vertical scroll bar, the horizontal one when the columns
+// are wider than the rows, and within a row its check box, image and text. Pure
+// geometry; the list view supplies the measures.
 
 #include "platform/base/Export.h"
 #include "platform/base/Geometry.h"
@@ -19,23 +20,33 @@ public:
         int imageHeight = 0;
         Header header = Header::Shown;
         CheckBoxes checkBoxes = CheckBoxes::Off;
+        int contentWidth = 0;  // every column's width together
+        int scrollX = 0;       // how far the columns are scrolled from their start
     };
 
-    // Lays out `client` for `rowCount` rows; the scroll bar appears when they do not
-    // all fit.
+    // Lays out `client` for `rowCount` rows; the vertical scroll bar appears when they
+    // do not all fit, the horizontal one when the columns do not (each taking room
+    // the other may then need).
     ListViewLayout(const RECT& client, const Measures& measures, int rowCount);
 
     int RowHeight() const { return rowHeight_; }
     int HeaderHeight() const { return headerHeight_; }
     RECT HeaderRect() const;
-    // The area rows are drawn in (below the header, left of the scroll bar).
+    // The area rows are drawn in (below the header, left of the scroll bar, above the
+    // horizontal one).
     RECT RowsRect() const { return rows_; }
     bool HasScrollBar() const { return scrollBar_; }
     RECT ScrollBarRect() const;
+    bool HasHorizontalScrollBar() const { return hScrollBar_; }
+    RECT HorizontalScrollBarRect() const;
+    // The measures' scrollX kept within what the columns allow, and its greatest value.
+    int ScrollX() const { return scrollX_; }
+    int MaxScrollX() const;
     // Rows that fit the rows area, counting only whole ones (at least 1).
     int VisibleRows() const;
 
-    // Row `index`'s rectangle when the first shown row is `top` (may lie outside).
+    // Row `index`'s rectangle when the first shown row is `top` (may lie outside); it
+    // starts where the columns do, scrolled by ScrollX().
     RECT RowRect(int index, int top) const;
     RECT CheckBoxRect(const RECT& row) const;  // empty without check boxes
     RECT ImageRect(const RECT& row) const;     // empty without images
@@ -63,4 +74,6 @@ private:
     int headerHeight_ = 0;
     RECT rows_{};
     bool scrollBar_ = false;
+    bool hScrollBar_ = false;
+    int scrollX_ = 0;
 };

@@ -39,7 +39,7 @@ void ListViewPainter::Paint(CDC& dc, const RECT& client, const ListViewModel& mo
     const RECT rows = layout.RowsRect();
     // Kept from one paint to the next, so a paint allocates nothing for it.
     static std::vector<int> edges;
-    ColumnEdges(model, rows.left, edges);
+    ColumnEdges(model, rows.left - layout.ScrollX(), edges);
     const bool grid = (v.exStyle & LVS_EX_GRIDLINES) != 0;
     const bool checks = (v.exStyle & LVS_EX_CHECKBOXES) != 0;
     const bool fullRow = (v.exStyle & LVS_EX_FULLROWSELECT) != 0;
@@ -53,7 +53,7 @@ void ListViewPainter::Paint(CDC& dc, const RECT& client, const ListViewModel& mo
         dc.FillSolidRect(&header, WidgetTheme::Window());
         dc.FillSolidRect(header.left, header.bottom - 1, RectWidth(header), 1, WidgetTheme::GridLine());
         dc.SetTextColor(v.enabled ? WidgetTheme::Text() : WidgetTheme::DisabledText());
-        int x = header.left;
+        int x = header.left - layout.ScrollX();
         for (int c = 0; c < model.GetColumnCount(); ++c) {
             const auto* col = model.GetColumn(c);
             RECT cell{x + ListViewLayout::kHeaderPadding, header.top, edges[c] - ListViewLayout::kHeaderPadding / 2,
@@ -121,6 +121,15 @@ void ListViewPainter::Paint(CDC& dc, const RECT& client, const ListViewModel& mo
         ScrollBarGeometry g(bar, model.GetRowCount(), layout.VisibleRows(), model.GetTopIndex());
         PaintScrollBar(dc, g, bar, v.scrollHover, v.scrollPressed, v.enabled);
     }
+    if (layout.HasHorizontalScrollBar()) {
+        RECT bar = layout.HorizontalScrollBarRect();
+        PaintScrollBar(dc, HorizontalBar(layout, model), bar, v.hScrollHover, v.hScrollPressed, v.enabled);
+        if (layout.HasScrollBar()) {
+            // The corner where the two bars meet.
+            RECT corner{bar.right, bar.top, client.right, client.bottom};
+            dc.FillSolidRect(&corner, ThemePalette::Current().scrollTrack);
+        }
+    }
     if (oldFont) dc.SelectObject(oldFont);
 }
 
@@ -136,15 +145,30 @@ void ListViewPainter::PaintScrollBar(CDC& dc, const ScrollBarGeometry& g, const 
         return normal;
     };
     const bool canScroll = enabled && g.MaxPosition() > 0;
+    const bool vertical = g.GetOrientation() == ScrollBarGeometry::Orientation::Vertical;
     for (Part part : {Part::UpArrow, Part::DownArrow}) {
         RECT r = part == Part::UpArrow ? g.UpArrow() : g.DownArrow();
         dc.FillSolidRect(&r, partColor(part, theme.scrollTrack, theme.scrollArrowHot, theme.scrollArrowDown));
         COLORREF glyph = !canScroll ? theme.scrollGlyphDisabled : pressed == part ? theme.scrollGlyphDown : theme.scrollGlyph;
-        WidgetTheme::ArrowGlyph(dc, r, part == Part::UpArrow ? WidgetTheme::Arrow::Up : WidgetTheme::Arrow::Down, glyph);
+        using Arrow = WidgetTheme::Arrow;
+        const Arrow arrow = part == Part::UpArrow ? (vertical ? Arrow::Up : Arrow::Left) : (vertical ? Arrow::Down : Arrow::Right);
+        WidgetTheme::ArrowGlyph(dc, r, arrow, glyph);
     }
     RECT thumb = g.Thumb();
     if (!IsRectEmpty(&thumb)) {
-        RECT inner{thumb.left + 3, thumb.top, thumb.right - 3, thumb.bottom};
+        RECT inner = vertical ? RECT{thumb.left + 3, thumb.top, thumb.right - 3, thumb.bottom}
+                              : RECT{thumb.left, thumb.top + 3, thumb.right, thumb.bottom - 3};
         dc.FillSolidRect(&inner, partColor(Part::Thumb, theme.scrollThumb[0], theme.scrollThumb[1], theme.scrollThumb[2]));
     }
+}
+
+int ListViewPainter::ContentWidth(const ListViewModel& model) {
+    int width = 0;
+    for (int c = 0; c < model.GetColumnCount(); ++c) width += std::max(0, model.GetColumn(c)->width);
+    return width;
+}
+
+ScrollBarGeometry ListViewPainter::HorizontalBar(const ListViewLayout& layout, const ListViewModel& model) {
+    return ScrollBarGeometry(layout.HorizontalScrollBarRect(), ContentWidth(model), RectWidth(layout.RowsRect()),
+                             layout.ScrollX(), ScrollBarGeometry::Orientation::Horizontal);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Paints a report-mode list view: header, rows with check boxes, images and texts,
-// selection, focus cue, grid lines and the vertical scroll bar.
+// selection, focus cue, grid lines and the scroll bars.
 
 #include "platform/base/Export.h"
 #include "platform/base/BaseTypes.h"
@@ -24,10 +24,16 @@ public:
         bool enabled = true;
         ScrollBarGeometry::Part scrollHover = ScrollBarGeometry::Part::None;
         ScrollBarGeometry::Part scrollPressed = ScrollBarGeometry::Part::None;
+        ScrollBarGeometry::Part hScrollHover = ScrollBarGeometry::Part::None;  // of the horizontal bar
+        ScrollBarGeometry::Part hScrollPressed = ScrollBarGeometry::Part::None;
     };
 
     static void Paint(CDC& dc, const RECT& client, const ListViewModel& model, const ListViewLayout& layout,
                       const Visual& visual, CFont* font);
+    // The geometry of the layout's horizontal bar for the model's columns.
+    static ScrollBarGeometry HorizontalBar(const ListViewLayout& layout, const ListViewModel& model);
+    // Every column's width together.
+    static int ContentWidth(const ListViewModel& model);
     static void PaintScrollBar(CDC& dc, const ScrollBarGeometry& bar, const RECT& rect,
                                ScrollBarGeometry::Part hover, ScrollBarGeometry::Part pressed, bool enabled);
 };

@@ -164,6 +164,45 @@ TEST_F(ListViewTest, DraggingAHeaderDividerResizesItsColumn) {
     EXPECT_EQ(Selected(), std::vector<int>{});
 }
 
+TEST_F(ListViewTest, ColumnsWiderThanTheListScrollAcross) {
+    Make(LVS_SINGLESEL, 3);
+    list.InsertColumn(1, "Size", LVCFMT_LEFT, 100);  // 250 in a 200-pixel list
+    Pump();
+    RECT client{};
+    list.GetClientRect(&client);
+    const int bar = WidgetTheme::kScrollBarWidth, maxX = 250 - RectWidth(client);
+    auto left = [&] {
+        RECT r{};
+        list.GetItemRect(0, &r, LVIR_BOUNDS);
+        return static_cast<int>(r.left);
+    };
+    const int y = client.bottom - bar / 2;
+    struct Step {
+        const char* what;
+        POINT press, release;
+        int left;
+    };
+    const Step steps[] = {
+        {"the right arrow", {client.right - 4, y}, {client.right - 4, y}, -16},
+        {"the track right of the thumb: a page", {client.right - bar - 4, y}, {client.right - bar - 4, y}, -maxX},
+        {"the left arrow", {4, y}, {4, y}, -maxX + 16},
+        {"the thumb dragged to the start", {client.right / 2, y}, {0, y}, 0},
+    };
+    for (const Step& s : steps) {
+        Press(ToScreen(list.GetSafeHwnd(), s.press));
+        Release(ToScreen(list.GetSafeHwnd(), s.release));
+        EXPECT_EQ(left(), s.left) << s.what;
+    }
+    // Scrolled, a click on a row still finds it, and the header's dividers move along.
+    Press(ToScreen(list.GetSafeHwnd(), POINT{client.right - 4, y}));
+    Release(ToScreen(list.GetSafeHwnd(), POINT{client.right - 4, y}));
+    Click(RowPoint(1));
+    EXPECT_EQ(Selected(), std::vector<int>{1});
+    Press(ToScreen(list.GetSafeHwnd(), POINT{150 - 16, 5}));
+    Release(ToScreen(list.GetSafeHwnd(), POINT{150 - 16 - 20, 5}));
+    EXPECT_EQ(list.GetColumnWidth(0), 130);
+}
+
 TEST_F(ListViewTest, ExtendedStyleWithMaskZeroReplacesAll) {
     Make(0, 1, LVS_EX_GRIDLINES);
     EXPECT_EQ(list.SetExtendedStyle(LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT), static_cast<DWORD>(LVS_EX_GRIDLINES));

@@ -96,4 +96,46 @@ TEST(ListViewLayout, HeaderDividers) {
     EXPECT_EQ(hidden.DividerAt(POINT{80, 0}, edges), -1);
 }
 
+TEST(ListViewLayout, ColumnsWiderThanTheRowsScrollAcross) {
+    const RECT client{0, 0, 200, 100};
+    const int bar = WidgetTheme::kScrollBarWidth;
+    struct Case {
+        const char* what;
+        int rows, contentWidth;
+        bool vertical, horizontal;
+    };
+    const Case cases[] = {
+        {"the columns fit", 3, 200, false, false},
+        {"wider: a bar along the bottom", 3, 201, false, true},
+        {"whose room the rows then need", 4, 201, true, true},  // 4 rows of 17 fit 79 but not 63
+        {"the vertical bar's room makes the columns overflow", 6, 190, true, true},
+        {"not in a list whose columns fit beside it", 6, 184, true, false},
+    };
+    for (const Case& c : cases) {
+        ListViewLayout::Measures m = Measures(ListViewLayout::Header::Shown, ListViewLayout::CheckBoxes::Off, 0);
+        m.contentWidth = c.contentWidth;
+        ListViewLayout l(client, m, c.rows);
+        EXPECT_EQ(l.HasScrollBar(), c.vertical) << c.what;
+        EXPECT_EQ(l.HasHorizontalScrollBar(), c.horizontal) << c.what;
+        EXPECT_EQ(l.RowsRect().bottom, c.horizontal ? 100 - bar : 100) << c.what;
+        if (c.horizontal) {
+            EXPECT_EQ(l.HorizontalScrollBarRect(), (RECT{0, 100 - bar, l.RowsRect().right, 100})) << c.what;
+        }
+        if (c.vertical) {
+            EXPECT_EQ(l.ScrollBarRect(), (RECT{200 - bar, 0, 200, l.RowsRect().bottom})) << c.what;
+        }
+    }
+    // The scroll offset stays within what the columns allow and moves the rows' start.
+    ListViewLayout::Measures m = Measures(ListViewLayout::Header::Shown, ListViewLayout::CheckBoxes::On, 0);
+    m.contentWidth = 300;
+    for (auto [asked, kept] : {std::pair{-5, 0}, {40, 40}, {500, 100}}) {
+        m.scrollX = asked;
+        ListViewLayout l(client, m, 2);
+        EXPECT_EQ(l.ScrollX(), kept) << asked;
+        EXPECT_EQ(l.MaxScrollX(), 100);
+        EXPECT_EQ(l.RowRect(0, 0).left, -kept);
+        EXPECT_EQ(l.CheckBoxRect(l.RowRect(0, 0)).left, 4 - kept);
+    }
+}
+
 }  // namespace

@@ -251,6 +251,31 @@ TEST_F(MirroredListTest, ItsScrollBarAndDividersAreWhereTheyShow) {
     EXPECT_EQ(row->Children()[1]->ScreenRect().right, on.right - 120);
 }
 
+TEST_F(MirroredListTest, ItsColumnsScrollAcrossFromTheRight) {
+    list.SetColumnWidth(0, 200);  // 250 in all: wider than the rows
+    Pump();
+    const int bar = WidgetTheme::kScrollBarWidth;
+    const int y = on.bottom - bar / 2;
+    // At the start the first divider lies 200 pixels from the right edge, and the bar's
+    // thumb sits at its right end.
+    EXPECT_EQ(ScreenPixel(POINT{on.right - 200, headerY}), WidgetTheme::GridLine());
+    const COLORREF thumb = ThemePalette::Current().scrollThumb[0];
+    EXPECT_EQ(ScreenPixel(POINT{on.right - bar - 4, y}), thumb);
+    EXPECT_NE(ScreenPixel(POINT{on.left + 2 * bar + 4, y}), thumb);
+    if (std::string path = ShotPath("widgets-list-scrolled-rtl.png"); !path.empty()) screen->SaveScreenshot(path);
+    // The arrow at the bar's left end (right of the corner under the vertical bar) moves
+    // the columns towards their end: the content goes right.
+    Click(POINT{on.left + bar + 4, y});
+    RECT r{};
+    list.GetItemRect(0, &r, LVIR_BOUNDS);
+    EXPECT_EQ(r.left, -16);
+    EXPECT_EQ(ScreenPixel(POINT{on.right - 184, headerY}), WidgetTheme::GridLine());
+    // The arrow at the right end brings them back.
+    Click(POINT{on.right - 4, y});
+    list.GetItemRect(0, &r, LVIR_BOUNDS);
+    EXPECT_EQ(r.left, 0);
+}
+
 TEST_F(MirroredListTest, ItsFirstColumnShowsAtTheRightAndItsScrollBarAtTheLeft) {
     if (std::string path = ShotPath("widgets-list-rtl.png"); !path.empty()) screen->SaveScreenshot(path);
     const COLORREF window = WidgetTheme::Window();

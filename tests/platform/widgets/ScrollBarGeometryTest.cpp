@@ -55,4 +55,20 @@ TEST(ScrollBarGeometry, TinyBarsStayConsistent) {
     }
 }
 
+TEST(ScrollBarGeometry, AHorizontalBarIsTheVerticalOneTransposed) {
+    // A 116 x 16 bar: arrows of 16 at its ends, its thumb along x.
+    const RECT across{0, 0, 116, 16};
+    ScrollBarGeometry g(across, 20, 10, 5, ScrollBarGeometry::Orientation::Horizontal);
+    EXPECT_EQ(g.UpArrow(), (RECT{0, 0, 16, 16}));
+    EXPECT_EQ(g.DownArrow(), (RECT{100, 0, 116, 16}));
+    EXPECT_EQ(g.Thumb(), (RECT{37, 0, 79, 16}));
+    const POINT atX[] = {{0, 5}, {16, 5}, {37, 5}, {79, 5}, {100, 5}, {50, 16}};
+    const Part parts[] = {Part::UpArrow, Part::PageUp, Part::Thumb, Part::PageDown, Part::DownArrow, Part::None};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(g.HitTest(atX[i]), parts[i]) << atX[i].x << "," << atX[i].y;
+    EXPECT_EQ(g.PositionForThumbTop(58), 10);
+    EXPECT_EQ(g.Along(POINT{40, 3}), 40);
+    EXPECT_EQ(ScrollBarGeometry(across, 10, 10, 0, ScrollBarGeometry::Orientation::Horizontal).HitTest(POINT{50, 5}),
+              Part::None);  // nothing to scroll: no thumb
+}
+
 }  // namespace
