@@ -270,17 +270,18 @@ int CDC::ExtSelectClipRgn(HRGN region, int mode) {
     switch (mode) {
     case RGN_COPY:
         s.a.clip.hasUser = data != nullptr;
-        s.a.clip.user = data ? data->rect : RECT{};
+        s.a.clip.user = data ? Sane(data->rect) : RECT{};
         break;
     case RGN_AND:
         if (!data) return RGN_ERROR;
         if (s.a.clip.hasUser) {
             RECT r{};
-            IntersectRect(&r, &s.a.clip.user, &data->rect);
+            const RECT rect = Sane(data->rect);
+            IntersectRect(&r, &s.a.clip.user, &rect);
             s.a.clip.user = r;
         } else {
             s.a.clip.hasUser = true;
-            s.a.clip.user = data->rect;
+            s.a.clip.user = Sane(data->rect);
         }
         break;
     default: return RGN_ERROR;

@@ -79,13 +79,11 @@ public:
     // back; a DC point names a pixel: x lies at surface column o + w - 1 - x.
     RECT ToSurface(const RECT& r) const {
         if (!m_mirrored) return RECT{r.left + origin.x, r.top + origin.y, r.right + origin.x, r.bottom + origin.y};
-        const LONG axis = origin.x + m_mirrorWidth;
-        return RECT{axis - r.right, r.top + origin.y, axis - r.left, r.bottom + origin.y};
+        return RECT{Reflect(r.right), r.top + origin.y, Reflect(r.left), r.bottom + origin.y};
     }
     RECT FromSurface(const RECT& s) const {
         if (!m_mirrored) return RECT{s.left - origin.x, s.top - origin.y, s.right - origin.x, s.bottom - origin.y};
-        const LONG axis = origin.x + m_mirrorWidth;
-        return RECT{axis - s.right, s.top - origin.y, axis - s.left, s.bottom - origin.y};
+        return RECT{Reflect(s.right), s.top - origin.y, Reflect(s.left), s.bottom - origin.y};
     }
     POINT ToSurface(POINT p) const {
         return POINT{m_mirrored ? origin.x + m_mirrorWidth - 1 - p.x : p.x + origin.x, p.y + origin.y};
@@ -264,6 +262,11 @@ private:
         });
     }
     bool ClipUnchanged() const;
+    // The edge x reflected about the mirrored area, in range whatever a caller's region holds.
+    LONG Reflect(LONG x) const {
+        const long long v = static_cast<long long>(origin.x) + m_mirrorWidth - x;
+        return static_cast<LONG>(v < -0x7FFFFFFFLL ? -0x7FFFFFFFLL : v > 0x7FFFFFFFLL ? 0x7FFFFFFFLL : v);
+    }
     // Where the mirror reflects the device pixels at `scale`: device x goes to axis - 1 - x.
     LONG MirrorAxis(double scale) const {
         return static_cast<LONG>(Edge(origin.x, scale) + Edge(static_cast<double>(origin.x) + m_mirrorWidth, scale));

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -278,6 +279,16 @@ TEST(CDCLayout, ClipAnswersAndPixelsAreInLogicalCoordinates) {
     EXPECT_EQ(dc.SetPixel(1, 1, kBlue), CLR_INVALID);
     EXPECT_EQ(dc.SetPixel(2, 1, kBlue), kBlue);
     EXPECT_EQ(pixels::Colour(t.Surface(), 3 + kW - 3, 3), kBlue);
+
+    // A region of the whole coordinate range clips nothing, mirrored as it is.
+    CRgn everything;
+    ASSERT_TRUE(everything.CreateRectRgn(INT_MIN, INT_MIN, INT_MAX, INT_MAX));
+    EXPECT_EQ(dc.SelectClipRgn(&everything), SIMPLEREGION);
+    EXPECT_EQ(dc.GetClipBox(&box), SIMPLEREGION);
+    EXPECT_EQ(box, (RECT{0, 0, kW, kH}));
+    dc.FillSolidRect(0, 0, kW, kH, kGreen);
+    EXPECT_EQ(pixels::Colour(t.Surface(), 3, 2), kGreen);
+    EXPECT_EQ(pixels::Colour(t.Surface(), 3 + kW - 1, 2 + kH - 1), kGreen);
 }
 
 TEST(CDCLayout, TheLayoutIsSavedAndRestoredAndUnknownBitsChangeNothing) {
