@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 namespace gfx {
@@ -18,12 +19,17 @@ GlyphMasks& GlyphMasks::Instance() {
     return *masks;
 }
 
-GlyphMasks::~GlyphMasks() { Clear(); }
-
-void GlyphMasks::Clear() {
-    m_masks.clear();
+GlyphMasks::~GlyphMasks() {
+    Clear();
     for (cairo_scaled_font_t* font : m_fonts) cairo_scaled_font_destroy(font);
-    m_fonts.clear();
+}
+
+void GlyphMasks::Clear() { m_masks.clear(); }
+
+void GlyphMasks::KeepFont(cairo_scaled_font_t* font) {
+    if (!font || font == m_lastKept) return;
+    m_lastKept = font;
+    if (std::find(m_fonts.begin(), m_fonts.end(), font) == m_fonts.end()) m_fonts.push_back(cairo_scaled_font_reference(font));
 }
 
 void GlyphMasks::MakeRoom(std::size_t glyphs) {
@@ -35,8 +41,7 @@ const GlyphMasks::Mask* GlyphMasks::Find(cairo_scaled_font_t* font, unsigned lon
     const Key key{font, glyph};
     auto it = m_masks.find(key);
     if (it == m_masks.end()) {
-        if (std::find(m_fonts.begin(), m_fonts.end(), font) == m_fonts.end())
-            m_fonts.push_back(cairo_scaled_font_reference(font));
+        KeepFont(font);
         it = m_masks.emplace(key, Render(font, glyph)).first;
     }
     return it->second.usable ? &it->second.mask : nullptr;
@@ -61,23 +66,41 @@ GlyphMasks::Entry GlyphMasks::Render(cairo_scaled_font_t* font, unsigned long gl
     const double bottom = std::ceil(extents.y_bearing + extents.height) + kPad;
     if (right - left > 1024 || bottom - top > 1024) return entry;
     const int w = static_cast<int>(right - left), h = static_cast<int>(bottom - top);
-    // White through the glyph onto black leaves its coverage in every channel.
-    SurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h));
-    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return entry;
-    {
-        ContextPtr cr(cairo_create(surface.get()));
-        cairo_set_source_rgb(cr.get(), 0, 0, 0);
-        cairo_paint(cr.get());
-        cairo_set_source_rgb(cr.get(), 1, 1, 1);
-        cairo_set_scaled_font(cr.get(), font);
-        placed.x = -left;
-        placed.y = -top;
-        cairo_show_glyphs(cr.get(), &placed, 1);
-        if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) return entry;
+    // White through the glyph onto black leaves its coverage in every channel. One surface
+    // and context serve every glyph, cleared where the glyph goes.
+    if (!m_scratch || w > cairo_image_surface_get_width(m_scratch.get()) || h > cairo_image_surface_get_height(m_scratch.get())) {
+        const int sw = std::max(w, m_scratch ? cairo_image_surface_get_width(m_scratch.get()) : 64);
+        const int sh = std::max(h, m_scratch ? cairo_image_surface_get_height(m_scratch.get()) : 64);
+        m_scratchContext.reset();
+        m_scratch.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, sw, sh));
+        if (cairo_surface_status(m_scratch.get()) != CAIRO_STATUS_SUCCESS) {
+            m_scratch.reset();
+            return entry;
+        }
+        m_scratchContext.reset(cairo_create(m_scratch.get()));
+        cairo_set_source_rgb(m_scratchContext.get(), 1, 1, 1);
+        m_scratchFont = nullptr;
     }
-    cairo_surface_flush(surface.get());
-    const unsigned char* data = cairo_image_surface_get_data(surface.get());
-    const int stride = cairo_image_surface_get_stride(surface.get());
+    cairo_surface_flush(m_scratch.get());
+    unsigned char* data = cairo_image_surface_get_data(m_scratch.get());
+    const int stride = cairo_image_surface_get_stride(m_scratch.get());
+    for (int y = 0; y < h; ++y) std::memset(data + static_cast<std::ptrdiff_t>(y) * stride, 0, static_cast<std::size_t>(w) * 4);
+    cairo_surface_mark_dirty_rectangle(m_scratch.get(), 0, 0, w, h);
+    cairo_t* cr = m_scratchContext.get();
+    if (font != m_scratchFont) {
+        cairo_set_scaled_font(cr, font);
+        m_scratchFont = font;
+    }
+    placed.x = -left;
+    placed.y = -top;
+    cairo_show_glyphs(cr, &placed, 1);
+    if (cairo_status(cr) != CAIRO_STATUS_SUCCESS) {
+        // A failed context takes no more drawing: the next glyph starts afresh.
+        m_scratchContext.reset();
+        m_scratch.reset();
+        return entry;
+    }
+    cairo_surface_flush(m_scratch.get());
     int minX = w, minY = h, maxX = -1, maxY = -1;
     for (int y = 0; y < h; ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);

@@ -5,6 +5,7 @@
 // a glyph's mask is the same wherever it lands.
 
 #include "platform/base/Export.h"
+#include "platform/gfx/CairoPtr.h"
 
 #include <cairo.h>
 
@@ -35,6 +36,9 @@ public:
 
     static GlyphMasks& Instance();
 
+    // Keeps a reference to `font` for the program's life, so that glyphs noted with it stay
+    // valid whatever Pango drops (a program uses a few dozen fonts at most).
+    void KeepFont(cairo_scaled_font_t* font);
     // Makes room for `glyphs` more masks, forgetting every mask when they would not fit: masks
     // found after it stay valid until the next call.
     void MakeRoom(std::size_t glyphs);
@@ -64,11 +68,16 @@ private:
         Mask mask;
     };
 
-    static Entry Render(cairo_scaled_font_t* font, unsigned long glyph);
+    Entry Render(cairo_scaled_font_t* font, unsigned long glyph);
 
     std::unordered_map<Key, Entry, KeyHash> m_masks;
-    // A reference to every font a kept mask belongs to, so no other font takes its address.
+    // A reference to every font a glyph was noted or kept with, so no other font takes its address.
     std::vector<cairo_scaled_font_t*> m_fonts;
+    cairo_scaled_font_t* m_lastKept = nullptr;
+    // Where glyphs are rendered, and the font last set on it.
+    SurfacePtr m_scratch;
+    ContextPtr m_scratchContext;
+    cairo_scaled_font_t* m_scratchFont = nullptr;
 };
 
 } // namespace gfx

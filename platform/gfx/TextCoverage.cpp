@@ -78,22 +78,13 @@ bool OnlyGlyphs(PangoLayout* layout) {
     return true;
 }
 
-// A glyph where cairo would put it: its font, and its origin in whole pixels from the layout's.
-struct PlacedGlyph {
-    cairo_scaled_font_t* font;
-    unsigned long glyph;
-    int x;
-    int y;
-    int run; // which of the layout's glyph strings, each one drawing of cairo's
-};
-
 // A renderer that draws nothing: it notes where Pango has cairo put each glyph, the arithmetic
 // of Pango's cairo renderer, and whether anything but plain glyphs would be drawn (an
 // underline, a box for a missing glyph, a shape, a colour of an attribute's, a glyph between
 // two pixels).
 struct GlyphCollector {
     PangoRenderer parent;
-    std::vector<PlacedGlyph>* placed;
+    std::vector<TextCoverage::Glyph>* placed;
     int runs;
     bool unfit;
 };
@@ -114,6 +105,7 @@ void CollectGlyphs(PangoRenderer* renderer, PangoFont* font, PangoGlyphString* g
         self->unfit = true;
         return;
     }
+    GlyphMasks::Instance().KeepFont(scaled);
     int advance = 0;
     for (int i = 0; i < glyphs->num_glyphs; ++i) {
         const PangoGlyphInfo& g = glyphs->glyphs[i];
@@ -123,7 +115,7 @@ void CollectGlyphs(PangoRenderer* renderer, PangoFont* font, PangoGlyphString* g
                 self->unfit = true;
                 return;
             }
-            self->placed->push_back(PlacedGlyph{scaled, g.glyph, gx / PANGO_SCALE, gy / PANGO_SCALE, self->runs});
+            self->placed->push_back(TextCoverage::Glyph{scaled, g.glyph, gx / PANGO_SCALE, gy / PANGO_SCALE, self->runs});
         }
         advance += g.geometry.width;
     }
@@ -153,9 +145,20 @@ PangoRenderer* Collector() {
 
 } // namespace
 
-std::unique_ptr<TextCoverage> TextCoverage::FromGlyphs(PangoLayout* layout) {
-    if (!layout) return nullptr;
-    static std::vector<PlacedGlyph> placed;
+bool TextCoverage::GlyphsOf(PangoLayout* layout, std::vector<Glyph>& glyphs) {
+    glyphs.clear();
+    if (!layout) return false;
+    auto* collector = reinterpret_cast<GlyphCollector*>(Collector());
+    collector->placed = &glyphs;
+    collector->runs = 0;
+    collector->unfit = false;
+    pango_renderer_draw_layout(&collector->parent, layout, 0, 0);
+    collector->placed = nullptr;
+    if (collector->unfit || collector->runs > INT16_MAX) glyphs.clear();
+    return !glyphs.empty();
+}
+
+std::unique_ptr<TextCoverage> TextCoverage::FromGlyphs(const std::vector<Glyph>& placed) {
     struct Found {
         const GlyphMasks::Mask* mask;
         int x;
@@ -165,20 +168,15 @@ std::unique_ptr<TextCoverage> TextCoverage::FromGlyphs(PangoLayout* layout) {
     static std::vector<Found> found;
     static std::vector<int> runsInside; // per run: 1 when all its glyphs' masks lie inside their boxes
     static std::vector<std::int16_t> owner;  // per pixel: the run that covered it first
-    placed.clear();
     found.clear();
-    auto* collector = reinterpret_cast<GlyphCollector*>(Collector());
-    collector->placed = &placed;
-    collector->runs = 0;
-    collector->unfit = false;
-    pango_renderer_draw_layout(&collector->parent, layout, 0, 0);
-    if (collector->unfit || collector->runs > INT16_MAX) return nullptr;
-    runsInside.assign(static_cast<std::size_t>(collector->runs), 1);
+    if (placed.empty()) return nullptr;
+    const int runs = placed.back().run + 1;
+    runsInside.assign(static_cast<std::size_t>(runs), 1);
     GlyphMasks& masks = GlyphMasks::Instance();
     masks.MakeRoom(placed.size());
     RECT used{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
-    for (const PlacedGlyph& g : placed) {
-        const GlyphMasks::Mask* mask = masks.Find(g.font, g.glyph);
+    for (const Glyph& g : placed) {
+        const GlyphMasks::Mask* mask = masks.Find(g.font, g.index);
         if (!mask) return nullptr;
         if (mask->bytes.empty()) continue;
         if (!mask->insideBox) runsInside[static_cast<std::size_t>(g.run)] = 0;
@@ -202,7 +200,7 @@ std::unique_ptr<TextCoverage> TextCoverage::FromGlyphs(PangoLayout* layout) {
     // Cairo adds up the glyphs of one drawing that touch a pixel only when their boxes overlap,
     // which masks inside their boxes guarantee; what two drawings put on one pixel it
     // composites twice, which no single coverage matches.
-    const bool oneDrawing = collector->runs == 1 && runsInside[0];
+    const bool oneDrawing = runs == 1 && runsInside[0];
     if (oneDrawing) {
         for (const Found& f : found) {
             const GlyphMasks::Mask& mask = *f.mask;

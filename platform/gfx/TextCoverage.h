@@ -12,6 +12,7 @@
 #include "platform/base/Geometry.h"
 #include "platform/gfx/GdiDefs.h"
 
+#include <cairo.h>
 #include <pango/pango.h>
 
 #include <cstdint>
@@ -22,11 +23,25 @@ namespace gfx {
 
 class PELMORA_API TextCoverage {
 public:
-    // The coverage of `layout` put together from its glyphs' masks (GlyphMasks), without
-    // drawing. Null when the layout does not qualify, or when two glyphs touch one pixel: cairo
-    // then composites them one after the other or adds them up first, depending on how their
-    // outlines lie, and Make (below) has to see which.
-    static std::unique_ptr<TextCoverage> FromGlyphs(PangoLayout* layout);
+    // A glyph where cairo would put it when the layout is drawn: its font, its origin in whole
+    // pixels from the layout's, and which of the layout's glyph strings (one drawing of
+    // cairo's each) it belongs to.
+    struct Glyph {
+        cairo_scaled_font_t* font;
+        unsigned long index;
+        int x;
+        int y;
+        int run;
+    };
+    // The glyphs of `layout` into `glyphs`; false when the layout is more than glyphs at
+    // whole-pixel places (an underline, a box for a missing glyph, a shape, a colour of an
+    // attribute's). The fonts stay valid for the program's life (GlyphMasks::KeepFont).
+    static bool GlyphsOf(PangoLayout* layout, std::vector<Glyph>& glyphs);
+    // The coverage of those glyphs put together from their masks (GlyphMasks), without drawing
+    // the layout. Null when a glyph is not grey coverage, or when two glyphs touch one pixel in
+    // a way cairo might composite one after the other rather than add up first: Make (below)
+    // then has to see which.
+    static std::unique_ptr<TextCoverage> FromGlyphs(const std::vector<Glyph>& glyphs);
     // The coverage of `layout` (pixel extents `ink`) as cairo renders the whole line in one go,
     // or null when the layout does not qualify (one line of glyphs only).
     static std::unique_ptr<TextCoverage> Make(PangoLayout* layout, const PangoRectangle& ink);

@@ -132,10 +132,12 @@ ShapedText TextLayoutCache::Build(const FontData& font, const TextRequest& r, in
     shaped.lineCount = pango_layout_get_line_count(layout);
     shaped.ellipsized = pango_layout_is_ellipsized(layout);
 
-    // Most labels are glyphs alone: their coverage is all a drawing at scale 1 needs, and the
-    // layout is laid out again only if a drawing through cairo asks for it.
-    if (keepable && !decorated) shaped.m_coverage = TextCoverage::FromGlyphs(layout);
-    if (shaped.m_coverage) {
+    // Most labels are glyphs alone: where they lie is all their coverage needs, which is all a
+    // drawing at scale 1 needs, and the layout is laid out again only if a drawing through
+    // cairo asks for it.
+    static std::vector<TextCoverage::Glyph> glyphs;
+    if (keepable && !decorated && TextCoverage::GlyphsOf(layout, glyphs)) {
+        shaped.m_glyphs.assign(glyphs.begin(), glyphs.end());
         auto& description = m_descriptions[font.LayoutSerial()];
         if (!description) description.reset(pango_font_description_copy(font.Description()));
         shaped.m_fontSerial = font.LayoutSerial();
@@ -191,7 +193,7 @@ const ShapedText* TextLayoutCache::Find(const FontData& font, const TextRequest&
     }
     ++m_misses;
     ShapedText shaped = Build(font, request, width, ellipsis, true);
-    if (!shaped.m_layout && !shaped.m_coverage) return nullptr;
+    if (!shaped.m_layout && shaped.m_glyphs.empty()) return nullptr;
     m_entries.push_front(Entry{m_scratchKey, std::move(shaped)});
     Entry& entry = m_entries.front();
     // The text ends the key, which stays where it is as long as the entry.

@@ -48,15 +48,21 @@ struct PELMORA_API ShapedText {
     int lineCount = 0;
     bool ellipsized = false;   // whether the text was cut to fit
 
-    // The Pango layout, for drawing through cairo; null only if Pango fails. A label that
-    // comes from its glyphs' coverage keeps none (most labels are only ever drawn from it) and
-    // is laid out again when first asked for.
+    // The Pango layout, for drawing through cairo; null only if Pango fails. A label of glyphs
+    // alone keeps none (most labels are only ever drawn from their coverage) and is laid out
+    // again when first asked for.
     PangoLayout* Layout() const;
     // The glyphs' coverage for drawing straight into pixels, kept with the shaping: put
-    // together from the glyphs' masks as the text is shaped, or, when glyphs share a pixel in a
-    // way only cairo's rendering shows, from that rendering of the whole label at the second
-    // drawing (a label drawn once is cheaper through cairo alone).
+    // together from the glyphs' masks at the first drawing (a text only measured renders no
+    // glyph), or, when glyphs share a pixel in a way only cairo's rendering shows, from that
+    // rendering of the whole label at the second (a label drawn once is cheaper through cairo
+    // alone).
     const TextCoverage* Coverage() const {
+        if (!m_glyphs.empty()) {
+            m_coverage = TextCoverage::FromGlyphs(m_glyphs);
+            std::vector<TextCoverage::Glyph>().swap(m_glyphs);
+            m_renderLater = !m_coverage;
+        }
         if (m_renderLater && ++m_drawings >= 2) {
             m_renderLater = false;
             if (PangoLayout* layout = Layout()) m_coverage = TextCoverage::Make(layout, ink);
@@ -69,6 +75,7 @@ private:
 
     mutable LayoutPtr m_layout;
     mutable std::unique_ptr<TextCoverage> m_coverage;
+    mutable std::vector<TextCoverage::Glyph> m_glyphs; // until the first drawing
     mutable int m_drawings = 0;
     mutable bool m_renderLater = false;
     // What lays the text out again: its font's layout serial, the text (in the cache's key)

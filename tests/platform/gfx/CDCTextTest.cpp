@@ -2,6 +2,7 @@
 
 #include "platform/gfx/FontData.h"
 #include "platform/gfx/Gdi.h"
+#include "platform/gfx/GlyphMasks.h"
 #include "platform/gfx/GdiHandleTable.h"
 #include "platform/gfx/KeptDrawingCache.h"
 #include "platform/gfx/PreparedText.h"
@@ -564,6 +565,26 @@ TEST(CDCText, FontsThatLayOutAlikeShareTheShaping) {
         s.dc.DrawText(text.c_str(), -1, &r, DT_SINGLELINE);
         EXPECT_EQ(cache.Misses() - misses, c.shared ? 1u : 2u) << c.what;
     }
+}
+
+// A text only measured renders none of its glyphs; drawn, its glyphs are rendered once and
+// serve the next label that has them.
+TEST(CDCText, GlyphsAreRenderedForDrawingOnlyAndOnce) {
+    TestSurface s(120, 20);
+    s.dc.SelectObject(CFont::FromHandle(::GetStockObject(DEFAULT_GUI_FONT)));
+    auto& masks = gfx::GlyphMasks::Instance();
+    masks.Clear();
+    EXPECT_GT(s.dc.GetTextExtent("Quartz jig").cx, 0);
+    RECT r{0, 0, 120, 20};
+    s.dc.DrawText("Quartz jig", -1, &r, DT_SINGLELINE | DT_CALCRECT);
+    EXPECT_EQ(masks.Size(), 0u);
+    r = RECT{0, 0, 120, 20};
+    s.dc.DrawText("Quartz jig", -1, &r, DT_SINGLELINE);
+    const std::size_t drawn = masks.Size();
+    EXPECT_GE(drawn, 8u); // the distinct glyphs, the space included
+    r = RECT{0, 0, 120, 20};
+    s.dc.DrawText("jig Quartz", -1, &r, DT_SINGLELINE);
+    EXPECT_EQ(masks.Size(), drawn);
 }
 
 TEST(CDCText, UnchangedRepaintDoesNotShapeAgain) {
