@@ -353,7 +353,10 @@ void ListViewControl::ToggleCheck(int index) {
 }
 
 int ListViewControl::DividerAt(const ListViewLayout& layout, POINT p) const {
-    std::vector<int> edges;
+    // Asked at every cursor move over the list: kept from one call to the next, so that
+    // asking allocates nothing.
+    static std::vector<int> edges;
+    edges.clear();
     int x = layout.HeaderRect().left - layout.ScrollX();
     for (int c = 0; c < model_.GetColumnCount(); ++c) edges.push_back(x += std::max(0, model_.GetColumn(c)->width));
     return layout.DividerAt(p, edges);

@@ -407,6 +407,25 @@ TEST_F(MirroredMenuTest, ItsSubmenuOpensToTheLeftWithLeftAndClosesWithRight) {
     rtlHost.onApp = nullptr;
     ASSERT_FALSE(IsRectEmpty(&inner));
     EXPECT_EQ(inner.right, outer.left + PopupPlacement::kSubmenuOverlap);
+
+    // By mouse: resting on "More" opens the submenu on the left; a click there chooses.
+    bool hovered = false, clicked = false;
+    screen->SetIdleHandler([&] {
+        PopupMenuWindow* m = PopupMenuWindow::Current();
+        if (!m) return;
+        RECT r{};
+        m->GetWindowRect(&r);
+        if (!hovered) {
+            hovered = true;
+            screen->MoveMouse(POINT{r.right - 30, r.bottom - 10});  // the last entry, "More"
+        } else if (!clicked && r.right <= outer.left + PopupPlacement::kSubmenuOverlap) {
+            clicked = true;
+            screen->Click(POINT{r.right - 30, r.top + 10});  // "Deep one"
+        }
+    });
+    const UINT chosen = static_cast<UINT>(menu.TrackPopupMenu(TPM_RETURNCMD, 500, 200, &rtlHost));
+    screen->SetIdleHandler(nullptr);
+    EXPECT_EQ(chosen, 601u);
 }
 
 TEST_F(MirroredMenuTest, ItsTextsAreRightAlignedWithShortcutsCheckMarksAndArrowsMirrored) {
