@@ -382,13 +382,16 @@ TEST_F(GraphicsTest, ARightToLeftDcPlacesPicturesMirroredAndShowsThemUnflipped) 
                 for (int xx = 0; xx < cairo_image_surface_get_width(s.get()); ++xx) out.push_back(pixels::Stored(s.get(), xx, y));
             return out;
         };
+        const auto first = draw(true, 0);
         for (int round = 0; round < 3; ++round) {
             EXPECT_EQ(draw(true, 2), draw(false, 12 - 2 - 3)) << round;
             // Half under the clip, whose mirrored device edge off whole scales is the reflection
-            // of the unmirrored one rather than the unmirrored edge of the mirrored clip.
+            // of the unmirrored one rather than the unmirrored edge of the mirrored clip; drawn
+            // again (kept and copied) it is what it was the first time.
             if (scale == std::floor(scale)) {
                 EXPECT_EQ(draw(true, 0), draw(false, 12 - 0 - 3)) << round;
             }
+            EXPECT_EQ(draw(true, 0), first) << round;
         }
     }
 }
