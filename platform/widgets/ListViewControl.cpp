@@ -7,6 +7,7 @@
 #include "platform/gfx/GdiFunctions.h"
 #include "platform/widgets/ListViewPainter.h"
 #include "platform/widgets/ControlClass.h"
+#include "platform/widgets/StandardControls.h"
 
 #include <algorithm>
 #include <cstring>
@@ -441,6 +442,12 @@ void ListViewControl::OnKey(UINT key) {
     case VK_NEXT: MoveFocusTo(focus < 0 ? 0 : focus + page, flags); break;
     case VK_HOME: MoveFocusTo(0, flags); break;
     case VK_END: MoveFocusTo(model_.GetRowCount() - 1, flags); break;
+    case VK_LEFT:
+    case VK_RIGHT:
+        // Columns wider than the list scroll the way the key points on the screen: towards
+        // their end with Right, or with Left in a mirrored list.
+        ScrollColumns((key == VK_RIGHT) != StandardControls::IsRightToLeft(hwnd_) ? kColumnStep : -kColumnStep);
+        break;
     case VK_SPACE:
         if (focus >= 0) {
             // Space toggles the focused row and every other selected row with it.

@@ -4,7 +4,8 @@
 // data, selection and check boxes (LVS_EX_CHECKBOXES); grid lines and full-row
 // selection as extended styles. The mouse and the arrow keys select, a click on a
 // row's box or Space toggles its check, and a vertical scroll bar and the mouse
-// wheel scroll when rows overflow, a horizontal one when the columns do. Dragging a
+// wheel scroll when rows overflow, a horizontal one (and Left and Right) when the
+// columns do. Dragging a
 // divider of the header resizes the column before it. Everything is laid out from the client area's start, so a
 // right-to-left list has its first column at the right and its scroll bar at the left. Driven by LVM_* messages (CListCtrl sends them).
 

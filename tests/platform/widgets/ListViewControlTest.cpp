@@ -201,6 +201,12 @@ TEST_F(ListViewTest, ColumnsWiderThanTheListScrollAcross) {
     Press(ToScreen(list.GetSafeHwnd(), POINT{150 - 16, 5}));
     Release(ToScreen(list.GetSafeHwnd(), POINT{150 - 16 - 20, 5}));
     EXPECT_EQ(list.GetColumnWidth(0), 130);
+    // Left and Right scroll too, within the columns' range.
+    list.SetColumnWidth(0, 150);
+    for (auto [key, expected] : {std::pair{VK_RIGHT, -32}, {VK_RIGHT, -48}, {VK_RIGHT, -maxX}, {VK_LEFT, -maxX + 16}}) {
+        Key(key);
+        EXPECT_EQ(left(), expected) << key;
+    }
 }
 
 TEST_F(ListViewTest, ExtendedStyleWithMaskZeroReplacesAll) {

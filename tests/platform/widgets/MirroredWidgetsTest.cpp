@@ -274,6 +274,12 @@ TEST_F(MirroredListTest, ItsColumnsScrollAcrossFromTheRight) {
     Click(POINT{on.right - 4, y});
     list.GetItemRect(0, &r, LVIR_BOUNDS);
     EXPECT_EQ(r.left, 0);
+    // So do the keys, the way they point: Left towards the columns' end, Right back.
+    for (auto [key, expected] : {std::pair{VK_LEFT, -16}, {VK_RIGHT, 0}}) {
+        Key(key);
+        list.GetItemRect(0, &r, LVIR_BOUNDS);
+        EXPECT_EQ(r.left, expected) << key;
+    }
 }
 
 TEST_F(MirroredListTest, ItsFirstColumnShowsAtTheRightAndItsScrollBarAtTheLeft) {
