@@ -385,6 +385,56 @@ TEST(CDCText, ALabelFromItsCoverageIsCairosOwnBytes) {
                 }
 }
 
+// A wrapped label of several lines comes from its glyphs' coverage too (each line one drawing
+// of cairo's): every byte as cairo draws the same layout, the first time and again.
+TEST(CDCText, AWrappedLabelFromItsCoverageIsCairosOwnBytes) {
+    LOGFONT lf = Face("DejaVu Sans", -13);
+    CFont font;
+    font.CreateFontIndirect(&lf);
+    const auto data = std::static_pointer_cast<gfx::FontData>(gfx::GdiHandleTable::Instance().Find(font.GetSafeHandle()));
+    auto& shapes = gfx::TextLayoutCache::Instance();
+    const RECT box{2, 1, 70, 60};
+    const char* text = "Business Affairs and Tasks of the week";
+    gfx::TextRequest request;
+    request.text = text;
+    request.wrap = gfx::TextWrap::Words;
+    request.width = box.right - box.left;
+    auto draw = [&](bool cairo) {
+        TestSurface s(80, 64, RGB(250, 230, 170));
+        CFont* old = s.dc.SelectObject(&font);
+        s.dc.SetBkMode(TRANSPARENT);
+        s.dc.SetTextColor(RGB(20, 20, 90));
+        if (cairo) {
+            const gfx::ShapedText* shaped = shapes.Shape(*data, request);
+            EXPECT_GE(shaped->lineCount, 2);
+            cairo_t* cr = s.dc.GetCairoContext();
+            cairo_save(cr);
+            cairo_rectangle(cr, box.left, box.top, box.right - box.left, box.bottom - box.top);
+            cairo_clip(cr);
+            cairo_set_source_rgb(cr, 20 / 255.0, 20 / 255.0, 90 / 255.0);
+            cairo_move_to(cr, box.left - shaped->logical.x, box.top - shaped->logical.y);
+            pango_cairo_show_layout(cr, shaped->Layout());
+            cairo_restore(cr);
+        } else {
+            RECT r = box;
+            gfx::KeptDrawingCache::Instance().Clear();
+            s.dc.DrawText(text, &r, DT_WORDBREAK);
+        }
+        s.dc.SelectObject(old);
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 80; ++x) pixels.push_back(s.At(x, y));
+        return pixels;
+    };
+    shapes.Clear();
+    const auto first = draw(false);
+    const auto again = draw(false);
+    const auto byCairo = draw(true);
+    EXPECT_EQ(first, byCairo);
+    EXPECT_EQ(again, byCairo);
+    EXPECT_NE(shapes.Shape(*data, request)->Coverage(), nullptr);
+}
+
 TEST(CDCText, VerticalCentringWithinAPixel) {
     for (int height : {14, 15, 20, 25, 31}) {
         TestSurface s(60, 40);
