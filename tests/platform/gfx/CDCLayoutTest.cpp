@@ -624,6 +624,35 @@ TEST_F(CDCLayoutText, MeasuringAndTextOutKeepTheirLogicalMeaning) {
     EXPECT_EQ(DevicePixels(rtl.Surface()), DevicePixels(ltr.Surface()));
 }
 
+TEST_F(CDCLayoutText, ShapesDrawnAfterTextAreStillTheReflectedPicture) {
+    // A caption: a label, then a small one-sided shape (a chevron's strokes) beside it, in one
+    // DC; whichever path the label took (coverage, kept copy, whole-label drawing) leaves the
+    // mirror in place for what follows.
+    const auto caption = [&](bool rtl, double scale, const char* text) {
+        Target t(false, scale, rtl, kTextW, kTextH);
+        CDC& dc = t.Dc();
+        CFont* old = dc.SelectObject(&font);
+        dc.SetTextColor(kBlack);
+        dc.SetBkMode(TRANSPARENT);
+        const RECT box{4, 0, 90, 20};
+        RECT r = rtl ? box : RECT{kTextW - box.right, box.top, kTextW - box.left, box.bottom};
+        const UINT format = DT_SINGLELINE | DT_VCENTER | (rtl ? DT_LEFT : DT_RIGHT | DT_RTLREADING);
+        for (int round = 0; round < 2; ++round) dc.DrawText(text, -1, &r, format);
+        for (int i = 0; i < 4; ++i) {
+            const int x = 104 - i;
+            for (const int y : {10 - i, 10 + i}) dc.FillSolidRect(rtl ? x : kTextW - x - 2, y, 2, 1, kRed);
+        }
+        dc.SelectObject(old);
+        return DevicePixels(t.Surface());
+    };
+    // At whole scales, where a one-pixel stroke's reflection is exact on the device.
+    for (const double scale : {1.0, 2.0})
+        for (const char* text : {kLatin, kHebrew, kArabic}) {
+            SCOPED_TRACE(testing::Message() << text << " scale " << scale);
+            EXPECT_EQ(caption(true, scale, text), caption(false, scale, text));
+        }
+}
+
 TEST_F(CDCLayoutText, KeptLabelsServeTheLayoutTheyWereDrawnIn) {
     // The same label, drawn again and again by LTR and RTL DCs over the same pixels, comes out
     // as a fresh drawing does each time.
