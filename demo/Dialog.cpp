@@ -318,6 +318,11 @@ void Dialog::OnSelect(PelmoraTabCtrl* ctrl) {
 void Dialog::OnRightButtonUp(PelmoraTabCtrl* ctrl, POINT pt) {
     if (!ctrl)
         return;
+    ctrl->ClientToScreen(&pt);
+    TrackPaneMenu(ctrl, pt);
+}
+
+void Dialog::TrackPaneMenu(PelmoraTabCtrl* ctrl, POINT onScreen) {
     CMenu menu;
     if (!menu.LoadMenu(kPopupMenu))
         return;
@@ -329,8 +334,7 @@ void Dialog::OnRightButtonUp(PelmoraTabCtrl* ctrl, POINT pt) {
         popup->EnableMenuItem(kShowMore, MF_BYCOMMAND | MF_GRAYED);
     if (ctrl->GetStripeCount() <= 0)
         popup->EnableMenuItem(kShowLess, MF_BYCOMMAND | MF_GRAYED);
-    ctrl->ClientToScreen(&pt);
-    popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON, pt.x, pt.y, this);
+    popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON, onScreen.x, onScreen.y, this);
     menu.DestroyMenu();
 }
 
@@ -340,6 +344,13 @@ void Dialog::OnCollapsedChanged(PelmoraTabCtrl*, bool, int) {
 }
 
 void Dialog::OnMenuButtonClicked(PelmoraTabCtrl* ctrl, const RECT* rect) {
-    if (rect)
-        OnRightButtonUp(ctrl, POINT{rect->right, rect->top});
+    if (!ctrl || !rect)
+        return;
+    // The menu opens beside the button's far side. Its edge is mapped as an edge, not as a
+    // pixel, so that the menu meets the button in a mirrored pane too (its far side on the
+    // screen is then its left).
+    RECT onScreen = *rect;
+    ctrl->ClientToScreen(&onScreen);
+    const bool mirrored = (ctrl->GetExStyle() & WS_EX_LAYOUTRTL) != 0;
+    TrackPaneMenu(ctrl, POINT{mirrored ? onScreen.left : onScreen.right, onScreen.top});
 }

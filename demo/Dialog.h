@@ -50,6 +50,8 @@ private:
     bool startCollapsed = false; // the saved arrangement said collapsed
     // Widens the option controls their translated texts do not fit, and the dialog with them.
     void FitTexts();
+    // The pane's popup menu ("Show more", "Show less", ...) at a point on the screen.
+    void TrackPaneMenu(PelmoraTabCtrl* ctrl, POINT onScreen);
     // Moves the control to the placeholder's top-left corner, stretched to the
     // dialog's right and bottom edges less the placeholder's top offset.
     void PlaceControl();

@@ -160,6 +160,40 @@ TEST_F(LayoutDirectionTest, AMirroredMainDialogShowsEachControlAtItsMirror) {
     }
 }
 
+// The menu button's menu opens beside the button's far side and meets it, whichever way the
+// pane reads: on the screen at the button's right edge, mirrored at its left edge.
+TEST_F(LayoutDirectionTest, TheMenuButtonsMenuMeetsTheButton) {
+    for (const char* forced : {"0", "1"}) {
+        ScopedEnvVar noLanguage("LANGUAGE", std::nullopt);
+        ScopedEnvVar noLang("LANG", std::nullopt);
+        ScopedEnvVar rtl("PELMORA_RTL", std::string(forced));
+        TestLocales::FromEnvironment();
+        const bool mirrored = forced[0] == '1';
+        RECT button{}, menu{};
+        Run({
+            [&] {
+                // With every item a stripe nothing overflows: the click is the owner's.
+                for (int i = 0; i < 8; ++i)
+                    Ctrl().ShowMore();
+                Ctrl().Update();
+                const RECT& b = Ctrl().GetMenuButtonRect();
+                button = b;
+                ::MapWindowPoints(Ctrl().GetSafeHwnd(), nullptr, reinterpret_cast<POINT*>(&button), 2);
+                POINT centre{(b.left + b.right) / 2, (b.top + b.bottom) / 2};
+                ::ClientToScreen(Ctrl().GetSafeHwnd(), &centre);
+                screen->Click(centre);
+            },
+            [&] {
+                ASSERT_NE(PopupMenuWindow::Current(), nullptr) << "PELMORA_RTL=" << forced;
+                ::GetWindowRect(PopupMenuWindow::Current()->GetSafeHwnd(), &menu);
+                screen->Key(VK_ESCAPE);
+            },
+        });
+        EXPECT_EQ(mirrored ? menu.right : menu.left, mirrored ? button.left : button.right) << "PELMORA_RTL=" << forced;
+        EXPECT_EQ(menu.top, button.top) << "PELMORA_RTL=" << forced;
+    }
+}
+
 // English without the override is the left-to-right program exactly: its first screen is the
 // picture in docs/ to the byte.
 TEST_F(LayoutDirectionTest, EnglishShowsTheDocumentedPicture) {
