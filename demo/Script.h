@@ -1,7 +1,8 @@
 #pragma once
 // Input steps for demonstrations and end-to-end runs, one a line:
 //
-//   move X Y        the mouse to (X, Y) of the main dialog's client area
+//   move X Y        the mouse to (X, Y) of the main dialog's client area (laid out right to
+//                   left, its x counts from the right edge)
 //   click X Y       left press and release there     dblclick X Y   two clicks
 //   rclick X Y      right press and release          press / release X Y   left button only
 //   key NAME        a key, with modifiers: Enter, ctrl+up, shift+tab, alt+m, menu, q (KeyChord)
