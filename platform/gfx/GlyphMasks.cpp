@@ -24,6 +24,24 @@ GlyphMasks::~GlyphMasks() {
     for (cairo_scaled_font_t* font : m_fonts) cairo_scaled_font_destroy(font);
 }
 
+bool GlyphMasks::CoverageBounds(const unsigned char* data, int stride, int width, int height, RECT& used) {
+    used = RECT{width, height, 0, 0};
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t p = row[x] & 0xFFFFFFu;
+            if (!p) continue;
+            if (((p >> 16) & 0xFF) != (p & 0xFF) || ((p >> 8) & 0xFF) != (p & 0xFF)) return false;
+            used.left = std::min<LONG>(used.left, x);
+            used.right = std::max<LONG>(used.right, x + 1);
+            used.top = std::min<LONG>(used.top, y);
+            used.bottom = y + 1;
+        }
+    }
+    if (used.right <= used.left) used = RECT{};
+    return true;
+}
+
 void GlyphMasks::Clear() { m_masks.clear(); }
 
 void GlyphMasks::KeepFont(cairo_scaled_font_t* font) {
@@ -101,31 +119,19 @@ GlyphMasks::Entry GlyphMasks::Render(cairo_scaled_font_t* font, unsigned long gl
         return entry;
     }
     cairo_surface_flush(m_scratch.get());
-    int minX = w, minY = h, maxX = -1, maxY = -1;
-    for (int y = 0; y < h; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-        for (int x = 0; x < w; ++x) {
-            const std::uint32_t p = row[x] & 0xFFFFFFu;
-            if (!p) continue;
-            // A grey that is not the same in all three channels is a colour glyph.
-            if (((p >> 16) & 0xFF) != (p & 0xFF) || ((p >> 8) & 0xFF) != (p & 0xFF)) return entry;
-            minX = std::min(minX, x);
-            maxX = std::max(maxX, x);
-            minY = std::min(minY, y);
-            maxY = y;
-        }
-    }
+    RECT used{};
+    if (!CoverageBounds(data, stride, w, h, used)) return entry;
     entry.usable = true;
-    if (maxX < 0) return entry;
-    if (minX == 0 || minY == 0 || maxX == w - 1 || maxY == h - 1) {
+    if (IsRectEmpty(&used)) return entry;
+    if (used.left == 0 || used.top == 0 || used.right == w || used.bottom == h) {
         entry.usable = false;
         return entry;
     }
     Mask& mask = entry.mask;
-    mask.left = minX + static_cast<int>(left);
-    mask.top = minY + static_cast<int>(top);
-    mask.width = maxX - minX + 1;
-    mask.height = maxY - minY + 1;
+    mask.left = used.left + static_cast<int>(left);
+    mask.top = used.top + static_cast<int>(top);
+    mask.width = used.right - used.left;
+    mask.height = used.bottom - used.top;
     // Cairo keeps the box in 24.8 fixed point, rounded to the nearest step.
     const auto fixed = [](double v) { return std::nearbyint(v * 256.0); };
     mask.insideBox = extents.width > 0 && extents.height > 0 && mask.left * 256.0 >= fixed(extents.x_bearing) &&
@@ -134,7 +140,7 @@ GlyphMasks::Entry GlyphMasks::Render(cairo_scaled_font_t* font, unsigned long gl
                      (mask.top + mask.height) * 256.0 <= fixed(extents.y_bearing + extents.height);
     mask.bytes.resize(static_cast<std::size_t>(mask.width) * static_cast<std::size_t>(mask.height));
     for (int y = 0; y < mask.height; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(minY + y) * stride) + minX;
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(used.top + y) * stride) + used.left;
         std::uint8_t* out = mask.bytes.data() + static_cast<std::size_t>(y) * mask.width;
         for (int x = 0; x < mask.width; ++x) out[x] = static_cast<std::uint8_t>(row[x] & 0xFF);
     }

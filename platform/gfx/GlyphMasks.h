@@ -5,6 +5,7 @@
 // a glyph's mask is the same wherever it lands.
 
 #include "platform/base/Export.h"
+#include "platform/base/Geometry.h"
 #include "platform/gfx/CairoPtr.h"
 
 #include <cairo.h>
@@ -45,6 +46,10 @@ public:
     // The glyph's mask, or null when cairo draws it as something other than grey coverage (a
     // colour glyph) or cannot draw it. An empty mask (a space) has no bytes.
     const Mask* Find(cairo_scaled_font_t* font, unsigned long glyph);
+
+    // The rows and columns of a white-on-black rendering (`width` x `height` RGB24 pixels) that
+    // hold any coverage, empty for none; false when a pixel is not grey, which is a colour glyph.
+    static bool CoverageBounds(const unsigned char* data, int stride, int width, int height, RECT& used);
 
     std::size_t Size() const { return m_masks.size(); }
     void Clear();

@@ -255,21 +255,9 @@ std::unique_ptr<TextCoverage> TextCoverage::Make(PangoLayout* layout, const Pang
     cairo_surface_flush(surface.get());
     const unsigned char* data = cairo_image_surface_get_data(surface.get());
     const int stride = cairo_image_surface_get_stride(surface.get());
-    // The rows and columns that hold any coverage; a grey that is not the same in all three
-    // channels is a colour glyph, which is no coverage.
-    RECT used{w, h, 0, 0};
-    for (int y = 0; y < h; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-        for (int x = 0; x < w; ++x) {
-            const std::uint32_t p = row[x] & 0xFFFFFFu;
-            if (!p) continue;
-            if (((p >> 16) & 0xFF) != (p & 0xFF) || ((p >> 8) & 0xFF) != (p & 0xFF)) return nullptr;
-            used.left = std::min<LONG>(used.left, x);
-            used.right = std::max<LONG>(used.right, x + 1);
-            used.top = std::min<LONG>(used.top, y);
-            used.bottom = y + 1;
-        }
-    }
+    // A grey that is not the same in all three channels is a colour glyph, which is no coverage.
+    RECT used{};
+    if (!GlyphMasks::CoverageBounds(data, stride, w, h, used)) return nullptr;
     std::unique_ptr<TextCoverage> coverage(new TextCoverage());
     if (IsRectEmpty(&used)) return coverage; // glyphs that cover nothing, such as spaces
     coverage->m_offset = POINT{used.left - kPad + ink.x, used.top - kPad + ink.y};
