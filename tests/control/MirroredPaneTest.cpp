@@ -7,6 +7,7 @@
 // point on the screen; and the overflow menu and the flyout open toward the mirrored side.
 
 #include "tests/control/CtrlRecorders.h"
+#include "tests/support/DemoItems.h"
 #include "tests/support/SurfacePixels.h"
 
 #include "control/PelmoraTabCtrl.h"
@@ -45,15 +46,6 @@ using HitResult = PelmoraTabCtrl::HitResult;
 using ctrltest::FixedMetrics;
 using ctrltest::RecordingOwner;
 
-// The demonstration's items: "Contacts" disabled, "Business Affairs" without a picture.
-struct DemoItem {
-    const char* text;
-    int image;
-    bool disabled;
-};
-constexpr DemoItem kItems[] = {{"Mail", 0, false},  {"Calendar", 1, false},   {"Contacts", 2, true},
-                               {"Tasks", 3, false}, {"Business Affairs", -1, false}, {"Notes", 4, false},
-                               {"Folder List", 5, false}, {"Shortcuts", 6, false}};
 constexpr int kStripes = 5;
 
 // Each element in a flat colour, with its picture at the start and its text after it as a
@@ -196,7 +188,7 @@ public:
         ctrl.SetButtonsAlign(c.align);
         ctrl.SetShowCaption(c.caption != Caption::Hidden);
         ctrl.SetCaptionAlign(c.caption == Caption::Bottom ? Ctrl::CaptionAlignBottom : Ctrl::CaptionAlignTop);
-        for (const DemoItem& d : kItems) {
+        for (const DemoItem& d : kDemoItems) {
             auto w = std::make_unique<CWnd>();
             w->Create(AfxRegisterWndClass(0, nullptr, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH))), "", WS_CHILD,
                       RECT{0, 0, 10, 10}, &ctrl, static_cast<UINT>(100 + windows.size()));

@@ -11,6 +11,7 @@
 #include "styles/PelmoraTabCtrlCustom4.h"
 #include "styles/PelmoraTabCtrlCustom5.h"
 
+#include "tests/support/DemoItems.h"
 #include "tests/support/SurfacePixels.h"
 
 #include "platform/backend/headless/HeadlessBackend.h"
@@ -33,16 +34,6 @@
 namespace {
 
 using Ctrl = PelmoraTabCtrl;
-
-// The demonstration's items: "Contacts" disabled, "Business Affairs" without a picture.
-struct DemoItem {
-    const char* text;
-    int image;
-    bool disabled;
-};
-constexpr DemoItem kItems[] = {{"Mail", 0, false},  {"Calendar", 1, false},   {"Contacts", 2, true},
-                               {"Tasks", 3, false}, {"Business Affairs", -1, false}, {"Notes", 4, false},
-                               {"Folder List", 5, false}, {"Shortcuts", 6, false}};
 
 LOGFONT Font(LONG weight) {
     LOGFONT lf{};
@@ -69,7 +60,7 @@ struct Pane {
         ctrl.SetStripeFont(&bold);
         ctrl.SetButtonFont(&normal);
         const LPCSTR cls = AfxRegisterWndClass(0, nullptr, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
-        for (const DemoItem& d : kItems) {
+        for (const DemoItem& d : kDemoItems) {
             auto w = std::make_unique<CWnd>();
             w->Create(cls, "", WS_CHILD, RECT{0, 0, 10, 10}, &ctrl, static_cast<UINT>(200 + windows.size()));
             Ctrl::Item* item = ctrl.AddItem(w->GetSafeHwnd(), bare ? "" : d.text, bare ? -1 : d.image, bare ? -1 : d.image);
@@ -180,7 +171,7 @@ TEST_P(MirroredStyle, TheRightToLeftPictureIsTheLeftToRightOneReflectedSaveTexts
             if (elements.empty()) {
                 const Ctrl& c = pane.ctrl;
                 for (int i = 0; i < c.GetItemCount(); ++i)
-                    elements.emplace_back(kItems[i].text, device(c.GetItem(static_cast<unsigned>(i))->rect));
+                    elements.emplace_back(kDemoItems[i].text, device(c.GetItem(static_cast<unsigned>(i))->rect));
                 elements.emplace_back("caption", device(c.GetCaptionRect()));
                 elements.emplace_back("band", device(c.GetBandRect()));
             }
