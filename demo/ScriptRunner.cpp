@@ -84,6 +84,8 @@ void ScriptRunner::Tick() {
             Arm(kStepGapMs);
             return;
         }
+        if (error_.empty())
+            error_ = Unplayed();
         Finish();
         return;
     }
@@ -178,6 +180,14 @@ void ScriptRunner::Run(const ScriptStep& step) {
         break;
     }
     }
+}
+
+std::string ScriptRunner::Unplayed() const {
+    if (done_ || next_ >= steps_.size())
+        return {};
+    const std::size_t left = steps_.size() - next_;
+    return "the dialog closed before line " + std::to_string(steps_[next_].line) + "; " + std::to_string(left) +
+           (left == 1 ? " step was" : " steps were") + " not run";
 }
 
 void ScriptRunner::Finish() {

@@ -32,6 +32,9 @@ public:
     bool Finished() const { return next_ >= steps_.size() && done_; }
     // Empty unless a step could not be carried out ("line N: ...").
     const std::string& Error() const { return error_; }
+    // Empty unless the dialog closed with steps still to play ("the dialog closed before
+    // line N; K steps were not run"): a script that stops short must not pass for a whole one.
+    std::string Unplayed() const;
 
     // Milliseconds between two steps: long enough for hover timers to run in between.
     static constexpr UINT kStepGapMs = 20;

@@ -125,6 +125,10 @@ int main(int argc, char** argv) {
         std::cerr << name << ": " << runner.Error() << "\n";
         return 1;
     }
+    if (const std::string unplayed = runner.Unplayed(); !unplayed.empty()) {
+        std::cerr << name << ": " << unplayed << "\n";
+        return 1;
+    }
     if (!screenshot.empty() && !runner.Finished()) {
         std::cerr << name << ": the dialog ended before the screenshot was taken\n";
         return 1;

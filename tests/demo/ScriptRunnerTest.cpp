@@ -184,9 +184,20 @@ TEST_F(ScriptRunnerTest, CloseEndsTheDialogWhichSavesTheArrangement) {
     closeWhenDone = false;
     Run({[&] { Play("click " + At("Notes") + "\nkey Enter\nclose\n"); }});
     ASSERT_TRUE(runner->Finished());
+    EXPECT_EQ(runner->Unplayed(), "");
     // A second run starts where the script left it.
     closeWhenDone = true;
     Run({[&] { EXPECT_EQ(SelectedText(), "Notes"); }});
+}
+
+// Steps after the dialog has gone are not played, and the runner says so with the line they
+// start at, so a script cut short does not pass for a whole one.
+TEST_F(ScriptRunnerTest, StepsAfterTheDialogClosedAreReportedNotRun) {
+    closeWhenDone = false;
+    Run({[&] { Play("close\nkey Down\n\nclick 1 1\n"); }});
+    EXPECT_FALSE(runner->Finished());
+    EXPECT_EQ(runner->Error(), "");
+    EXPECT_EQ(runner->Unplayed(), "the dialog closed before line 2; 2 steps were not run");
 }
 
 TEST_F(ScriptRunnerTest, AScreenshotThatCannotBeWrittenStopsTheScriptWithItsLine) {
