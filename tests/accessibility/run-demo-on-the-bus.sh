@@ -59,7 +59,7 @@ if [[ -s "$work/demo.out" ]]; then
     status=1
 fi
 
-# On the bus, the demo ends as it always does (its dialog closed) and cleanly: the bridge goes
+# On the bus, the demo ends as any run does (its dialog closed) and cleanly: the bridge goes
 # first, while the windows and the display are still there.
 printf 'wait 300\nclose\n' >"$work/close.txt"
 timeout 60 "$demo" --profile "$work/profile" --script "$work/close.txt" >"$work/close.out" 2>&1
