@@ -1,5 +1,6 @@
 // A headless screenshot of the control painted by a plain area painter, to look at
-// where the layout puts every area; also checks a few of its pixels.
+// where the layout puts every area (control-areas.png in the test's temporary folder); also
+// checks a few of its pixels.
 
 #include "tests/control/CtrlWindowHarness.h"
 
@@ -79,7 +80,8 @@ TEST(Screenshot, AreasSitWhereTheLayoutPutsThem) {
     h.ctrl.SetDraw(&painter);
     h.ctrl.Update();
     h.ctrl.UpdateWindow();
-    const std::string file = "control-areas.png";
+    // Into the test's temporary folder: the test may run from a source checkout.
+    const std::string file = ::testing::TempDir() + "control-areas.png";
     ASSERT_TRUE(h.Screenshot(file));
 
     struct Probe {
