@@ -298,7 +298,9 @@ TEST(CDCText, ALabelFromItsCoverageIsCairosOwnBytes) {
                             {"\xD8\xA8\xD8\xB1\xD9\x8A\xD8\xAF", true},
                             {"e\xCC\x81\xCC\x82 x", true},
                             {"Mail \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D 17", true},
-                            {"&Mail", false}};
+                            {"&Mail", false},
+                            // No face has a glyph for U+10FFFD: Pango draws its box, which only cairo draws.
+                            {"\xF4\x8F\xBF\xBD", false}};
     auto& shapes = gfx::TextLayoutCache::Instance();
     auto& kept = gfx::KeptDrawingCache::Instance();
     constexpr int kW = 90, kH = 30;
