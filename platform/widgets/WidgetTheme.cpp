@@ -93,12 +93,15 @@ void WidgetTheme::CheckBox(CDC& dc, const RECT& box, Look look, Mark mark) {
     if (!on) return;
     CairoScope cr(dc);
     if (!cr.get()) return;
+    // The tick is a sign, not a direction: in a right-to-left layout the box takes the mirrored
+    // place but the tick inside it reads as everywhere else.
+    const double left = dc.UnmirrorCairoContext(cr.get(), r.left, kCheckSize);
     SetSource(cr.get(), AccentText());
     cairo_set_line_width(cr.get(), 1.6);
     cairo_set_line_cap(cr.get(), CAIRO_LINE_CAP_ROUND);
-    cairo_move_to(cr.get(), r.left + 3.0, r.top + 6.5);
-    cairo_line_to(cr.get(), r.left + 5.5, r.top + 9.0);
-    cairo_line_to(cr.get(), r.left + 10.0, r.top + 4.0);
+    cairo_move_to(cr.get(), left + 3.0, r.top + 6.5);
+    cairo_line_to(cr.get(), left + 5.5, r.top + 9.0);
+    cairo_line_to(cr.get(), left + 10.0, r.top + 4.0);
     cairo_stroke(cr.get());
 }
 

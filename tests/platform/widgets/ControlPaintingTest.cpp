@@ -195,6 +195,16 @@ TEST(ControlPainting, MirroredGalleryIsTheGalleryReflectedButForItsTexts) {
     };
     for (const Probe& p : probes)
         EXPECT_EQ(at(rtl, 519 - p.p.x, p.p.y), at(ltr, p.p.x, p.p.y)) << p.what;
+    // A checked box sits at the mirror, but its tick reads as in the left-to-right gallery:
+    // the whole box is moved, not turned.
+    const RECT box = layout.CheckBoxRect(layout.RowRect(0, 0));
+    const int moved = 519 - (box.left + WidgetTheme::kCheckSize - 1);
+    int differing = 0;
+    for (int y = box.top; y < box.top + WidgetTheme::kCheckSize; ++y)
+        for (int x = box.left; x < box.left + WidgetTheme::kCheckSize; ++x)
+            differing += at(rtl, moved + x - box.left, y) != at(ltr, x, y);
+    EXPECT_EQ(differing, 0) << "the first row's tick";
+    EXPECT_NE(at(ltr, box.left + 3, box.top + 6), at(ltr, box.left + 9, box.top + 6)) << "a tick that is not symmetric";
     // The tip's shadow stays at its right and bottom: the light does not turn with the text.
     SIZE tip = ToolTipPainter::Measure(ltr.dc, "Folder List", &ltr.font, ToolTipPainter::Shadow::With);
     const int tipRight = 519 - 270, tipLeft = tipRight - tip.cx + 1;
