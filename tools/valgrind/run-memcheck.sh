@@ -13,12 +13,15 @@ trap 'rm -rf "$work"' EXIT
 cp "$root/tools/valgrind/demo-script.txt" "$work/"
 log="$build/memcheck.log"
 # Two runs: the first creates the profile, the second loads it.
+# Each run must play the whole tour: the demo exits 1 when steps were left unplayed, and the
+# tour's own screenshot is looked for after each run.
 for run in first second; do
     echo "== memcheck: $run run"
+    rm -f "$work/demo-after-script.png"
     (cd "$work" && valgrind --tool=memcheck --error-exitcode=99 --leak-check=full \
         --errors-for-leak-kinds=definite --show-leak-kinds=definite --num-callers=30 --log-file="$log.$run" \
         "$demo" --headless --profile "$work/profile" --script demo-script.txt)
     grep -E "ERROR SUMMARY|definitely lost" "$log.$run" || true
+    [[ -s "$work/demo-after-script.png" ]] || { echo "the $run run wrote no screenshot" >&2; exit 1; }
 done
-[[ -s "$work/demo-after-script.png" ]] || { echo "the script's screenshot is missing" >&2; exit 1; }
 echo "memcheck: no errors, no definite leaks (logs: $log.first, $log.second)"
