@@ -105,13 +105,14 @@ struct ScaledPane {
     PelmoraTabCtrlCustom2 style;
     BenchPane pane;
     std::vector<HWND> tree;
-    static BenchPane::Options Options(PelmoraTabCtrlCustom2& style, double scale) {
+    static BenchPane::Options Options(PelmoraTabCtrlCustom2& style, double scale, bool mirrored) {
         BenchPane::Options o = BenchPane::Styled(style);
         o.listChildren = true;
         o.scale = scale;
+        o.mirrored = mirrored;
         return o;
     }
-    explicit ScaledPane(double scale) : pane(Options(style, scale)) {
+    explicit ScaledPane(double scale, bool mirrored = false) : pane(Options(style, scale, mirrored)) {
         tree = pane.SelectedWindowTree();
         pane.MoveTo(BenchPane::Center(pane.Item(3)->rect));
         pane.Pump();
@@ -119,10 +120,10 @@ struct ScaledPane {
     void Repaint() { pane.RepaintAll(tree); }
 };
 
-void BM_FullPaintScale(benchmark::State& state) {
+void FullPaintScale(benchmark::State& state, bool mirrored) {
     const double scale = static_cast<double>(state.range(0)) / 100.0;
     {
-        ScaledPane p(scale);
+        ScaledPane p(scale, mirrored);
         if (p.tree.empty()) state.SkipWithError("no selected list view");
         for (auto _ : state) p.Repaint();
     }
@@ -130,7 +131,7 @@ void BM_FullPaintScale(benchmark::State& state) {
     std::vector<double> scaled, one;
     for (int round = 0; round < kRounds; ++round) {
         for (const double s : {scale, 1.0}) {
-            ScaledPane p(s);
+            ScaledPane p(s, mirrored);
             (s == 1.0 ? one : scaled).push_back(Baseline::Measure([&] { p.Repaint(); }));
         }
     }
@@ -140,7 +141,7 @@ void BM_FullPaintScale(benchmark::State& state) {
     state.counters["ns_1"] = one[kRounds / 2];
     state.counters["x_1"] = one[kRounds / 2] > 0 ? scaled[kRounds / 2] / one[kRounds / 2] : 0.0;
 
-    ScaledPane p(scale);
+    ScaledPane p(scale, mirrored);
     for (int i = 0; i < 3; ++i) p.Repaint();
     constexpr int paints = 10;
     const std::uint64_t hits = gfx::KeptDrawingCache::Instance().Hits();
@@ -149,7 +150,11 @@ void BM_FullPaintScale(benchmark::State& state) {
     state.counters["allocs"] = counter.Count() < 0 ? -1.0 : static_cast<double>(counter.Count()) / paints;
     state.counters["kept"] = static_cast<double>(gfx::KeptDrawingCache::Instance().Hits() - hits) / paints;
 }
+void BM_FullPaintScale(benchmark::State& state) { FullPaintScale(state, false); }
 BENCHMARK(BM_FullPaintScale)->Arg(150)->Arg(200);
+// The same laid out right to left, beside itself at scale 1 right to left.
+void BM_FullPaintScaleMirrored(benchmark::State& state) { FullPaintScale(state, true); }
+BENCHMARK(BM_FullPaintScaleMirrored)->Arg(150)->Arg(200);
 
 // The demo's own style: the pointer goes from one stripe to the next and the control
 // repaints once. Baseline: memset and memcpy of the two stripes' pixels.

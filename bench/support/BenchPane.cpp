@@ -14,7 +14,7 @@ BenchPane::BenchPane(const Options& o) {
     SetBackend(screen.get());
 
     const LPCSTR cls = AfxRegisterWndClass(0);
-    parent.CreateEx(0, cls, "bench", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN,
+    parent.CreateEx(o.mirrored ? WS_EX_LAYOUTRTL : 0, cls, "bench", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN,
                     RECT{0, 0, o.width + 40, o.height + 40}, nullptr, 0);
     ctrl.Create(&parent, WS_CHILD | WS_VISIBLE, RECT{20, 20, 20 + o.width, 20 + o.height}, 1000);
     ctrl.SetDraw(o.draw);

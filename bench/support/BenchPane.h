@@ -29,6 +29,8 @@ public:
         bool listChildren = false;
         // Device pixels per screen point of the in-memory screen.
         double scale = 1.0;
+        // The pane laid out right to left, as a program in Arabic or Hebrew shows it.
+        bool mirrored = false;
     };
 
     // The demo's style, metrics and tooltips, at a size.

@@ -9,6 +9,7 @@
 #include "platform/gfx/CRgn.h"
 #include "platform/gfx/HandleRegistry.h"
 #include "platform/gfx/RegionData.h"
+#include "platform/gfx/SurfaceScale.h"
 
 #include <utility>
 
@@ -331,6 +332,19 @@ int CDC::GetClipBox(RECT* rect) const {
     if (rects == 0) return NULLREGION;
     *rect = S().raster.FromSurface(box);
     return rects == 1 ? SIMPLEREGION : COMPLEXREGION;
+}
+
+int CDC::GetDeviceClipBox(RECT* device) const {
+    if (!device) return RGN_ERROR;
+    *device = RECT{};
+    if (!m_hDC || !S().raster.Surface()) return RGN_ERROR;
+    std::size_t rects = 0;
+    S().raster.ForEachDeviceRect(gfx::SurfaceScale(S().raster.Surface()), [&](const RECT& d) {
+        if (IsRectEmpty(&d)) return;
+        UnionRect(device, device, &d);
+        ++rects;
+    });
+    return rects == 0 ? NULLREGION : rects == 1 ? SIMPLEREGION : COMPLEXREGION;
 }
 
 BOOL CDC::PtVisible(int x, int y) const {

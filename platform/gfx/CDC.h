@@ -63,6 +63,10 @@ public:
     cairo_surface_t* GetTargetSurface() const;
     // Where this DC's (0, 0) lies on that surface.
     POINT GetSurfaceOrigin() const;
+    // The bounding box of the surface's device pixels this DC may paint, as its drawing clips
+    // them (reflected on the device with a right-to-left layout), and GetClipBox's kind of
+    // region for them.
+    int GetDeviceClipBox(RECT* device) const;
 
     // The width (logical pixels) a right-to-left layout mirrors about: the window system gives
     // its DCs the client's (or the whole window's) width; without it (0) a DC mirrors about what

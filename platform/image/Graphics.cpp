@@ -2,7 +2,6 @@
 
 #include "platform/gfx/CDC.h"
 #include "platform/gfx/KeptDrawingCache.h"
-#include "platform/gfx/RasterTarget.h"
 #include "platform/gfx/SurfaceScale.h"
 
 #if defined(__SSE2__)
@@ -52,16 +51,15 @@ bool KeptArea(CDC& dc, double x, double y, long long w, long long h, RECT& out) 
 }
 
 // Off scale 1, a picture covers device pixels partly at its edges: what may be kept is every
-// device pixel of the surface it can touch, the picture's logical rectangle at (x, y) rounded
-// outwards and clipped; false when that cannot be kept.
+// device pixel of the surface it can touch, the picture's rectangle at (x, y) (unmirrored DC
+// coordinates) rounded outwards and clipped as the DC clips on the device; false when that
+// cannot be kept.
 bool KeptDeviceArea(CDC& dc, double x, double y, long long w, long long h, double scale, RECT& out) {
     constexpr double kFar = 1 << 22; // beyond any surface
     if (std::abs(x) > kFar || std::abs(y) > kFar || w > kFar || h > kFar) return false;
-    RECT clip{};
-    if (UnmirroredClipBox(dc, &clip) != SIMPLEREGION) return false;
+    RECT deviceClip{};
+    if (dc.GetDeviceClipBox(&deviceClip) != SIMPLEREGION) return false;
     const POINT origin = dc.GetSurfaceOrigin();
-    OffsetRect(&clip, origin.x, origin.y);
-    const RECT deviceClip = gfx::RasterTarget::DeviceRect(clip, scale, false);
     const double left = (x + origin.x) * scale, top = (y + origin.y) * scale;
     const RECT dest{static_cast<LONG>(std::floor(left)), static_cast<LONG>(std::floor(top)),
                     static_cast<LONG>(std::ceil(left + static_cast<double>(w) * scale)),
@@ -233,11 +231,6 @@ Status Graphics::DrawImage(Image* image, INT x, INT y, INT srcx, INT srcy, INT s
     };
     // A picture composited before over the same pixels is copied, not composited again.
     RECT kept{};
-    // Mirrored at a fractional scale the DC's device clip is not the one worked out here.
-    if (mirrored && scale != std::floor(scale)) {
-        composite();
-        return Ok;
-    }
     if (scale != 1.0) {
         if (cairo_image_surface_get_format(source) != CAIRO_FORMAT_ARGB32 ||
             !KeptDeviceArea(*dc, dx, dy, right - left, bottom - top, scale, kept)) {

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -289,6 +290,35 @@ TEST(CDCLayout, ClipAnswersAndPixelsAreInLogicalCoordinates) {
     dc.FillSolidRect(0, 0, kW, kH, kGreen);
     EXPECT_EQ(pixels::Colour(t.Surface(), 3, 2), kGreen);
     EXPECT_EQ(pixels::Colour(t.Surface(), 3 + kW - 1, 2 + kH - 1), kGreen);
+}
+
+// The device clip box bounds exactly the device pixels a fill of everything reaches, in either
+// layout, at whole and fractional scales.
+TEST(CDCLayout, TheDeviceClipBoxIsWhereAFillOfEverythingLands) {
+    for (const double scale : {1.0, 1.25, 1.5, 2.0})
+        for (const bool rtl : {false, true}) {
+            SCOPED_TRACE(std::to_string(scale) + (rtl ? " right to left" : " left to right"));
+            Target t(false, scale, rtl);
+            CDC& dc = t.Dc();
+            dc.IntersectClipRect(1, 1, 6, 5);
+            RECT device{};
+            ASSERT_EQ(dc.GetDeviceClipBox(&device), SIMPLEREGION);
+            dc.FillSolidRect(0, 0, kW, kH, kBlue);
+            RECT filled{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+            cairo_surface_t* s = t.Surface();
+            for (int y = 0; y < cairo_image_surface_get_height(s); ++y)
+                for (int x = 0; x < cairo_image_surface_get_width(s); ++x)
+                    if (pixels::Colour(s, x, y) == kBlue)
+                        filled = RECT{std::min<LONG>(filled.left, x), std::min<LONG>(filled.top, y),
+                                      std::max<LONG>(filled.right, x + 1), std::max<LONG>(filled.bottom, y + 1)};
+            EXPECT_EQ(device, filled);
+            dc.IntersectClipRect(0, 0, 0, 0);
+            EXPECT_EQ(dc.GetDeviceClipBox(&device), NULLREGION);
+        }
+    CDC none;
+    RECT device{1, 1, 1, 1};
+    EXPECT_EQ(none.GetDeviceClipBox(&device), RGN_ERROR);
+    EXPECT_EQ(device, RECT{});
 }
 
 TEST(CDCLayout, TheLayoutIsSavedAndRestoredAndUnknownBitsChangeNothing) {

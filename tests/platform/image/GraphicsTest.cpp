@@ -393,6 +393,10 @@ TEST_F(GraphicsTest, ARightToLeftDcPlacesPicturesMirroredAndShowsThemUnflipped) 
             }
             EXPECT_EQ(draw(true, 0), first) << round;
         }
+        // Drawn again over the same pixels it is copied from what was kept, off whole scales too.
+        const std::uint64_t hits = gfx::KeptDrawingCache::Instance().Hits();
+        draw(true, 2);
+        EXPECT_GT(gfx::KeptDrawingCache::Instance().Hits(), hits);
     }
 }
 
