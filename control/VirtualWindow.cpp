@@ -2,9 +2,25 @@
 
 #include "control/PelmoraTabCtrlPrivate.h"
 
+#include "platform/core/WindowApi.h"
+#include "platform/gfx/SurfaceScale.h"
+
+#include <cmath>
+
 PelmoraTabCtrl::Private::VirtualWindow::VirtualWindow(CWnd* wnd, CBitmap& backBuffer, SIZE& backBufferSize,
                                                       CDC& backBufferDC)
     : window(wnd), dc(backBufferDC) {
+    // At a fractional scale the device rows and columns at an area's edges are shared with its
+    // neighbours, and a style's drawing of either may reach them: the paint takes the logical
+    // pixel around the area, so they come out as in a whole paint.
+    if (dc.GetSafeHdc()) {
+        const double scale = gfx::SurfaceScale(dc.GetTargetSurface());
+        RECT update{};
+        if (scale != std::floor(scale) && ::GetUpdateRect(window->GetSafeHwnd(), &update, FALSE)) {
+            InflateRect(&update, 1, 1);
+            window->InvalidateRect(&update, FALSE);
+        }
+    }
     paintDC = window->BeginPaint(&paintStruct);
     window->GetClientRect(&clientRect);
     const SIZE size{clientRect.right - clientRect.left, clientRect.bottom - clientRect.top};
@@ -43,10 +59,12 @@ RECT PelmoraTabCtrl::Private::VirtualWindow::PaintArea() const {
 
 PelmoraTabCtrl::Private::VirtualWindow::~VirtualWindow() {
     if (bitmap && paintDC && savedLevel > 0) {
-        // Outside the update area the window shows what it showed; only the area is copied.
-        const RECT area = PaintArea();
-        paintDC->BitBlt(area.left, area.top, area.right - area.left, area.bottom - area.top, &dc, area.left,
-                        area.top, SRCCOPY);
+        // Outside the update area the window shows what it showed: the paint DC's clip keeps
+        // the copy to it. The copy is of the whole buffer, so that at a fractional scale its
+        // device pixels meet the window's as a whole paint's do; a copy of the area alone
+        // starts at the area's own rounded edges, which may be a device row or column off.
+        paintDC->BitBlt(clientRect.left, clientRect.top, clientRect.right - clientRect.left,
+                        clientRect.bottom - clientRect.top, &dc, clientRect.left, clientRect.top, SRCCOPY);
     }
     window->EndPaint(&paintStruct);
     // Back to the state of a new memory DC for the next paint; a DC whose saved state a

@@ -1,6 +1,7 @@
 // At every device scale from 1 to 3, a quarter apart, every device pixel of the pane belongs to
 // its paint: the pane shown in one style after another looks exactly as when it starts in that
-// style. A device row no element paints would keep the earlier style's colour.
+// style. A device row no element paints would keep the earlier style's colour. And a part
+// repainted alone (a stripe or button the pointer passes) comes out as in a whole repaint.
 
 #include "tests/demo/DemoHarness.h"
 
@@ -56,6 +57,35 @@ TEST_F(RepaintAtEveryScaleTest, EachStyleLooksTheSameWhicheverStyleItFollows) {
                     << " differs from it after style " << (t + 1) % kCount + 1 << " at scale " << scale;
             }
         }
+    }
+}
+
+TEST_F(RepaintAtEveryScaleTest, AStripeOrButtonRepaintedAloneLooksAsInAWholeRepaint) {
+    for (double scale = 1.0; scale <= 3.0; scale += 0.25) {
+        screen = std::make_unique<HeadlessBackend>(SIZE{1280, 800}, scale);
+        SetBackend(screen.get());
+        std::string whole, afterHover;
+        // The pointer rests on the dialog beside the pane before and after.
+        const auto aside = [] { return OnScreen(MainDialog()->GetSafeHwnd(), POINT{5, 5}); };
+        std::vector<Step> steps{[&] {
+            screen->MoveMouse(aside());
+            whole = Pane();
+        }};
+        // Over each item and off again: each move repaints the item it leaves and the one it enters.
+        for (unsigned i = 0; i < 8; ++i)
+            steps.push_back([this, i] {
+                const RECT& r = Ctrl().GetItem(i)->rect;
+                screen->MoveMouse(OnScreen(Ctrl().GetSafeHwnd(), POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}));
+            });
+        // The pane notices the pointer has left on its next look, a timer's tick later.
+        steps.push_back([&] {
+            screen->MoveMouse(aside());
+            screen->Advance(1000);
+        });
+        steps.push_back([&] { afterHover = Pane(); });
+        Run(std::move(steps));
+        ASSERT_FALSE(whole.empty());
+        EXPECT_TRUE(afterHover == whole) << "at scale " << scale;
     }
 }
 
