@@ -23,37 +23,10 @@ bool Mirrored(CDC& dc) {
     return layout != GDI_ERROR && (layout & LAYOUT_RTL) != 0;
 }
 
-// The DC's clip box in unmirrored DC coordinates, where pictures are placed (see DrawImage).
-int UnmirroredClipBox(CDC& dc, RECT* box) {
-    const int result = dc.GetClipBox(box);
-    if (Mirrored(dc)) {
-        const LONG w = dc.GetLayoutWidth();
-        *box = RECT{w - box->right, box->top, w - box->left, box->bottom};
-    }
-    return result;
-}
-
-// The surface rectangle a picture drawn at (x, y), w x h (DC coordinates) can change, when the
-// DC's clip is one rectangle and the cache can keep what lies there. Worked out in logical
-// pixels, it is the surface's own only at scale 1.
-bool KeptArea(CDC& dc, double x, double y, long long w, long long h, RECT& out) {
-    if (gfx::SurfaceScale(dc.GetTargetSurface()) != 1.0) return false;
-    constexpr double kFar = 1 << 22; // beyond any surface
-    if (std::abs(x) > kFar || std::abs(y) > kFar || w > kFar || h > kFar) return false;
-    RECT clip{};
-    if (UnmirroredClipBox(dc, &clip) != SIMPLEREGION) return false;
-    const RECT dest{static_cast<LONG>(x), static_cast<LONG>(y), static_cast<LONG>(x + static_cast<double>(w)),
-                    static_cast<LONG>(y + static_cast<double>(h))};
-    if (!IntersectRect(&out, &dest, &clip)) return false;
-    const POINT origin = dc.GetSurfaceOrigin();
-    OffsetRect(&out, origin.x, origin.y);
-    return gfx::KeptDrawingCache::Keeps(dc.GetTargetSurface(), out);
-}
-
-// Off scale 1, a picture covers device pixels partly at its edges: what may be kept is every
-// device pixel of the surface it can touch, the picture's rectangle at (x, y) (unmirrored DC
-// coordinates) rounded outwards and clipped as the DC clips on the device; false when that
-// cannot be kept.
+// The device pixels of the surface a picture drawn at (x, y), w x h (unmirrored DC coordinates)
+// can change: its rectangle rounded outwards (off scale 1 it covers device pixels partly at its
+// edges) and clipped as the DC clips on the device; false when the clip is not one rectangle or
+// the cache cannot keep what lies there.
 bool KeptDeviceArea(CDC& dc, double x, double y, long long w, long long h, double scale, RECT& out) {
     constexpr double kFar = 1 << 22; // beyond any surface
     if (std::abs(x) > kFar || std::abs(y) > kFar || w > kFar || h > kFar) return false;
@@ -253,7 +226,8 @@ Status Graphics::DrawImage(Image* image, INT x, INT y, INT srcx, INT srcy, INT s
         gfx::KeptDrawingCache::Instance().DrawOrReuse(key, dc->GetTargetSurface(), kept, composite);
         return Ok;
     }
-    if (!KeptArea(*dc, dx, dy, right - left, bottom - top, kept) || cairo_image_surface_get_format(source) != CAIRO_FORMAT_ARGB32) {
+    if (!KeptDeviceArea(*dc, dx, dy, right - left, bottom - top, 1.0, kept) ||
+        cairo_image_surface_get_format(source) != CAIRO_FORMAT_ARGB32) {
         composite();
         return Ok;
     }
