@@ -73,10 +73,7 @@ TEST_F(RepaintAtEveryScaleTest, AStripeOrButtonRepaintedAloneLooksAsInAWholeRepa
         }};
         // Over each item and off again: each move repaints the item it leaves and the one it enters.
         for (unsigned i = 0; i < 8; ++i)
-            steps.push_back([this, i] {
-                const RECT& r = Ctrl().GetItem(i)->rect;
-                screen->MoveMouse(OnScreen(Ctrl().GetSafeHwnd(), POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}));
-            });
+            steps.push_back([this, i] { screen->MoveMouse(ItemPoint(Ctrl().GetItemText(Ctrl().GetItem(i)))); });
         // The pane notices the pointer has left on its next look, a timer's tick later.
         steps.push_back([&] {
             screen->MoveMouse(aside());
